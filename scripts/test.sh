@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once plainly, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a few seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+./scripts/setup.sh
+jobs=$(nproc)
+fuzz_seconds=${MURK_FUZZ_SECONDS:-4}
+
+echo "== plain build and tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest -j"$jobs" --output-on-failure)
+
+echo "== sanitizer build and tests"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURK_SANITIZE=ON -DMURK_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+asan_log=build-asan/ctest-output.log
+set +e
+(cd build-asan && ctest -j"$jobs" --output-on-failure) 2>&1 | tee "$asan_log"
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" -ne 0 ]; then
+  echo "sanitizer test run failed"
+  exit 1
+fi
+if grep -E "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$asan_log" >/dev/null; then
+  echo "sanitizer report found in the test output"
+  exit 1
+fi
+
+echo "== fuzz targets (${fuzz_seconds}s each)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURK_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j"$jobs"
+for target in build-fuzz/tests/fuzz/*_fuzz; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target" _fuzz)
+  seeds="$root/tests/fuzz/corpus/$name"
+  work=$(mktemp -d)
+  echo "-- $name"
+  args=("$work")
+  [ -d "$seeds" ] && args+=("$seeds")
+  if ! (cd "$work" && "$root/$target" "${args[@]}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=0 >"$work.log" 2>&1); then
+    tail -n 60 "$work.log"
+    echo "fuzz target $name failed"
+    exit 1
+  fi
+  rm -rf "$work" "$work.log"
+done
+echo "== all tests passed"

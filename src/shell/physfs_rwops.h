@@ -1,0 +1,16 @@
+#pragma once
+// An SDL read stream over a file of the virtual file system, so SDL_image can decode from it.
+
+#include <SDL.h>
+#include <physfs.h>
+
+extern "C" {
+// Wraps an open handle; null (with an SDL error) for a null handle.
+SDL_RWops* PHYSFSRWOPS_makeRWops(PHYSFS_File* handle);
+SDL_RWops* PHYSFSRWOPS_openRead(const char* path);
+SDL_RWops* PHYSFSRWOPS_openWrite(const char* path);
+SDL_RWops* PHYSFSRWOPS_openAppend(const char* path);
+}
+
+// The message of the virtual file system's last error ("" when there is none).
+const char* physfsLastError();

@@ -1,0 +1,28 @@
+#pragma once
+// Everything the game needs of the operating system: where per-user files live, how a resource
+// name becomes a path, images through the virtual file system, the one blit, message boxes and
+// file deletion. Every other part reaches the platform only through here.
+
+#include <SDL.h>
+
+#include <string>
+
+// The per-user folder ($XDG_DOCUMENTS_DIR, else $HOME/Documents, then "Korreth/Murkdelve"),
+// created on demand and ending in '/'; "" when it cannot be had, so files fall into the
+// working folder.
+std::string getSaveFolder();
+// The one place where a data-folder prefix would go; returns the name unchanged.
+std::string dataPath(std::string name);
+// Decodes an image read through the virtual file system; null when missing or undecodable.
+// The caller owns the surface.
+SDL_Surface* loadImage(const char* path);
+int blitSurface(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
+// A message box: reported on standard error and in the log; never waits for anyone.
+void messageBox(const std::string& caption, const std::string& text);
+// The box captioned "An error!".
+void errorBox(std::string text);
+// Non-zero on success.
+int deleteFile(const char* path);
+
+// Mounts a real folder at "/" of the virtual file system, in front of the search path.
+bool mountDataFolder(const char* folder);

@@ -1,0 +1,18 @@
+#pragma once
+// The program's entry: brings every service up in a fixed order, runs the title loop and shuts
+// down. The executable's main only calls gameMain, so tests can run the whole program.
+
+int gameMain(int argc, char** argv);
+
+// Deletes `previous`, then renames `current` to `previous`; failures are ignored.
+void rotateLogs(const char* current, const char* previous);
+// Initialises the virtual file system with argv[0] and reads the switches: an argument that
+// begins with "-n" (any case) turns sound off, "-w" is accepted and changes nothing.
+void parseArguments(int argc, char** argv);
+
+// Sound as the command line asks for it (handed to the audio service).
+extern bool g_soundArgument;
+
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 95;
+constexpr int kVersionPatch = 0;

@@ -1,0 +1,139 @@
+#include "support/test_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <physfs.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+void removeTree(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        if (DIR* dir = opendir(path.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != "..") removeTree(path + "/" + name);
+            }
+            closedir(dir);
+        }
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
+namespace {
+
+std::string tempRoot() {
+    const char* root = std::getenv("MURK_TEST_TMP");
+    std::string folder = root && *root ? root : "/tmp";
+    mkdir(folder.c_str(), 0755);
+    return folder;
+}
+
+}  // namespace
+
+std::string builtDataFolder() { return MURK_TEST_DATA_DIR; }
+
+std::string sourceFolder() { return MURK_SOURCE_DIR; }
+
+TempDir::TempDir() {
+    std::string pattern = tempRoot() + "/murk-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = buffer.data();
+}
+
+TempDir::~TempDir() { removeTree(path_); }
+
+ScopedCwd::ScopedCwd(const std::string& folder) {
+    char here[4096];
+    if (getcwd(here, sizeof here)) previous_ = here;
+    if (chdir(folder.c_str()) != 0) throw std::runtime_error("chdir failed: " + folder);
+}
+
+ScopedCwd::~ScopedCwd() {
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
+        std::perror("chdir back");
+    }
+}
+
+GameWorkingFolder::GameWorkingFolder() : cwd_(nullptr), startedPhysfs_(false) {
+    std::string data = builtDataFolder();
+    if (DIR* dir = opendir(data.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (symlink((data + "/" + name).c_str(), dir_.file(name).c_str()) != 0) {
+                throw std::runtime_error("symlink failed: " + name);
+            }
+        }
+        closedir(dir);
+    }
+    cwd_ = new ScopedCwd(dir_.path());
+    if (!PHYSFS_isInit()) {
+        PHYSFS_init(nullptr);
+        startedPhysfs_ = true;
+    }
+    PHYSFS_mount(dir_.path().c_str(), "/", 0);
+}
+
+GameWorkingFolder::~GameWorkingFolder() {
+    PHYSFS_unmount(dir_.path().c_str());
+    if (startedPhysfs_) PHYSFS_deinit();
+    delete cwd_;
+}
+
+int runInChildProcess(const std::function<int()>& body, const std::string& outputFile) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t child = fork();
+    if (child < 0) return -1000;
+    if (child == 0) {
+        if (!outputFile.empty()) {
+            int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+                close(fd);
+            }
+        }
+        std::exit(body());
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return -WTERMSIG(status);
+    return -1001;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,65 @@
+#pragma once
+// Helpers every test may use: temporary folders, a working folder that sees the built game
+// data, and the virtual file system mounted on it.
+
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+// The assembled working folder of the build (data/ plus generated assets).
+std::string builtDataFolder();
+// The source tree's root.
+std::string sourceFolder();
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Changes the current folder for the life of the object.
+class ScopedCwd {
+public:
+    explicit ScopedCwd(const std::string& folder);
+    ~ScopedCwd();
+
+private:
+    std::string previous_;
+};
+
+// A temporary working folder that links every entry of the built data folder, so the game
+// reads its data as shipped while whatever it writes (logs, achievements) stays here. It
+// becomes the current folder, and the virtual file system (started if needed) mounts it at "/".
+class GameWorkingFolder {
+public:
+    GameWorkingFolder();
+    ~GameWorkingFolder();
+    const std::string& path() const { return dir_.path(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+
+private:
+    TempDir dir_;
+    ScopedCwd* cwd_;
+    bool startedPhysfs_;
+};
+
+// Runs `body` in a forked child that ends with exit(body()), so exit handlers run as in the
+// game. Returns the exit code, or minus the signal number that killed the child. The child's
+// standard output and error go to `outputFile` when one is given.
+int runInChildProcess(const std::function<int()>& body, const std::string& outputFile = "");
+
+void writeFile(const std::string& path, const std::string& bytes);
+void removeTree(const std::string& path);
+std::string readFile(const std::string& path);
+bool exists(const std::string& path);
+
+}  // namespace testsupport

@@ -1,0 +1,40 @@
+// Runs every test headless, with a home of its own: the user's real documents are never touched.
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string g_home;
+
+void removeHome() {
+    if (!g_home.empty()) testsupport::removeTree(g_home);
+}
+
+void isolateEnvironment() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* root = std::getenv("MURK_TEST_TMP");
+    std::string base = root && *root ? root : "/tmp";
+    mkdir(base.c_str(), 0755);
+    std::string home = base + "/home-XXXXXX";
+    if (mkdtemp(home.data())) {
+        g_home = home;
+        setenv("HOME", home.c_str(), 1);
+        std::atexit(removeHome);
+    }
+    unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    isolateEnvironment();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
