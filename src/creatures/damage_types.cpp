@@ -1,0 +1,83 @@
+#include "creatures/damage_types.h"
+
+#include <cstdint>
+
+const char* const g_damageTypeNames[kDamageTypeCount] = {
+    "crushing", "slashing",  "blasting", "piercing",   "conflagratory", "hyperborean",   "voltaic",      "toxic",
+    "righteous", "necromantic", "acidic", "putrefying", "transmutative", "aethereal", "asphyxiative", "existential",
+};
+
+const char* const g_damageTypeDisplayNames[kDamageTypeCount] = {
+    "Crushing",  "Slashing",    "Blasting", "Piercing",   "Conflagratory", "Hyperborean", "Voltaic",      "Toxic",
+    "Righteous", "Necromantic", "Acidic",   "Putrefying", "Transmutative", "Aethereal",   "Asphyxiative", "Existential",
+};
+
+const char* const g_damageTypeVerbs[kDamageTypeCount] = {
+    "crush", "slash",    "blast",   "pierce",  "ignite", "freeze",  "shock", "poison",
+    "bless", "curse", "dissolve", "putrefy", "change", "mystify", "choke", "philosophize",
+};
+
+const char* const g_damageTypeVerbs3rd[kDamageTypeCount] = {
+    "crushes", "slashes", "blasts",    "pierces",  "ignites", "freezes",   "shocks", "poisons",
+    "blesses", "curses",  "dissolves", "putrefies", "changes", "mystifies", "chokes", "philosophizes",
+};
+
+const SDL_Color g_damageTypeColours[kDamageTypeCount] = {
+    {179, 128, 126, 0}, {166, 179, 182, 0}, {251, 210, 99, 0},  {238, 229, 212, 0},
+    {255, 81, 34, 0},   {80, 168, 249, 0},  {170, 229, 236, 0}, {89, 103, 44, 0},
+    {255, 253, 220, 0}, {113, 76, 154, 0},  {60, 181, 108, 0},  {172, 102, 40, 0},
+    {255, 198, 250, 0}, {189, 182, 255, 0}, {115, 114, 127, 0}, {138, 127, 127, 0},
+};
+
+// The sound files of putrefying and aethereal hits are spelled this way.
+const char* const g_damageTypeHitSounds[kDamageTypeCount] = {
+    "crushing",  "slashing",    nullptr, "piercing",   "conflagratory", nullptr,     nullptr, "toxic",
+    "righteous", "necromantic", nullptr, "putrifying", nullptr,         "aetherial", nullptr, nullptr,
+};
+
+Sprite* g_impactAnimations[kDamageTypeCount] = {};
+
+int parseDamageType(const std::string& word) {
+    for (int type = 0; type < kDamageTypeCount; ++type) {
+        if (word == g_damageTypeNames[type]) {
+            return type;
+        }
+    }
+    return -1;
+}
+
+bool readIntArray16(int values[kDamageTypeCount], FILE* file) {
+    bool complete = true;
+    for (int type = 0; type < kDamageTypeCount; ++type) {
+        unsigned char bytes[4] = {};
+        if (std::fread(bytes, 1, 4, file) != 4) {
+            complete = false;
+            values[type] = 0;
+            continue;
+        }
+        values[type] = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    }
+    return complete;
+}
+
+void writeIntArray16(const int values[kDamageTypeCount], FILE* file) {
+    for (int type = 0; type < kDamageTypeCount; ++type) {
+        uint32_t value = static_cast<uint32_t>(values[type]);
+        unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                  static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+        std::fwrite(bytes, 1, 4, file);
+    }
+}
+
+int weaponClassOf(int weaponKind) {
+    switch (weaponKind) {
+    case 0: return 0;  // swords
+    case 1: return 1;  // axes
+    case 3: return 3;  // staves
+    case 4:            // crossbows
+    case 6: return 4;  // and their ammunition: Archery
+    case 5: return 5;  // thrown weapons
+    default: return 2; // maces and anything else
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The sixteen damage types and what combat and the interface look up by them: the database
+// words, the shown names, the verbs of the melee messages, the text colours, the hit sounds and
+// the impact animations. Every damage or resistance array has one entry per type, in this order.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+class Sprite;
+
+constexpr int kDamageTypeCount = 16;
+
+enum DamageType {
+    kCrushing = 0,
+    kSlashing,
+    kBlasting,
+    kPiercing,
+    kConflagratory,
+    kHyperborean,
+    kVoltaic,
+    kToxic,
+    kRighteous,
+    kNecromantic,
+    kAcidic,
+    kPutrefying,
+    kTransmutative,
+    kAethereal,
+    kAsphyxiative,
+    kExistential,
+};
+
+// Crushing, slashing and blasting are taken together by melee power and armour; the rest one by
+// one against their own resistance.
+constexpr int kPhysicalDamageTypeCount = 3;
+
+extern const char* const g_damageTypeNames[kDamageTypeCount];
+extern const char* const g_damageTypeDisplayNames[kDamageTypeCount];
+extern const char* const g_damageTypeVerbs[kDamageTypeCount];
+extern const char* const g_damageTypeVerbs3rd[kDamageTypeCount];
+extern const SDL_Color g_damageTypeColours[kDamageTypeCount];
+// Null where a type plays no hit sound.
+extern const char* const g_damageTypeHitSounds[kDamageTypeCount];
+// Filled by loadImpactAnimations; the sprite cache owns the sprites.
+extern Sprite* g_impactAnimations[kDamageTypeCount];
+
+// The type of a database word, matched exactly; -1 for anything else.
+int parseDamageType(const std::string& word);
+
+// A damage or resistance array in a save file: 16 four-byte little-endian integers, type 0
+// first. A short read leaves the missing entries 0 and answers false.
+bool readIntArray16(int values[kDamageTypeCount], FILE* file);
+void writeIntArray16(const int values[kDamageTypeCount], FILE* file);
+
+// The weapon skill that governs a weapon kind (maces and anything unknown: Maces).
+int weaponClassOf(int weaponKind);
