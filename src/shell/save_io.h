@@ -1,0 +1,64 @@
+#pragma once
+// The primitives of the save format: 32-bit little-endian integers, IEEE floats and single bytes
+// written raw, strings as a 4-byte length and their bytes. Records carry no tags or lengths, so
+// each loader reads exactly what its save wrote.
+//
+// A save file is outside input: every read is checked. The first failed read (a short file, an
+// over-long string, an absurd count, an unknown object type) marks the reader failed with a
+// message; from then on reads return zeroes and consume nothing, so every loop over a count ends
+// and the loader reports the message once it returns.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class SaveWriter {
+public:
+    void writeInt(int32_t value);
+    void writeFloat(float value);
+    void writeByte(uint8_t value);
+    void writeBytes(const void* data, size_t size);
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+class SaveReader {
+public:
+    // Reads from bytes that must outlive the reader.
+    SaveReader(const char* data, size_t size);
+    explicit SaveReader(const std::string& bytes) : SaveReader(bytes.data(), bytes.size()) {}
+
+    int32_t readInt();
+    float readFloat();
+    uint8_t readByte();
+    // Fills `size` bytes, zeroes when the read fails.
+    bool readBytes(void* out, size_t size);
+    // A count of records that follow: fails the load when it is negative or above `most`.
+    int readCount(int most, const char* what);
+
+    // Marks the load failed; the first message is the one kept.
+    void fail(const std::string& message);
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
+    size_t position() const { return position_; }
+    bool atEnd() const { return position_ == size_; }
+
+private:
+    const char* data_;
+    size_t size_;
+    size_t position_ = 0;
+    bool failed_ = false;
+    std::string error_;
+};
+
+// The longest string a save file may hold; the reader's buffer has room for this and a NUL.
+constexpr int kMaxSavedStringLength = 4095;
+
+// Writes the string up to its first NUL (and at most kMaxSavedStringLength bytes, so that what
+// is written can always be read back).
+void writeString(SaveWriter& out, const std::string& text);
+// Reads a string written by writeString; the result ends at its first NUL. A stored length
+// outside 0..kMaxSavedStringLength fails the load.
+std::string readString(SaveReader& in);
