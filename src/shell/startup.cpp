@@ -2,10 +2,12 @@
 
 #include "engine/fonts.h"
 #include "shell/achievements.h"
+#include "shell/game_screen.h"
 #include "shell/log.h"
 #include "shell/physfs_rwops.h"
 #include "shell/platform_client.h"
 #include "shell/screen.h"
+#include "shell/screen_layout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -39,6 +41,7 @@ bool initSdl() {
 
 bool openGameWindow() {
     g_screen = SDL_SetVideoMode(g_screenWidth, g_screenHeight, 32, g_fullscreen ? SDL_FULLSCREEN : 0);
+    computeScreenLayout();
     SDL_WM_SetCaption(kCaption, kCaption);
     return g_screen != nullptr;
 }
@@ -109,6 +112,7 @@ int gameMain(int argc, char** argv) {
     }
     SDL_ShowCursor(0);
 
+    loadHudImages();
     if (!loadFonts()) {
         std::fprintf(stderr, "Couldn't open the font %s\n", kFontPath);
         return 2;

@@ -1,0 +1,40 @@
+#pragma once
+// One frame of the game screen: drawGameScreen() composes it without showing it, endFrame()
+// shows it and advances everything that runs on wall-clock time. The in-game loop and every
+// modal window of the game screen call the pair once per pass, so the world keeps animating
+// behind them.
+
+#include <SDL.h>
+
+// Frame timing.
+extern Uint32 g_lastFrameTicks;  // when the frame being composed began
+extern int g_frameDeltaMs;       // from the start of the last frame to the end of this one
+extern int g_idleMs;             // since the last mouse or key event
+// A picture shown in the middle of the screen for a while (a monster zoo found).
+extern int g_discoveryPictureMs;
+extern SDL_Surface* g_discoveryPicture;
+// One tooltip per frame: endFrame sets it, the first tooltip drawn clears it.
+extern int g_tooltipAllowed;
+// The window has the focus; the cursor is drawn only then.
+extern Uint8 g_windowActive;
+
+// The floating panels of the game screen.
+extern Uint8 g_inventoryOpen;
+extern Uint8 g_charPanelOpen;
+extern int g_inventoryWindowX;  // 750 at start
+extern int g_inventoryWindowY;  // 20 at start
+
+// Images of the bottom bar, loaded at start-up (null when missing: nothing is drawn).
+extern SDL_Surface* g_bottomBarImage;
+extern SDL_Surface* g_quickbarSelectImage;
+extern SDL_Surface* g_lifeBarImage;
+extern SDL_Surface* g_expBarImage;
+extern SDL_Surface* g_manaBarImages[2];  // the mana, the mana a spell would cost
+
+// Loads the bottom bar's images, in the start-up order.
+void loadHudImages();
+// The top of the bottom bar: the screen height minus the bar image's height.
+int hudBarTop();
+
+void drawGameScreen();
+void endFrame();
