@@ -6,8 +6,10 @@
 #include "shell/log.h"
 #include "shell/physfs_rwops.h"
 #include "shell/platform_client.h"
+#include "shell/random.h"
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
+#include "shell/tweak_db.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -97,6 +99,10 @@ int gameMain(int argc, char** argv) {
     initLeaderboards();
     std::atexit(saveAchievements);
     loadAchievements();
+    if (!loadTweakDB()) {
+        std::fprintf(stderr, "Couldn't load the database %s\n", "game//tweakDB.xml");
+        return 1;
+    }
 
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "Couldn't initialize TTF: %s\n", SDL_GetError());
@@ -117,6 +123,8 @@ int gameMain(int argc, char** argv) {
         std::fprintf(stderr, "Couldn't open the font %s\n", kFontPath);
         return 2;
     }
+
+    seedRandomGenerators();
 
     shutDown();
     return 0;

@@ -18,6 +18,11 @@ public:
     int getInt(const char* name, int fallback = 0) const;
     float getFloat(const char* name, float fallback = 0.0f) const;
     std::string getString(const char* name, const char* fallback = "") const;
+    // Every attribute in document order, for databases where a later one overrides an earlier.
+    template <class Visit>
+    void forEach(Visit visit) const {
+        for (const char** p = pairs_; p && p[0]; p += 2) visit(p[0], p[1]);
+    }
 
 private:
     const char** pairs_;

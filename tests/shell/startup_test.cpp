@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <physfs.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::GameWorkingFolder;
 using testsupport::TempDir;
@@ -17,6 +20,21 @@ int runGameWith(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     return gameMain(static_cast<int>(args.size()), argv.data());
+}
+
+// Copies the built databases into dir/game, leaving out `except`. Copies, not links: the virtual
+// file system refuses to follow links.
+void copyGameDatabases(const TempDir& dir, const std::string& except) {
+    std::string game = testsupport::builtDataFolder() + "/game";
+    mkdir(dir.file("game").c_str(), 0755);
+    DIR* folder = opendir(game.c_str());
+    ASSERT_NE(folder, nullptr);
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == except) continue;
+        testsupport::writeFile(dir.file("game/" + name), testsupport::readFile(game + "/" + name));
+    }
+    closedir(folder);
 }
 
 }  // namespace
@@ -77,9 +95,38 @@ TEST(GameMain, StartsUpAndShutsDownWritingTheAchievementsFile) {
 TEST(GameMain, MissingFontEndsStartUpWithCodeTwoAndANamedMessage) {
     TempDir dir;
     testsupport::ScopedCwd cwd(dir.path());
+    // The databases read before the font are there; only the font is missing.
+    copyGameDatabases(dir, "");
     int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve"}); }, dir.file("output.txt"));
     EXPECT_EQ(code, 2);
     EXPECT_NE(testsupport::readFile(dir.file("output.txt")).find("fonts/Austin.ttf"), std::string::npos);
     // The exit handlers registered by then still ran.
     EXPECT_EQ(testsupport::readFile(dir.file("achievements.dat")).size(), static_cast<size_t>(kAchievementsFileSize));
+}
+
+TEST(GameMain, ADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingIt) {
+    const char* databases[] = {"tweakDB.xml"};
+    for (const char* missing : databases) {
+        for (bool malformed : {false, true}) {
+            TempDir dir;
+            testsupport::ScopedCwd cwd(dir.path());
+            // Everything of the built working folder, with one database missing or broken.
+            std::string data = testsupport::builtDataFolder();
+            DIR* top = opendir(data.c_str());
+            ASSERT_NE(top, nullptr);
+            while (dirent* entry = readdir(top)) {
+                std::string name = entry->d_name;
+                if (name == "." || name == ".." || name == "game") continue;
+                ASSERT_EQ(symlink((data + "/" + name).c_str(), dir.file(name).c_str()), 0);
+            }
+            closedir(top);
+            copyGameDatabases(dir, missing);
+            if (malformed) testsupport::writeFile(dir.file(std::string("game/") + missing), "<db><unclosed></db>");
+
+            int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, dir.file("output.txt"));
+            std::string output = testsupport::readFile(dir.file("output.txt"));
+            EXPECT_EQ(code, 1) << missing << "\n" << output;
+            EXPECT_NE(output.find(std::string("game//") + missing), std::string::npos) << output;
+        }
+    }
 }

@@ -86,6 +86,8 @@ GameWorkingFolder::GameWorkingFolder() : cwd_(nullptr), startedPhysfs_(false) {
         PHYSFS_init(nullptr);
         startedPhysfs_ = true;
     }
+    // The entries are links into the built folder, which the virtual file system must follow.
+    PHYSFS_permitSymbolicLinks(1);
     PHYSFS_mount(dir_.path().c_str(), "/", 0);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// Tuning values: the balance numbers that differ by difficulty, read by name from
+// "game//tweakDB.xml" (one table per difficulty: 0 easy, 1 medium, 2 hard). A tweak outside
+// the <easy>, <medium> and <hard> elements sets all three tables; one inside sets its own.
+// Lookup names are case-sensitive; a missing name reads as 0 and is added with that value.
+
+#include "shell/xml_database.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+extern std::map<std::string, int> g_tweakInts[3];
+extern std::map<std::string, float> g_tweakFloats[3];
+// The section the loader is filling, -1 outside every section.
+extern int g_tweakSection;
+
+// Loads "game//tweakDB.xml"; false, with a message naming the file, when it is missing or malformed.
+bool loadTweakDB();
+// The same over bytes in memory (tests and fuzzing); `label` names the data in messages.
+bool parseTweakDB(const char* label, const char* data, size_t size);
+// Empties every table (tests).
+void clearTweakDB();
+
+// The value for the running game's difficulty (easy while no hero exists).
+int getTweakInt(const char* name);
+float getTweakFloat(const char* name);
+// The table a difficulty reads: out-of-range values (from a damaged save) read the easy table.
+int tweakTableIndex(int difficulty);
+
+void tweakDBStartElement(const char* name, const XmlAttributes& attributes);
+void tweakDBEndElement(const char* name);
