@@ -34,6 +34,7 @@ struct ScriptState {
 };
 
 ScriptState g_script;
+void (*g_frameHook)() = nullptr;
 
 void reportExhaustedScript() {
     std::fprintf(stderr, "scripted input ran out: the game kept waiting for input after the script ended\n");
@@ -198,6 +199,9 @@ void flipScreen(SDL_Surface* screen) {
         SDL_Flip(screen);
     }
     delayLogged(2);
+    if (g_frameHook) {
+        g_frameHook();
+    }
     if (!g_script.active) {
         return;
     }
@@ -212,6 +216,8 @@ void flipScreen(SDL_Surface* screen) {
     releaseDueSteps();
     countDryFrame();
 }
+
+void setFrameHook(void (*hook)()) { g_frameHook = hook; }
 
 void discardPendingEvents() {
     if (g_script.active) {

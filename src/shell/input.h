@@ -14,6 +14,9 @@ Uint32 getTicksLogged();
 // SDL_Flip, then a pause of 2 ms; in scripted mode also releases the next batch of scripted
 // events and advances the virtual clock by one frame.
 void flipScreen(SDL_Surface* screen);
+// A function flipScreen calls after showing each frame, in scripted mode too (null for none).
+// The audio service uses it to act on the game thread for its mixer thread.
+void setFrameHook(void (*hook)());
 // Every pause of the game goes through here, so that the virtual clock can stand in for it.
 void delayLogged(Uint32 ms);
 // Drops every event waiting to be read (the scripted ones that are already due, too).

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "engine/fonts.h"
+#include "engine/sound.h"
 #include "shell/achievements.h"
 #include "shell/game_screen.h"
 #include "shell/log.h"
@@ -49,6 +50,8 @@ bool openGameWindow() {
 }
 
 void shutDown() {
+    stopMusic();
+    shutDownAudio();
     SDL_Quit();
     PHYSFS_deinit();
 }
@@ -110,6 +113,12 @@ int gameMain(int argc, char** argv) {
     }
 
     SDL_EnableUNICODE(1);
+    setSoundEnabled(g_soundArgument);
+    initAudio();
+    if (!loadSoundFx()) {
+        std::fprintf(stderr, "Couldn't load the database %s\n", "game//soundfx.xml");
+        return 1;
+    }
     std::atexit(TTF_Quit);
 
     if (!openGameWindow()) {

@@ -1,0 +1,267 @@
+#include "engine/sound.h"
+#include "shell/input.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <set>
+
+namespace {
+
+// A 16-bit mono PCM WAV of `samples` samples of a square wave.
+std::string makeWav(int rate, int samples) {
+    std::string out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](uint16_t v) { out += static_cast<char>(v & 0xFF); out += static_cast<char>(v >> 8); };
+    out += "RIFF";
+    put32(36 + samples * 2);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    out += "data";
+    put32(samples * 2);
+    for (int i = 0; i < samples; ++i) put16(static_cast<uint16_t>((i / 50) % 2 ? 3000 : -3000));
+    return out;
+}
+
+// An open mixer on the dummy audio driver, in a folder holding a few sound files.
+class OpenMixer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        testsupport::writeFile(dir_.file("long.wav"), makeWav(22050, 22050 * 2));
+        testsupport::writeFile(dir_.file("other.wav"), makeWav(22050, 22050 * 2));
+        testsupport::writeFile(dir_.file("short.wav"), makeWav(22050, 1100));
+        testsupport::writeFile(dir_.file("garbage.wav"), "RIFF this is not a sound");
+        cwd_ = std::make_unique<testsupport::ScopedCwd>(dir_.path());
+        setSoundEnabled(true);
+        initAudio();
+        ASSERT_TRUE(audioOpen());
+    }
+    void TearDown() override {
+        shutDownAudio();
+        cwd_.reset();
+        SDL_Quit();
+    }
+    bool parse(const std::string& xml) { return parseSoundFx("game//soundfx.xml", xml.data(), xml.size()); }
+
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::ScopedCwd> cwd_;
+};
+
+std::set<std::string> soundNamesInSource() {
+    const std::regex call(R"re(playSound\s*\(\s*"([^"]*)"\s*\))re");
+    std::set<std::string> names;
+    std::vector<std::string> folders = {testsupport::sourceFolder() + "/src"};
+    while (!folders.empty()) {
+        std::string folder = folders.back();
+        folders.pop_back();
+        DIR* dir = opendir(folder.c_str());
+        if (!dir) continue;
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            std::string path = folder + "/" + name;
+            if (entry->d_type == DT_DIR) {
+                folders.push_back(path);
+                continue;
+            }
+            std::string text = testsupport::readFile(path);
+            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) names.insert((*it)[1]);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(OpenMixer, EffectsKeepTheFirstDefinitionAndPlayOnEightChannelsInTurn) {
+    ASSERT_TRUE(parse(R"(<fx>
+        <sound name="boom" wave="long.wav"/>
+        <SOUND NAME="boom" WAVE="other.wav"/>
+        <sound name="hiss" wave="missing.wav"/>
+        <sound name="buzz" wave="garbage.wav"/>
+        <sound name="mute"/>
+        <noise name="ignored" wave="long.wav"/>
+      </fx>)"));
+    ASSERT_EQ(g_soundEffects.size(), 4u);
+    EXPECT_NE(g_soundEffects["boom"], nullptr);
+    EXPECT_EQ(g_soundEffects["hiss"], nullptr);
+    EXPECT_EQ(g_soundEffects["buzz"], nullptr);
+    EXPECT_EQ(g_soundEffects["mute"], nullptr);
+    Mix_Chunk* first = g_soundEffects["boom"];
+    loadSoundEffect("boom", "other.wav");
+    EXPECT_EQ(g_soundEffects["boom"], first);
+
+    playSound("nothing by this name");
+    playSound(nullptr);
+    EXPECT_EQ(g_nextSoundChannel, 0);
+
+    for (int i = 0; i < 8; ++i) {
+        playSound("boom");
+        EXPECT_EQ(g_nextSoundChannel, (i + 1) % 8);
+        EXPECT_TRUE(Mix_Playing(i)) << i;
+    }
+    playSound("boom");  // the ninth cuts the first off and starts again on channel 0
+    EXPECT_EQ(g_nextSoundChannel, 1);
+    EXPECT_EQ(Mix_GetChunk(0), first);
+    playSound("hiss");  // a silent effect still takes its turn
+    EXPECT_EQ(g_nextSoundChannel, 2);
+}
+
+TEST_F(OpenMixer, AnOpeningHandsOverToItsLoopOnTheGameThread) {
+    playMusic("long.wav", "other.wav");
+    Mix_Music* loop = g_queuedMusic;
+    ASSERT_NE(g_currentMusic, nullptr);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    // The mixer thread only marks the end; nothing changes until the next frame.
+    onMusicFinished();
+    EXPECT_EQ(g_queuedMusic, loop);
+    flipScreen(nullptr);
+    EXPECT_EQ(g_currentMusic, loop);
+    EXPECT_EQ(g_queuedMusic, nullptr);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    // A further end mark with nothing queued changes nothing.
+    onMusicFinished();
+    flipScreen(nullptr);
+    EXPECT_EQ(g_currentMusic, loop);
+}
+
+TEST_F(OpenMixer, ARealEndOfTheOpeningStartsTheLoop) {
+    playMusic("short.wav", "long.wav");
+    Mix_Music* loop = g_queuedMusic;
+    ASSERT_NE(loop, nullptr);
+    for (int i = 0; i < 500 && g_queuedMusic; ++i) {
+        SDL_Delay(10);
+        flipScreen(nullptr);
+    }
+    EXPECT_EQ(g_currentMusic, loop);
+    EXPECT_TRUE(Mix_PlayingMusic());
+}
+
+TEST_F(OpenMixer, NewMusicReplacesThePairAndASingleTrackDropsTheQueuedLoop) {
+    playMusic("long.wav", "other.wav");
+    Mix_Music* firstPair = g_currentMusic;
+    // A pending end of the old opening must not start the new pair's loop early.
+    onMusicFinished();
+    playMusic("other.wav", "long.wav");
+    ASSERT_NE(g_currentMusic, nullptr);
+    ASSERT_NE(g_queuedMusic, nullptr);
+    EXPECT_NE(g_currentMusic, firstPair);
+    Mix_Music* queued = g_queuedMusic;
+    flipScreen(nullptr);
+    EXPECT_EQ(g_queuedMusic, queued);
+
+    playMusicOnce("long.wav");
+    EXPECT_NE(g_currentMusic, nullptr);
+    EXPECT_EQ(g_queuedMusic, nullptr);
+    onMusicFinished();
+    flipScreen(nullptr);
+    EXPECT_EQ(g_queuedMusic, nullptr);
+
+    // A missing opening: nothing plays and the loop waits for ever.
+    playMusic("tunes/missing.ogg", "long.wav");
+    EXPECT_EQ(g_currentMusic, nullptr);
+    EXPECT_NE(g_queuedMusic, nullptr);
+    EXPECT_FALSE(Mix_PlayingMusic());
+
+    playMusic("long.wav", "");
+    EXPECT_NE(g_currentMusic, nullptr);
+    EXPECT_EQ(g_queuedMusic, nullptr);
+    stopMusic();
+    EXPECT_EQ(g_currentMusic, nullptr);
+    EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST(Sound, SoundOffOpensNothingAndStaysSilent) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCwd cwd(dir.path());
+    testsupport::writeFile(dir.file("long.wav"), makeWav(22050, 22050));
+    setSoundEnabled(false);
+    initAudio();
+    EXPECT_EQ(g_musicMutex, nullptr);
+    EXPECT_FALSE(audioOpen());
+    const std::string xml = R"(<fx><sound name="boom" wave="long.wav"/></fx>)";
+    ASSERT_TRUE(parseSoundFx("game//soundfx.xml", xml.data(), xml.size()));
+    ASSERT_EQ(g_soundEffects.count("boom"), 1u);
+    EXPECT_EQ(g_soundEffects["boom"], nullptr);
+    playSound("boom");
+    EXPECT_EQ(g_nextSoundChannel, 1);
+    playMusic("long.wav", "long.wav");
+    playMusicOnce("long.wav");
+    onMusicFinished();
+    flipScreen(nullptr);
+    stopMusic();
+    EXPECT_EQ(g_currentMusic, nullptr);
+    EXPECT_EQ(g_queuedMusic, nullptr);
+    shutDownAudio();
+}
+
+TEST(Sound, AMixerThatCannotOpenLeavesTheGameSilent) {
+    testsupport::TempDir dir;
+    testsupport::ScopedCwd cwd(dir.path());
+    testsupport::writeFile(dir.file("long.wav"), makeWav(22050, 22050));
+    // Sound asked for, but no audio device can be had: opening the mixer fails.
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    setSoundEnabled(true);
+    testing::internal::CaptureStderr();
+    initAudio();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Couldn't open audio"), std::string::npos);
+    EXPECT_FALSE(audioOpen());
+    loadSoundEffect("boom", "long.wav");
+    EXPECT_EQ(g_soundEffects["boom"], nullptr);
+    playSound("boom");
+    playMusic("long.wav", "long.wav");
+    EXPECT_EQ(g_currentMusic, nullptr);
+    stopMusic();
+    shutDownAudio();
+}
+
+TEST(Sound, VolumesBecomeMixerLevelsCutTowardZero) {
+    const int cases[][2] = {{100, 128}, {33, 42}, {50, 64}, {1, 1}, {0, 0}, {-5, 0}, {150, 128}};
+    for (const auto& c : cases) EXPECT_EQ(mixerVolume(c[0]), c[1]) << c[0];
+}
+
+TEST(Sound, MalformedSoundDatabaseFailsWithAMessageNamingTheFile) {
+    const char* bad[] = {"", "<fx><sound name='a'>", "<fx><sound name='a' name='b'/></fx>"};
+    for (const char* xml : bad) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(parseSoundFx("game//soundfx.xml", xml, std::strlen(xml))) << xml;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("game//soundfx.xml"), std::string::npos) << xml;
+    }
+}
+
+TEST(Sound, DefaultDatabaseNamesEverySoundTheGamePlays) {
+    testsupport::GameWorkingFolder folder;
+    setSoundEnabled(false);
+    ASSERT_TRUE(loadSoundFx());
+    std::set<std::string> names = {
+        "anvil", "bbq", "bow", "breakable", "tartbury", "click", "combo", "crit", "door_close", "door_open",
+        "drink", "eat", "evade", "foot1", "foot2", "fountain", "fridge_open", "haywire", "healthlow1",
+        "healthlow2", "healthcritical1", "healthcritical2", "healthcritical3", "impact", "key",
+        "large_wooden_drop", "levelup", "lever", "lever3", "locked", "herring", "magicbzzt", "manalow1",
+        "manalow2", "manalow3", "manalow4", "manalow5", "metal_get", "money_get", "monster_attack", "naughty",
+        "pleasedontgo", "prayer", "questclose", "questopen", "stairs", "swing", "unarmed", "teleport", "turnpage",
+        "tutorialrespond", "vandalism", "vending", "fullinventory", "fullinventory2", "leather_drop",
+        "leather_get", "food_drop", "food_get", "potion_drop", "potion_get",
+        // The hit sound of each damage type that has one.
+        "crushing", "slashing", "piercing", "conflagratory", "toxic", "righteous", "necromantic", "putrifying",
+        "aetherial",
+    };
+    for (const std::string& n : soundNamesInSource()) names.insert(n);
+    for (const std::string& name : names) EXPECT_EQ(g_soundEffects.count(name), 1u) << "\"" << name << "\" is not in game/soundfx.xml";
+}
