@@ -2,6 +2,8 @@
 
 #include "engine/fonts.h"
 #include "engine/sound.h"
+#include "levels/branch_db.h"
+#include "levels/room_db.h"
 #include "shell/achievements.h"
 #include "shell/game_screen.h"
 #include "shell/log.h"
@@ -127,10 +129,18 @@ int gameMain(int argc, char** argv) {
     }
     SDL_ShowCursor(0);
 
+    if (!loadBranchDB()) {
+        return 1;
+    }
+
     loadHudImages();
     if (!loadFonts()) {
         std::fprintf(stderr, "Couldn't open the font %s\n", kFontPath);
         return 2;
+    }
+
+    if (!loadRooms() || !checkRoomsAgainstBranches()) {
+        return 1;
     }
 
     seedRandomGenerators();

@@ -105,7 +105,7 @@ TEST(GameMain, MissingFontEndsStartUpWithCodeTwoAndANamedMessage) {
 }
 
 TEST(GameMain, ADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingIt) {
-    const char* databases[] = {"tweakDB.xml", "soundfx.xml"};
+    const char* databases[] = {"tweakDB.xml", "soundfx.xml", "branchDB.xml", "rooms.xml"};
     for (const char* missing : databases) {
         for (bool malformed : {false, true}) {
             TempDir dir;

@@ -69,18 +69,26 @@ ScopedCwd::~ScopedCwd() {
     }
 }
 
-GameWorkingFolder::GameWorkingFolder() : cwd_(nullptr), startedPhysfs_(false) {
-    std::string data = builtDataFolder();
-    if (DIR* dir = opendir(data.c_str())) {
+void mirrorTree(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (stat(from.c_str(), &st) != 0) throw std::runtime_error("missing: " + from);
+    if (!S_ISDIR(st.st_mode)) {
+        // A hard link, not a symbolic one: the virtual file system refuses symbolic links.
+        if (link(from.c_str(), to.c_str()) != 0) writeFile(to, readFile(from));
+        return;
+    }
+    mkdir(to.c_str(), 0755);
+    if (DIR* dir = opendir(from.c_str())) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (symlink((data + "/" + name).c_str(), dir_.file(name).c_str()) != 0) {
-                throw std::runtime_error("symlink failed: " + name);
-            }
+            if (name != "." && name != "..") mirrorTree(from + "/" + name, to + "/" + name);
         }
         closedir(dir);
     }
+}
+
+GameWorkingFolder::GameWorkingFolder() : cwd_(nullptr), startedPhysfs_(false) {
+    mirrorTree(builtDataFolder(), dir_.path());
     cwd_ = new ScopedCwd(dir_.path());
     if (!PHYSFS_isInit()) {
         PHYSFS_init(nullptr);

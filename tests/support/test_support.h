@@ -36,7 +36,12 @@ private:
     std::string previous_;
 };
 
-// A temporary working folder that links every entry of the built data folder, so the game
+// Makes `to` hold the tree of `from`: folders made anew, files hard-linked (copied across file
+// systems), so the virtual file system, which refuses symbolic links, reads them. Replace a linked
+// file (write a new one and rename it) rather than write into it: that would change the original.
+void mirrorTree(const std::string& from, const std::string& to);
+
+// A temporary working folder that mirrors the built data folder, so the game
 // reads its data as shipped while whatever it writes (logs, achievements) stays here. It
 // becomes the current folder, and the virtual file system (started if needed) mounts it at "/".
 class GameWorkingFolder {

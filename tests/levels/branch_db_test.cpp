@@ -1,0 +1,222 @@
+#include "levels/branch_db.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+bool parse(const std::string& xml) { return parseBranchDB("test", xml.data(), xml.size()); }
+
+struct BranchDbTest : ::testing::Test {
+    ~BranchDbTest() override { freeBranchDB(); }
+};
+
+}  // namespace
+
+TEST_F(BranchDbTest, ReadsEveryFieldAndKeepsTheDefaults) {
+    ASSERT_TRUE(parse(R"(<branches>
+      <BRANCH name="Deep" id="4" depth="7" generator="2" corners="3">
+        <leveldata min="3" max="5" banner="b.png" genlakes="1"/>
+        <map map="m.txt" level="2"/>
+        <tileset name="tilesets/deep.png"/>
+        <music name="tunes/deep.ogg"/>
+        <seed name="Start"/><seed/>
+        <doorinfo ew_top="a.spr" ns_right="d.spr"/>
+        <chestinfo closed="c.png"/>
+        <breakable name="pot" png="pot.png" pngBroken="potb.png" pngSeriesBreak="potx" pngBreakFirst="1"
+                   pngBreakNum="3" pngBreakRate="80" sprite="ignored.spr" vis="2"/>
+        <breakable name="urn" sprite="urn.spr" sfx="crack"/>
+        <blocker sprite="s.spr" pngSprite="series" pngNum="4" passable="1"/>
+        <blocker png="rock.png"/>
+      </BRANCH></branches>)"));
+    ASSERT_EQ(g_branches.size(), 1u);
+    const BranchDef& b = *g_branches[0];
+    EXPECT_EQ(b.name, "Deep");
+    EXPECT_EQ(b.id, 4);
+    EXPECT_EQ(b.depth, 7);
+    EXPECT_EQ(b.generator, 2);
+    EXPECT_TRUE(b.corners);
+    EXPECT_EQ(b.minLevel, 3);
+    EXPECT_EQ(b.maxLevel, 5);
+    EXPECT_EQ(b.bannerName, "b.png");
+    EXPECT_TRUE(b.genlakes);
+    EXPECT_FALSE(b.genshops);
+    EXPECT_FALSE(b.gencoffins);
+    ASSERT_EQ(b.levelMaps.size(), 1u);
+    EXPECT_EQ(b.levelMaps[0].map, "m.txt");
+    EXPECT_EQ(b.levelMaps[0].level, 2);
+    EXPECT_EQ(b.tilesetName, "tilesets/deep.png");
+    EXPECT_EQ(b.music, "tunes/deep.ogg");
+    EXPECT_EQ(b.seedRooms, (std::vector<std::string>{"Start", ""}));
+    EXPECT_EQ(b.doorEwTop, "a.spr");
+    EXPECT_EQ(b.doorEwBottom, "dungeon/door_wood3x3_ew_bottom.spr");
+    EXPECT_EQ(b.doorNsLeft, "dungeon/door_wood3x3_ns_left.spr");
+    EXPECT_EQ(b.doorNsRight, "d.spr");
+    EXPECT_EQ(b.chestOpen, "dungeon/chest1_open.png");
+    EXPECT_EQ(b.chestClosed, "c.png");
+    EXPECT_EQ(b.chestBroken, "dungeon/chest1_broken.png");
+    ASSERT_EQ(b.breakables.size(), 2u);
+    EXPECT_EQ(b.breakables[0].png, "pot.png");
+    EXPECT_EQ(b.breakables[0].pngSeriesBreak, "potx");
+    EXPECT_EQ(b.breakables[0].pngBreakFirst, 1);
+    EXPECT_EQ(b.breakables[0].pngBreakNum, 3);
+    EXPECT_EQ(b.breakables[0].pngBreakRate, 80);
+    EXPECT_EQ(b.breakables[0].vis, 2);
+    EXPECT_EQ(b.breakables[0].sfx, "breakable");
+    EXPECT_EQ(b.breakables[1].sprite, "urn.spr");
+    EXPECT_EQ(b.breakables[1].sfx, "crack");
+    ASSERT_EQ(b.blockers.size(), 2u);
+    EXPECT_EQ(b.blockers[0].sprite, "s.spr");
+    EXPECT_EQ(b.blockers[0].pngNum, 4);
+    EXPECT_EQ(b.blockers[0].passable, 1);
+    EXPECT_EQ(b.blockers[0].animate, 0);
+    EXPECT_EQ(b.blockers[1].png, "rock.png");
+    EXPECT_EQ(b.tilesetImage, nullptr);
+}
+
+TEST_F(BranchDbTest, TilesGoToFloorDecorOrTheNamedMapWithTheirDefaults) {
+    ASSERT_TRUE(parse(R"(<b><branch id="0">
+        <tile name="floor" startX="3" startY="2"/>
+        <tile name="floor" startX="4" startY="2" endX="-1" endY="5"/>
+        <tile name="wallDecor" startX="1" startY="1" numframes="3" skip="1" framerate="50" pingpong="7"/>
+        <tile name="Floor" startX="9" startY="9"/>
+        <tile name="wall" startX="1" startY="0"/>
+        <tile name="wall" startX="2" startY="0" endY="1"/>
+      </branch></b>)"));
+    BranchDef& b = *g_branches[0];
+    ASSERT_EQ(b.floor.size(), 2u);
+    const TileAnim& f = b.floor[0];
+    EXPECT_EQ(f.endX, 3);
+    EXPECT_EQ(f.endY, 2);
+    EXPECT_EQ(f.numframes, -1);
+    EXPECT_EQ(f.step, 1);
+    EXPECT_EQ(f.frame, 0);
+    EXPECT_EQ(b.floor[1].endX, 4);  // an explicit -1 is the same as none
+    EXPECT_EQ(b.floor[1].endY, 5);
+    ASSERT_EQ(b.wallDecor.size(), 1u);
+    EXPECT_EQ(b.wallDecor[0].pingpong, 1);
+    EXPECT_EQ(b.wallDecor[0].skip, 1);
+    // Only the exact names "floor" and "wallDecor" are lists; a later tile of a name replaces the first.
+    ASSERT_NE(b.findTileAnimation("Floor"), nullptr);
+    ASSERT_NE(b.findTileAnimation("wall"), nullptr);
+    EXPECT_EQ(b.findTileAnimation("wall")->startX, 2);
+    EXPECT_EQ(b.findTileAnimation("wall")->endY, 1);
+    EXPECT_EQ(b.findTileAnimation("nothing"), nullptr);
+}
+
+TEST_F(BranchDbTest, BranchesListInClosingOrderAndDepthLookupTakesTheFirst) {
+    ASSERT_TRUE(parse(R"(<b>
+        <branch id="1"><leveldata min="0" max="4"/>
+          <branch id="2"><leveldata min="3" max="9"/></branch>
+        </branch>
+        <branch id="3"><leveldata min="2" max="9"/></branch>
+      </b>)"));
+    // The inner branch replaced the outer one while it was being parsed: a branch has one record.
+    ASSERT_EQ(g_branches.size(), 2u);
+    EXPECT_EQ(g_branches[0]->id, 2);
+    EXPECT_EQ(g_branches[1]->id, 3);
+    EXPECT_EQ(findBranchForDepth(3)->id, 2);
+    EXPECT_EQ(findBranchForDepth(2)->id, 3);
+    EXPECT_EQ(findBranchForDepth(10), nullptr);
+    EXPECT_EQ(findBranchById(3), g_branches[1]);
+    EXPECT_EQ(findBranchById(1), nullptr);
+}
+
+TEST_F(BranchDbTest, FaultChildBeforeAnyBranchIsIgnored) {
+    ASSERT_TRUE(parse(R"(<b><tile name="wall" startX="1"/><seed name="x"/><leveldata min="0" max="9"/>
+                         <branch id="5"/></b>)"));
+    ASSERT_EQ(g_branches.size(), 1u);
+    EXPECT_TRUE(g_branches[0]->tileAnims.empty());
+    EXPECT_TRUE(g_branches[0]->seedRooms.empty());
+    EXPECT_EQ(g_branches[0]->maxLevel, 0);
+}
+
+TEST_F(BranchDbTest, AnUnclosedBranchIsNotAddedAndTheLoadFails) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(parse(R"(<b><branch id="1"></branch><branch id="2">)"));
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(g_branches.size(), 1u);
+    EXPECT_EQ(g_branches[0]->id, 1);
+}
+
+TEST_F(BranchDbTest, EveryDepthMustLieInABranch) {
+    ASSERT_TRUE(parse(R"(<b><branch id="0"><leveldata min="0" max="3"/></branch>
+                           <branch id="1"><leveldata min="5" max="9"/></branch></b>)"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(checkBranchCoverage());
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("depth 4"), std::string::npos);
+    ASSERT_TRUE(parse(R"(<b><branch id="2"><leveldata min="4" max="4"/></branch></b>)"));
+    EXPECT_TRUE(checkBranchCoverage());
+}
+
+TEST(TileAnim, FaultPingPongTurnsAtTheLastFrameOfTheStrip) {
+    struct Case {
+        int numframes;
+        int pingpong;
+        std::vector<int> frames;  // after each call of one period and a bit
+    };
+    const Case cases[] = {
+        {4, 1, {1, 2, 3, 2, 1, 0, 1, 2}},
+        {4, 0, {1, 2, 3, 0, 1}},
+        {2, 1, {1, 0, 1, 0}},
+        {1, 1, {0, 0}},
+        {-1, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        TileAnim t;
+        t.numframes = c.numframes;
+        t.pingpong = c.pingpong;
+        t.framerate = 100;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            t.advance(101);
+            EXPECT_EQ(t.frame, c.frames[i]) << "numframes " << c.numframes << " pingpong " << c.pingpong << " call " << i;
+            EXPECT_GE(t.frame, 0);
+            EXPECT_LT(t.frame, std::max(1, c.numframes));
+        }
+    }
+}
+
+TEST(TileAnim, OneStepPerCallKeepingTheRemainder) {
+    TileAnim t;
+    t.numframes = 4;
+    t.framerate = 100;
+    t.advance(100);  // not more than one period: nothing
+    EXPECT_EQ(t.frame, 0);
+    EXPECT_EQ(t.timer, 100);
+    t.advance(250);
+    EXPECT_EQ(t.frame, 1);
+    EXPECT_EQ(t.timer, 250);
+}
+
+TEST_F(BranchDbTest, FloorTilesNeverAnimate) {
+    ASSERT_TRUE(parse(R"(<b><branch id="0">
+        <tile name="floor" startX="0" startY="0" numframes="3" framerate="10"/>
+        <tile name="wallDecor" startX="0" startY="0" numframes="3" framerate="10"/>
+        <tile name="lava" startX="0" startY="0" numframes="3" framerate="10"/>
+      </branch></b>)"));
+    BranchDef& b = *g_branches[0];
+    b.updateTileAnimations(11);
+    EXPECT_EQ(b.floor[0].frame, 0);
+    EXPECT_EQ(b.wallDecor[0].frame, 1);
+    EXPECT_EQ(b.findTileAnimation("lava")->frame, 1);
+}
+
+TEST_F(BranchDbTest, TheDefaultDatabaseCoversTheDungeonWithEveryTileTheLevelsNeed) {
+    std::string xml = testsupport::readFile(testsupport::sourceFolder() + "/data/game/branchDB.xml");
+    ASSERT_TRUE(parse(xml));
+    EXPECT_TRUE(checkBranchCoverage());
+    const char* required[] = {"stairsup", "stairsdown", "wall", "wall_lr", "wall_l", "wall_r", "top_c", "top_allfour",
+                              "top_dia_dr", "water", "water_vert_cap_t", "water_corner_ul_ur", "fluid_water",
+                              "fluid_lava", "fluid_goo", "fluid_ice"};
+    for (BranchDef* b : g_branches) {
+        EXPECT_FALSE(b->floor.empty()) << b->name;
+        EXPECT_FALSE(b->breakables.empty()) << b->name;
+        EXPECT_FALSE(b->blockers.empty()) << b->name;
+        EXPECT_FALSE(b->tilesetName.empty()) << b->name;
+        EXPECT_TRUE(b->id == 0 || !b->music.empty()) << b->name;
+        for (const char* name : required) EXPECT_NE(b->findTileAnimation(name), nullptr) << b->name << " " << name;
+        EXPECT_EQ(b->tileAnims.size(), 4u + 2u + 40u + 33u + 4u) << b->name;
+    }
+}
