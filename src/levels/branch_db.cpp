@@ -4,9 +4,8 @@
 #include "shell/xml_database.h"
 
 #include <cstring>
-#include <memory>
 
-std::vector<BranchDef*> g_branches;
+std::vector<std::unique_ptr<BranchDef>> g_branches;
 
 namespace {
 
@@ -106,7 +105,7 @@ public:
 
     void endElement(const char* name) override {
         if (namesEqual(name, "branch") && parsing_) {
-            g_branches.push_back(parsing_.release());
+            g_branches.push_back(std::move(parsing_));
         }
     }
 
@@ -166,25 +165,22 @@ bool checkBranchCoverage() {
 bool loadBranchDB() {
     BranchDbHandler handler;
     if (!loadXmlDatabase(kBranchDbPath, handler, ParseAnnounce::Quiet)) return false;
-    for (BranchDef* b : g_branches) b->tilesetImage = nullptr;
+    for (auto& b : g_branches) b->tilesetImage = nullptr;
     return checkBranchCoverage();
 }
 
 BranchDef* findBranchForDepth(int depth) {
-    for (BranchDef* b : g_branches) {
-        if (b->minLevel <= depth && depth <= b->maxLevel) return b;
+    for (auto& b : g_branches) {
+        if (b->minLevel <= depth && depth <= b->maxLevel) return b.get();
     }
     return nullptr;
 }
 
 BranchDef* findBranchById(int id) {
-    for (BranchDef* b : g_branches) {
-        if (b->id == id) return b;
+    for (auto& b : g_branches) {
+        if (b->id == id) return b.get();
     }
     return nullptr;
 }
 
-void freeBranchDB() {
-    for (BranchDef* b : g_branches) delete b;
-    g_branches.clear();
-}
+void freeBranchDB() { g_branches.clear(); }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ struct BranchDef {
 };
 
 // File order (order of the closing tags); kept for the whole run.
-extern std::vector<BranchDef*> g_branches;
+extern std::vector<std::unique_ptr<BranchDef>> g_branches;
 
 // The deepest depth the dungeon has; every depth from 0 to it must lie in a branch.
 constexpr int kDeepestDepth = 9;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-std::vector<RoomDef*> g_roomDefs;
+std::vector<std::unique_ptr<RoomDef>> g_roomDefs;
 std::vector<int> g_roomUseCounts;
 
 namespace {
@@ -120,7 +120,7 @@ public:
     void endElement(const char* name) override {
         if (namesEqual(name, "room") && room_) {
             if (room_->shop) defaultShopkeeperCells(*room_, hasHome_, hasPost_);
-            g_roomDefs.push_back(room_.release());
+            g_roomDefs.push_back(std::move(room_));
         }
     }
 
@@ -206,8 +206,8 @@ bool parseRooms(const char* name, const char* data, size_t size) { return parseW
 bool loadRooms() { return parseWith(kRoomsPath, nullptr, 0, true); }
 
 RoomDef* findRoomDef(const std::string& roomName) {
-    for (RoomDef* r : g_roomDefs) {
-        if (r->name == roomName) return r;
+    for (auto& r : g_roomDefs) {
+        if (r->name == roomName) return r.get();
     }
     return nullptr;
 }
@@ -232,7 +232,7 @@ bool checkRoomsAgainstBranches() {
             canStart = true;
         }
         bool canGrow = false;
-        for (RoomDef* r : g_roomDefs) {
+        for (auto& r : g_roomDefs) {
             bool inRange = r->minLevel <= depth && depth <= r->maxLevel;
             if (inRange && r->width * r->height >= 1 && r->connectorCount() >= 3) canStart = true;
             if (inRange && !r->quest && !r->shop && !r->zoo && !r->special && r->connectorCount() >= 1) canGrow = true;
@@ -244,7 +244,6 @@ bool checkRoomsAgainstBranches() {
 }
 
 void freeRooms() {
-    for (RoomDef* r : g_roomDefs) delete r;
     g_roomDefs.clear();
     g_roomUseCounts.clear();
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,7 +118,7 @@ struct RoomDef {
 // of a 100 x 100 level.
 constexpr int kMaxRoomSide = 94;
 
-extern std::vector<RoomDef*> g_roomDefs;
+extern std::vector<std::unique_ptr<RoomDef>> g_roomDefs;
 // One entry per template: 1 once the generator has used it in the level being generated.
 extern std::vector<int> g_roomUseCounts;
 

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parseBranchDB("fuzz", reinterpret_cast<const char*>(data), size);
-    for (BranchDef* b : g_branches) {
+    for (auto& b : g_branches) {
         b->updateTileAnimations(static_cast<int>(size));
         findBranchForDepth(b->minLevel);
     }

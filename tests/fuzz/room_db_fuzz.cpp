@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parseRooms("fuzz", reinterpret_cast<const char*>(data), size);
-    for (RoomDef* r : g_roomDefs) {
+    for (auto& r : g_roomDefs) {
         r->connectorCount();
         for (auto& p : r->itemPositions) r->cell(p.first, p.second);
     }

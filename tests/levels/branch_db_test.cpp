@@ -120,7 +120,7 @@ TEST_F(BranchDbTest, BranchesListInClosingOrderAndDepthLookupTakesTheFirst) {
     EXPECT_EQ(findBranchForDepth(3)->id, 2);
     EXPECT_EQ(findBranchForDepth(2)->id, 3);
     EXPECT_EQ(findBranchForDepth(10), nullptr);
-    EXPECT_EQ(findBranchById(3), g_branches[1]);
+    EXPECT_EQ(findBranchById(3), g_branches[1].get());
     EXPECT_EQ(findBranchById(1), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST_F(BranchDbTest, TheDefaultDatabaseCoversTheDungeonWithEveryTileTheLevelsNee
     const char* required[] = {"stairsup", "stairsdown", "wall", "wall_lr", "wall_l", "wall_r", "top_c", "top_allfour",
                               "top_dia_dr", "water", "water_vert_cap_t", "water_corner_ul_ur", "fluid_water",
                               "fluid_lava", "fluid_goo", "fluid_ice"};
-    for (BranchDef* b : g_branches) {
+    for (auto& b : g_branches) {
         EXPECT_FALSE(b->floor.empty()) << b->name;
         EXPECT_FALSE(b->breakables.empty()) << b->name;
         EXPECT_FALSE(b->blockers.empty()) << b->name;

@@ -142,7 +142,7 @@ TEST_F(RoomDbTest, AnUnclosedRoomIsNotAdded) {
     EXPECT_FALSE(parse(R"(<rooms><room name="A" width="1" height="1"></room><room name="B" width="1" height="1">)"));
     ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(g_roomDefs.size(), 1u);
-    EXPECT_EQ(findRoomDef("A"), g_roomDefs[0]);
+    EXPECT_EQ(findRoomDef("A"), g_roomDefs[0].get());
     EXPECT_EQ(findRoomDef("a"), nullptr);
     EXPECT_EQ(g_roomUseCounts.size(), 1u);
 }
