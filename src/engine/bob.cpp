@@ -1,0 +1,85 @@
+#include "engine/bob.h"
+
+#include "engine/sprite.h"
+#include "shell/platform.h"
+#include "shell/screen.h"
+
+#include <algorithm>
+
+int g_animationSpeed = 1;
+
+Bob::Bob()
+    : x(-1),
+      y(-1),
+      animating(1),
+      loop(1),
+      finished(0),
+      deleteWhenFinished(0),
+      locked(0),
+      centreVertically(0),
+      frame(0),
+      timer(0),
+      sprite(nullptr),
+      highlightOnce(0) {}
+
+Bob::~Bob() = default;
+
+void Bob::setSprite(Sprite* newSprite) {
+    if (locked || newSprite == sprite) {
+        return;
+    }
+    sprite = newSprite;
+    frame = 0;
+    timer = 0;
+    finished = 0;
+}
+
+int Bob::effectiveDelay(int frameIndex) const {
+    const int last = sprite->frameCount - 1;
+    const int index = std::max(0, std::min(frameIndex, last));
+    const int speed = std::max(1, g_animationSpeed);
+    // A zero delay, or one below the speed, would never let the stepping loop end.
+    return std::max(1, sprite->frameDelays[index] / speed);
+}
+
+void Bob::animate(int ms) {
+    if (!sprite || !animating || sprite->frameCount == 0) {
+        return;
+    }
+    const int count = sprite->frameCount;
+    timer += ms;
+    if (timer < effectiveDelay(frame)) {
+        return;
+    }
+    do {
+        timer -= effectiveDelay(frame);
+        if (frame < count - 1 || loop) {
+            ++frame;
+        }
+        if (frame >= count - 1) {
+            finished = 1;
+        }
+        if (timer < 0) {
+            timer = 0;
+        }
+        if (frame >= count && loop) {
+            frame = 0;
+        }
+    } while (timer >= effectiveDelay(frame));
+}
+
+void Bob::draw() {
+    if (!sprite || sprite->frames.empty()) {
+        return;
+    }
+    const int index = std::max(0, std::min(frame, static_cast<int>(sprite->frames.size()) - 1));
+    SDL_Rect where = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    blitSurface(sprite->frames[index], nullptr, g_screen, &where);
+    if (highlightOnce && static_cast<size_t>(index) < sprite->outlineFrames.size()) {
+        SDL_Rect around = {static_cast<Sint16>(x - 1), static_cast<Sint16>(y - 1), 0, 0};
+        blitSurface(sprite->outlineFrames[index], nullptr, g_screen, &around);
+        highlightOnce = 0;
+    }
+}
+
+void Bob::highlight() { highlightOnce = 1; }

@@ -1,0 +1,57 @@
+#pragma once
+// Pictures from the virtual file system to SDL surfaces. Map pictures are stored at half size
+// and doubled here: plain pixel doubling, or Scale2x while g_smoothScaling is set.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+
+// Enlarged graphics are scaled smoothly (Scale2x) while set; 1 at every start, never stored.
+extern int g_smoothScaling;
+
+// Largest side of a picture before doubling: SDL 1.2 keeps a surface's row pitch in 16 bits,
+// and a doubled 32-bit row of this width still fits.
+constexpr int kMaxImageSide = 4096;
+
+// Reads a whole file of the virtual file system; false when it is missing or unreadable.
+bool readVirtualFile(const std::string& path, std::string& bytes);
+
+// A PNG (any colour type) decoded to RGBA and doubled: a new 32-bit software surface of
+// 2W x 2H with bytes R, G, B, A in memory and per-pixel alpha on. Null when the file is
+// missing, cannot be decoded, or is larger than kMaxImageSide. The caller owns the surface.
+SDL_Surface* loadPngSurface(const char* path);
+
+// Doubles a width x height picture of T (palette indices or whole 32-bit pixels) into `dst`,
+// 2 width x 2 height: each pixel fills a 2 x 2 block, or by Scale2x when `smooth` is set.
+// Strides are in pixels.
+template <typename T>
+void enlarge2x(const T* src, int width, int height, size_t srcStride, T* dst, size_t dstStride, bool smooth) {
+    for (int y = 0; y < height; ++y) {
+        const T* row = src + y * srcStride;
+        const T* above = src + (y > 0 ? y - 1 : y) * srcStride;
+        const T* below = src + (y + 1 < height ? y + 1 : y) * srcStride;
+        T* out0 = dst + (2 * y) * dstStride;
+        T* out1 = out0 + dstStride;
+        for (int x = 0; x < width; ++x) {
+            const T e = row[x];
+            T e0 = e, e1 = e, e2 = e, e3 = e;
+            if (smooth) {
+                const T b = above[x];
+                const T h = below[x];
+                const T d = row[x > 0 ? x - 1 : x];
+                const T f = row[x + 1 < width ? x + 1 : x];
+                if (b != h && d != f) {
+                    e0 = d == b ? d : e;
+                    e1 = b == f ? f : e;
+                    e2 = d == h ? d : e;
+                    e3 = h == f ? f : e;
+                }
+            }
+            out0[2 * x] = e0;
+            out0[2 * x + 1] = e1;
+            out1[2 * x] = e2;
+            out1[2 * x + 1] = e3;
+        }
+    }
+}

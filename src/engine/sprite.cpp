@@ -1,0 +1,347 @@
+#include "engine/sprite.h"
+
+#include "engine/image.h"
+#include "engine/sprite_file.h"
+#include "shell/platform.h"
+#include "shell/screen.h"
+
+#include <physfs.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+int g_doubleSprites = 1;
+
+namespace {
+
+const char* const kBrokenArtCaption = "Some Art is Horribly Broken";
+
+void reportBrokenPicture(const std::string& text) { messageBox(kBrokenArtCaption, text); }
+
+SDL_Surface* createIndexedSurface(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
+}
+
+// Whether each pixel of the frame is opaque, with a one-pixel transparent ring around it.
+std::vector<Uint8> opaqueMask(SDL_Surface* frame) {
+    const int w = frame->w, h = frame->h;
+    std::vector<Uint8> mask(static_cast<size_t>(w + 2) * (h + 2), 0);
+    const int depth = frame->format->BitsPerPixel;
+    if (depth != 8 && depth != 32) {
+        return mask;
+    }
+    SDL_LockSurface(frame);
+    for (int y = 0; y < h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        for (int x = 0; x < w; ++x) {
+            bool opaque;
+            if (depth == 8) {
+                opaque = row[x] != 0;
+            } else {
+                Uint32 pixel;
+                std::memcpy(&pixel, row + 4 * x, 4);
+                opaque = (pixel >> 24) != 0;
+            }
+            mask[static_cast<size_t>(y + 1) * (w + 2) + x + 1] = opaque;
+        }
+    }
+    SDL_UnlockSurface(frame);
+    return mask;
+}
+
+// The red ring around the frame's opaque pixels: an outline pixel is a transparent (or outside)
+// pixel with an opaque pixel of the frame beside it.
+SDL_Surface* buildOutline(SDL_Surface* frame) {
+    SDL_Surface* outline = createIndexedSurface(frame->w + 2, frame->h + 2);
+    if (!outline) {
+        return nullptr;
+    }
+    SDL_Color colours[2] = {{0, 0, 0, 0}, {255, 0, 0, 0}};
+    SDL_SetColors(outline, colours, 0, 2);
+    SDL_SetColorKey(outline, SDL_SRCCOLORKEY, 0);
+    const std::vector<Uint8> mask = opaqueMask(frame);
+    const int w = outline->w, h = outline->h;
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[y * w + x]; };
+    SDL_LockSurface(outline);
+    for (int y = 0; y < h; ++y) {
+        Uint8* row = static_cast<Uint8*>(outline->pixels) + y * outline->pitch;
+        for (int x = 0; x < w; ++x) {
+            row[x] = !opaque(x, y) && (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1));
+        }
+    }
+    SDL_UnlockSurface(outline);
+    return outline;
+}
+
+// A magenta and black checkerboard that cannot be mistaken for art.
+SDL_Surface* makePlaceholderSurface() {
+    const int side = 32, square = 8;
+    SDL_Surface* surface = createIndexedSurface(side, side);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Color colours[3] = {{0, 0, 0, 0}, {255, 0, 255, 0}, {0, 0, 0, 0}};
+    SDL_SetColors(surface, colours, 0, 3);
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, 0);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < side; ++y) {
+        Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < side; ++x) {
+            row[x] = ((x / square + y / square) % 2) ? 2 : 1;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return surface;
+}
+
+bool endsWithPng(const std::string& path) {
+    size_t dot = path.rfind('.');
+    return dot != std::string::npos && path.compare(dot, std::string::npos, ".png") == 0;
+}
+
+// A frame surface from one sprite-file frame: the indices copied, doubled or smoothed.
+SDL_Surface* buildSprFrame(const SprFile& spr, const SprFrame& source, const SDL_Color colours[256], bool doubled) {
+    const int w = spr.width, h = spr.height;
+    SDL_Surface* surface = createIndexedSurface(doubled ? 2 * w : w, doubled ? 2 * h : h);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_SetColors(surface, const_cast<SDL_Color*>(colours), 0, 256);
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, 0);
+    SDL_LockSurface(surface);
+    Uint8* pixels = static_cast<Uint8*>(surface->pixels);
+    if (doubled) {
+        enlarge2x<Uint8>(source.pixels.data(), w, h, w, pixels, surface->pitch, g_smoothScaling != 0);
+    } else {
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(pixels + y * surface->pitch, source.pixels.data() + static_cast<size_t>(y) * w, w);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return surface;
+}
+
+}  // namespace
+
+// --- hue shift ------------------------------------------------------------------------------
+
+void rgbToHsl(float r, float g, float b, float* h, float* s, float* l) {
+    const float max = std::max(r, std::max(g, b));
+    const float min = std::min(r, std::min(g, b));
+    *l = (max + min) / 2.0f;
+    if (max == min) {
+        *h = 0.0f;
+        *s = 0.0f;
+        return;
+    }
+    const float range = max - min;
+    float hue;
+    if (r == max) {
+        hue = 60.0f * (g - b) / range;
+    } else if (g == max) {
+        hue = 60.0f * (b - r) / range + 120.0f;
+    } else {
+        hue = 60.0f * (r - g) / range + 240.0f;
+    }
+    while (hue < 0.0f) hue += 360.0f;
+    while (hue >= 360.0f) hue -= 360.0f;
+    *h = hue;
+    if (*l < 0.5f) {
+        *s = range / (max + min);
+    } else if (*l == 1.0f) {
+        *s = 0.0f;
+    } else {
+        *s = range / (2.0f - 2.0f * *l);
+    }
+}
+
+namespace {
+
+float hueChannel(float p, float q, float t) {
+    if (t < 0.0f) t += 1.0f;
+    if (t > 1.0f) t -= 1.0f;
+    if (t < 1.0f / 6.0f) return p + (q - p) * 6.0f * t;
+    if (t < 0.5f) return q;
+    if (t < 2.0f / 3.0f) return p + (q - p) * (2.0f / 3.0f - t) * 6.0f;
+    return p;
+}
+
+}  // namespace
+
+void hslToRgb(float h, float s, float l, float* r, float* g, float* b) {
+    const float q = l < 0.5f ? l * (1.0f + s) : l + s - l * s;
+    const float p = 2.0f * l - q;
+    const float k = h / 360.0f;
+    *r = hueChannel(p, q, k + 1.0f / 3.0f);
+    *g = hueChannel(p, q, k);
+    *b = hueChannel(p, q, k - 1.0f / 3.0f);
+}
+
+void shiftHue(Uint8 rgb[3], int shift) {
+    float h, s, l;
+    rgbToHsl(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, &h, &s, &l);
+    h += static_cast<float>(shift);
+    while (h < 0.0f) h += 360.0f;
+    while (h > 360.0f) h -= 360.0f;
+    float out[3];
+    hslToRgb(h, s, l, &out[0], &out[1], &out[2]);
+    for (int c = 0; c < 3; ++c) {
+        rgb[c] = static_cast<Uint8>(static_cast<int>(out[c] * 255.0f));
+    }
+}
+
+// --- Sprite ---------------------------------------------------------------------------------
+
+Sprite::Sprite() : palette{}, purgeOnLevelChange(0), frameCount(0), width(0), height(0) {}
+
+Sprite::~Sprite() { freeFrames(); }
+
+void Sprite::freeFrames() {
+    for (SDL_Surface* surface : frames) SDL_FreeSurface(surface);
+    for (SDL_Surface* surface : outlineFrames) SDL_FreeSurface(surface);
+    frames.clear();
+    outlineFrames.clear();
+    frameDelays.clear();
+    frameCount = 0;
+    width = 0;
+    height = 0;
+    name.clear();
+}
+
+void Sprite::addFrame(SDL_Surface* frame, Uint16 delayMs, bool withOutline) {
+    if (!frame) {
+        addPlaceholderFrame(withOutline);
+        return;
+    }
+    frames.push_back(frame);
+    frameDelays.push_back(delayMs);
+    if (withOutline) {
+        outlineFrames.push_back(buildOutline(frame));
+    }
+    frameCount = static_cast<Uint16>(frames.size());
+    if (frames.size() == 1) {
+        width = static_cast<Uint16>(frame->w);
+        height = static_cast<Uint16>(frame->h);
+    }
+}
+
+void Sprite::addPlaceholderFrame(bool withOutline) {
+    SDL_Surface* placeholder = makePlaceholderSurface();
+    if (placeholder) {
+        addFrame(placeholder, 1000, withOutline);
+    }
+}
+
+void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueShift, bool whiteSilhouette,
+                     bool noZoom) {
+    if (endsWithPng(path)) {
+        loadPng(path, !noZoom);
+        return;
+    }
+    const bool doubled = g_doubleSprites != 0 && !noZoom;
+    freeFrames();
+    name = path;
+
+    SprFile spr;
+    std::string error;
+    if (!readSprFile(dataPath(path), spr, error)) {
+        reportBrokenPicture(error);
+        addPlaceholderFrame(true);
+        return;
+    }
+    std::printf("%s : numFrames=%d, width=%d, height=%d\n", path.c_str(), static_cast<int>(spr.frames.size()),
+                spr.width, spr.height);
+
+    Uint8 external[kPaletteBytes];
+    bool useExternal = false;
+    if (palettePath && *palettePath) {
+        useExternal = readPaletteFile(dataPath(palettePath), external, error);
+        if (!useExternal) {
+            reportBrokenPicture(error + "; the sprite " + path + " keeps its own colours");
+        }
+    }
+
+    for (size_t i = 0; i < spr.frames.size(); ++i) {
+        const SprFrame& source = spr.frames[i];
+        std::memcpy(palette, source.palette, kPaletteBytes);
+        if (hueShift != -1) {
+            for (auto& entry : palette) shiftHue(entry, hueShift);
+        }
+        const Uint8* shown = useExternal ? external : &palette[0][0];
+        SDL_Color colours[256];
+        for (int c = 0; c < 256; ++c) {
+            colours[c] = {shown[3 * c], shown[3 * c + 1], shown[3 * c + 2], 0};
+            if (whiteSilhouette && i == 0 && c > 0) {
+                colours[c] = {255, 255, 255, 0};
+            }
+        }
+        SDL_Surface* frame = buildSprFrame(spr, source, colours, doubled);
+        if (!frame) {
+            reportBrokenPicture(path + ": frame " + std::to_string(i) + " could not be made: " + SDL_GetError());
+        }
+        addFrame(frame, source.delayMs, true);
+    }
+}
+
+void Sprite::loadPng(const std::string& path, bool doubled) {
+    freeFrames();
+    name = path;
+    const std::string file = dataPath(path);
+    if (!PHYSFS_exists(file.c_str())) {
+        reportBrokenPicture("PNG Sprite " + path + " not found.");
+        addPlaceholderFrame(true);
+        return;
+    }
+    SDL_Surface* surface = doubled ? loadPngSurface(file.c_str()) : loadImage(file.c_str());
+    if (!surface) {
+        reportBrokenPicture("Couldn't load PNG file " + path + ".");
+    }
+    addFrame(surface, 1000, true);
+}
+
+void Sprite::loadPngSeries(const std::string& basePath, int first, int count, Uint16 frameTimeMs, bool doubled) {
+    freeFrames();
+    name = basePath;
+    if (count > kMaxSprFrames) {
+        reportBrokenPicture(basePath + ": a series of " + std::to_string(count) + " pictures is cut to " +
+                            std::to_string(kMaxSprFrames));
+        count = kMaxSprFrames;
+    }
+    for (int i = 0; i < count; ++i) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%04d.png", first + i);
+        const std::string file = dataPath(basePath + suffix);
+        SDL_Surface* surface = nullptr;
+        if (!PHYSFS_exists(file.c_str())) {
+            reportBrokenPicture("PNG Sprite " + basePath + suffix + " not found.");
+        } else {
+            surface = doubled ? loadPngSurface(file.c_str()) : loadImage(file.c_str());
+            if (!surface) {
+                reportBrokenPicture("Couldn't load PNG file " + basePath + suffix + ".");
+            }
+        }
+        if (!surface) {
+            surface = makePlaceholderSurface();
+        }
+        if (surface) {
+            addFrame(surface, frameTimeMs, false);
+        }
+    }
+}
+
+void Sprite::fromSurface(SDL_Surface* surface) {
+    freeFrames();
+    if (surface) {
+        addFrame(surface, 1000, false);
+    }
+}
+
+void Sprite::blitFrame(Sint16 x, Sint16 y, int frame) {
+    if (frames.empty()) {
+        return;
+    }
+    frame = std::max(0, std::min(frame, static_cast<int>(frames.size()) - 1));
+    SDL_Rect where = {x, y, 0, 0};
+    blitSurface(frames[frame], nullptr, g_screen, &where);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A loaded animation: frame surfaces with a display time each, and for sprite files and single
+// PNGs an outline surface per frame for the red highlight. Sources: the game's own sprite files
+// (".spr", 8-bit paletted), single PNGs, numbered PNG series, and surfaces made at run time.
+//
+// A picture that is missing or broken is reported (standard error and the log) and replaced by
+// a visible placeholder frame, so the game goes on and never draws an unset frame.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+// Map graphics are stored at half size and doubled when loaded; 1, never changed.
+extern int g_doubleSprites;
+
+class Sprite {
+public:
+    Sprite();
+    // Releases the frames, as freeFrames does.
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    // A sprite file, or a PNG when the path ends in ".png" exactly (then the palette, hue and
+    // silhouette are ignored and the picture is doubled unless noZoom). `palettePath` may be
+    // null or empty; a palette file's colours are shown by every frame. `hueShift` in degrees,
+    // -1 for none. The white silhouette whitens frame 0 only. Files are opened by their path on
+    // disk, relative to the working folder.
+    void loadSpr(const std::string& path, const char* palettePath, int hueShift, bool whiteSilhouette, bool noZoom);
+    // One frame from a PNG of the virtual file system, with an outline.
+    void loadPng(const std::string& path, bool doubled);
+    // One frame per PNG named "%s%04d.png" (base, first + i); no outlines.
+    void loadPngSeries(const std::string& basePath, int first, int count, Uint16 frameTimeMs, bool doubled);
+    // One frame of 1000 ms that takes ownership of the surface; no outline.
+    void fromSurface(SDL_Surface* surface);
+    // Blits a frame whole onto g_screen; an index past either end is clamped, and a sprite
+    // without frames draws nothing.
+    void blitFrame(Sint16 x, Sint16 y, int frame);
+    // Frees every surface and table, empties the name and zeroes the size.
+    void freeFrames();
+
+    // The palette of the last frame read from a sprite file, after the hue shift.
+    Uint8 palette[256][3];
+    // The path the sprite was loaded from; empty for a sprite made from a surface.
+    std::string name;
+    // Set by the sprite cache: such sprites are dropped at every level change.
+    Uint8 purgeOnLevelChange;
+    std::vector<SDL_Surface*> frames;
+    // 8-bit surfaces two pixels wider and taller than the frames (index 1 red, index 0
+    // transparent); empty for PNG series and surface sprites.
+    std::vector<SDL_Surface*> outlineFrames;
+    Uint16 frameCount;
+    // Milliseconds each frame is shown at animation speed 1.
+    std::vector<Uint16> frameDelays;
+    // Size of one frame in screen pixels, after doubling.
+    Uint16 width;
+    Uint16 height;
+
+private:
+    void addFrame(SDL_Surface* frame, Uint16 delayMs, bool withOutline);
+    void addPlaceholderFrame(bool withOutline);
+};
+
+// Hue, saturation and lightness of a colour with channels 0..1; h in degrees [0, 360).
+void rgbToHsl(float r, float g, float b, float* h, float* s, float* l);
+void hslToRgb(float h, float s, float l, float* r, float* g, float* b);
+// Turns one palette entry's hue by `shift` degrees; channels are truncated, not rounded.
+void shiftHue(Uint8 rgb[3], int shift);

@@ -1,0 +1,81 @@
+#include "engine/sprite_cache.h"
+
+#include <vector>
+
+std::map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
+
+namespace {
+
+bool hasPngExtension(const char* path) {
+    std::string text = path;
+    size_t dot = text.rfind('.');
+    return dot != std::string::npos && text.compare(dot, std::string::npos, ".png") == 0;
+}
+
+}  // namespace
+
+Sprite* findCachedSprite(const char* key) {
+    auto found = g_spriteCache.find(key);
+    return found == g_spriteCache.end() ? nullptr : found->second.get();
+}
+
+void cacheSprite(const char* key, Sprite* sprite) {
+    if (sprite && g_spriteCache.find(key) == g_spriteCache.end()) {
+        g_spriteCache.emplace(key, std::unique_ptr<Sprite>(sprite));
+    }
+}
+
+Sprite* getOrLoadSprSprite(const char* key, const char* path, const char* palettePath, bool whiteSilhouette,
+                           bool noZoom, bool purgeOnLevelChange) {
+    if (Sprite* cached = findCachedSprite(key)) {
+        return cached;
+    }
+    Sprite* sprite = new Sprite();
+    sprite->loadSpr(path, palettePath, -1, whiteSilhouette, noZoom);
+    sprite->purgeOnLevelChange = purgeOnLevelChange ? 1 : 0;
+    cacheSprite(key, sprite);
+    return sprite;
+}
+
+Sprite* getOrLoadPngSprite(const char* key, const char* path, bool doubled) {
+    if (Sprite* cached = findCachedSprite(key)) {
+        return cached;
+    }
+    Sprite* sprite = new Sprite();
+    sprite->loadPng(path, doubled);
+    cacheSprite(key, sprite);
+    return sprite;
+}
+
+Sprite* getOrLoadAnimation(const char* key, const char* basePath, int frameCount, int first, int frameTimeMs,
+                           bool doubled) {
+    if (hasPngExtension(basePath)) {
+        return getOrLoadPngSprite(key, basePath, doubled);
+    }
+    if (Sprite* cached = findCachedSprite(key)) {
+        return cached;
+    }
+    Sprite* sprite = new Sprite();
+    sprite->loadPngSeries(basePath, first, frameCount, static_cast<Uint16>(frameTimeMs), doubled);
+    cacheSprite(key, sprite);
+    return sprite;
+}
+
+void purgeSpriteCache() {
+    std::vector<std::string> marked;
+    for (const auto& entry : g_spriteCache) {
+        if (entry.second->purgeOnLevelChange) {
+            marked.push_back(entry.first);
+        }
+    }
+    for (const std::string& key : marked) {
+        g_spriteCache.erase(key);
+    }
+}
+
+void freeAllSprites() {
+    for (auto& entry : g_spriteCache) {
+        entry.second.reset();
+    }
+    g_spriteCache.clear();
+}

@@ -1,0 +1,312 @@
+#include "engine/image.h"
+#include "engine/sprite.h"
+#include "shell/screen.h"
+#include "support/picture_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using testsupport::indexAt;
+using testsupport::makeSpr;
+using testsupport::PictureFolder;
+using testsupport::pixelAt;
+using testsupport::writeSpr;
+
+namespace {
+
+// The index image of an 8-bit surface, row by row.
+std::vector<std::vector<int>> indices(SDL_Surface* surface) {
+    std::vector<std::vector<int>> rows(surface->h, std::vector<int>(surface->w));
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) rows[y][x] = indexAt(surface, x, y);
+    return rows;
+}
+
+SDL_Color shownColour(SDL_Surface* surface, int index) { return surface->format->palette->colors[index]; }
+
+bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+}  // namespace
+
+TEST(SpriteFile, LoadsDoubledByDefaultAndAsStoredWithNoZoom) {
+    PictureFolder folder;
+    g_smoothScaling = 0;
+    // Two frames of 3 x 2.
+    writeSpr(folder.file("walk.spr"), makeSpr(3, 2, {{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}}));
+
+    Sprite doubled;
+    testing::internal::CaptureStdout();
+    doubled.loadSpr("walk.spr", nullptr, -1, false, false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "walk.spr : numFrames=2, width=3, height=2\n");
+    EXPECT_EQ(doubled.name, "walk.spr");
+    ASSERT_EQ(doubled.frameCount, 2);
+    EXPECT_EQ(doubled.width, 6);
+    EXPECT_EQ(doubled.height, 4);
+    EXPECT_EQ(doubled.frameDelays, (std::vector<Uint16>{100, 101}));
+    ASSERT_EQ(doubled.outlineFrames.size(), 2u);
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(doubled.frames[f]->w, 6);
+        EXPECT_EQ(doubled.frames[f]->h, 4);
+        EXPECT_EQ(doubled.frames[f]->format->BitsPerPixel, 8);
+        EXPECT_TRUE(doubled.frames[f]->flags & SDL_SRCCOLORKEY);
+        EXPECT_EQ(doubled.frames[f]->format->colorkey, 0u);
+        EXPECT_EQ(doubled.outlineFrames[f]->w, 8);
+        EXPECT_EQ(doubled.outlineFrames[f]->h, 6);
+    }
+    EXPECT_EQ(indices(doubled.frames[0]), (std::vector<std::vector<int>>{
+                                              {0, 0, 1, 1, 2, 2}, {0, 0, 1, 1, 2, 2}, {3, 3, 4, 4, 5, 5}, {3, 3, 4, 4, 5, 5}}));
+    // Each frame shows its own palette; the stored palette is the last frame's.
+    EXPECT_TRUE(sameColour(shownColour(doubled.frames[0], 4), testsupport::fixtureColour(4)));
+    EXPECT_EQ(shownColour(doubled.frames[1], 4).r, 5);
+    EXPECT_EQ(doubled.palette[4][0], 5);
+
+    Sprite asStored;
+    testing::internal::CaptureStdout();
+    asStored.loadSpr("walk.spr", "", -1, false, true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asStored.width, 3);
+    EXPECT_EQ(asStored.height, 2);
+    EXPECT_EQ(indices(asStored.frames[1]), (std::vector<std::vector<int>>{{5, 4, 3}, {2, 1, 0}}));
+    EXPECT_EQ(asStored.outlineFrames[0]->w, 5);
+    EXPECT_EQ(asStored.outlineFrames[0]->h, 4);
+
+    // Loading again into a sprite that has frames replaces them.
+    asStored.loadSpr("walk.spr", nullptr, -1, false, false);
+    EXPECT_EQ(asStored.frameCount, 2);
+    EXPECT_EQ(asStored.width, 6);
+}
+
+TEST(SpriteFile, Scale2xSmoothsDiagonalsWherePlainDoublingMakesBlocks) {
+    PictureFolder folder;
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<uint8_t> source;
+        int smoothing;
+        std::vector<std::vector<int>> expected;
+    } cases[] = {
+        {"lone pixel, smooth", 3, 3, {0, 0, 0, 0, 7, 0, 0, 0, 0}, 1,
+         {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 7, 7, 0, 0}, {0, 0, 7, 7, 0, 0}, {0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0}}},
+        {"diagonal, smooth", 2, 2, {7, 0, 0, 7}, 1, {{7, 7, 0, 0}, {7, 0, 7, 0}, {0, 7, 0, 7}, {0, 0, 7, 7}}},
+        {"diagonal, plain", 2, 2, {7, 0, 0, 7}, 0, {{7, 7, 0, 0}, {7, 7, 0, 0}, {0, 0, 7, 7}, {0, 0, 7, 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_smoothScaling = c.smoothing;
+        writeSpr(folder.file("s.spr"), makeSpr(c.width, c.height, {c.source}));
+        Sprite sprite;
+        testing::internal::CaptureStdout();
+        sprite.loadSpr("s.spr", nullptr, -1, false, false);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(sprite.frameCount, 1);
+        EXPECT_EQ(indices(sprite.frames[0]), c.expected);
+    }
+}
+
+TEST(SpriteFile, PaletteFileSilhouetteAndHueShiftDecideTheShownColours) {
+    PictureFolder folder;
+    g_smoothScaling = 0;
+    writeSpr(folder.file("m.spr"), makeSpr(2, 1, {{0, 9}, {9, 0}}));
+    uint8_t external[kPaletteBytes];
+    for (size_t i = 0; i < kPaletteBytes; ++i) external[i] = static_cast<uint8_t>(200 - i / 3);
+    std::string error;
+    ASSERT_TRUE(writePaletteFile(folder.file("m.pal"), external, error));
+    testing::internal::CaptureStdout();
+
+    // The palette file's colours in every frame; the hue shift reaches only the stored palette.
+    Sprite withPalette;
+    withPalette.loadSpr("m.spr", "m.pal", 120, false, true);
+    for (int f = 0; f < 2; ++f) {
+        SDL_Color shown = shownColour(withPalette.frames[f], 9);
+        EXPECT_EQ(shown.r, 191);
+        EXPECT_EQ(shown.g, 191);
+        EXPECT_EQ(shown.b, 191);
+    }
+    Uint8 shifted[3] = {static_cast<Uint8>(9 + 1), 255 - 9, 63};  // frame 1's entry 9
+    shiftHue(shifted, 120);
+    EXPECT_EQ(std::memcmp(withPalette.palette[9], shifted, 3), 0);
+
+    // The silhouette whitens frame 0 only, and never index 0.
+    Sprite silhouette;
+    silhouette.loadSpr("m.spr", nullptr, -1, true, true);
+    EXPECT_TRUE(sameColour(shownColour(silhouette.frames[0], 9), {255, 255, 255, 0}));
+    EXPECT_TRUE(sameColour(shownColour(silhouette.frames[0], 0), testsupport::fixtureColour(0)));
+    EXPECT_EQ(shownColour(silhouette.frames[1], 9).r, 10);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(HueShift, FollowsTheHslRoundTripAndTruncates) {
+    struct Case {
+        Uint8 in[3];
+        int shift;
+        Uint8 out[3];
+    } cases[] = {
+        {{0, 0, 0}, 0, {0, 0, 0}},           {{255, 255, 255}, 0, {255, 255, 255}},
+        {{255, 255, 255}, 200, {255, 255, 255}}, {{255, 0, 0}, 120, {0, 255, 0}},
+        {{255, 0, 0}, -120, {0, 0, 255}},    {{0, 0, 255}, 480, {255, 0, 0}},
+        // Truncation after the round trip lowers a channel even with no shift.
+        {{200, 100, 50}, 0, {200, 99, 49}},
+    };
+    for (const Case& c : cases) {
+        Uint8 rgb[3] = {c.in[0], c.in[1], c.in[2]};
+        shiftHue(rgb, c.shift);
+        EXPECT_EQ(rgb[0], c.out[0]) << int(c.in[0]) << "," << int(c.in[1]) << "," << int(c.in[2]) << " by " << c.shift;
+        EXPECT_EQ(rgb[1], c.out[1]) << int(c.in[0]) << "," << int(c.in[1]) << "," << int(c.in[2]) << " by " << c.shift;
+        EXPECT_EQ(rgb[2], c.out[2]) << int(c.in[0]) << "," << int(c.in[1]) << "," << int(c.in[2]) << " by " << c.shift;
+    }
+}
+
+TEST(SpriteOutline, RingsTheOpaquePixelsAndNeverCoversThem) {
+    PictureFolder folder;
+    // 3 x 2: opaque at (0, 0) and (2, 1); all-transparent second frame.
+    writeSpr(folder.file("o.spr"), makeSpr(3, 2, {{4, 0, 0, 0, 0, 4}, {0, 0, 0, 0, 0, 0}}));
+    Sprite sprite;
+    testing::internal::CaptureStdout();
+    sprite.loadSpr("o.spr", nullptr, -1, false, true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(sprite.outlineFrames.size(), 2u);
+    SDL_Surface* outline = sprite.outlineFrames[0];
+    EXPECT_EQ(indices(outline), (std::vector<std::vector<int>>{
+                                    {0, 1, 0, 0, 0}, {1, 0, 1, 1, 0}, {0, 1, 1, 0, 1}, {0, 0, 0, 1, 0}}));
+    EXPECT_TRUE(sameColour(shownColour(outline, 1), {255, 0, 0, 0}));
+    EXPECT_TRUE(outline->flags & SDL_SRCCOLORKEY);
+    EXPECT_EQ(outline->format->colorkey, 0u);
+    EXPECT_EQ(indices(sprite.outlineFrames[1]), std::vector<std::vector<int>>(4, std::vector<int>(5, 0)));
+}
+
+TEST(SpriteFile, OnlyALowerCasePngExtensionMeansAPicture) {
+    PictureFolder folder;
+    g_smoothScaling = 0;
+    testsupport::writePng(folder.file("a.png"), 1, 2, 4, {9, 9, 9, 255, 9, 9, 9, 0});
+    writeSpr(folder.file("b.PNG"), makeSpr(1, 1, {{3}}));
+
+    Sprite png;
+    png.loadSpr("a.png", "ignored.pal", 40, true, false);
+    EXPECT_EQ(png.width, 2);
+    EXPECT_EQ(png.height, 4);
+    EXPECT_EQ(png.frames[0]->format->BitsPerPixel, 32);
+    ASSERT_EQ(png.outlineFrames.size(), 1u);
+    // Only the opaque top half is ringed: the outline holds the transparent bottom half's top row.
+    EXPECT_EQ(indices(png.outlineFrames[0])[3], (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(indices(png.outlineFrames[0])[4], (std::vector<int>{0, 0, 0, 0}));
+
+    Sprite notZoomed;
+    notZoomed.loadSpr("a.png", nullptr, -1, false, true);
+    EXPECT_EQ(notZoomed.width, 1);
+    EXPECT_EQ(notZoomed.height, 2);
+
+    Sprite upper;
+    testing::internal::CaptureStdout();
+    upper.loadSpr("b.PNG", nullptr, -1, false, false);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "b.PNG : numFrames=1, width=1, height=1\n");
+    EXPECT_EQ(upper.frames[0]->format->BitsPerPixel, 8);
+}
+
+// Missing or broken pictures once left an unset frame behind a modal "will now crash" dialog.
+TEST(SpriteFile, BrokenPictureFaultGivesAPlaceholderAndAMessageNotACrash) {
+    PictureFolder folder;
+    testsupport::writeFile(folder.file("short.spr"), std::string("SPR\x02\x00\x04\x00\x04\x00", 9) + "abc");
+    testsupport::writeFile(folder.file("absurd.spr"), std::string("SPR\xff\xff\xff\xff\xff\xff", 9));
+    testsupport::writeFile(folder.file("junk.png"), "not a picture");
+    struct Case {
+        const char* path;
+        bool png;
+        const char* message;
+    } cases[] = {
+        {"missing.spr", false, "missing.spr: the sprite file cannot be opened"},
+        {"short.spr", false, "short.spr: the sprite file is shorter than its header says"},
+        {"absurd.spr", false, "absurd.spr: the sprite file declares 65535 frames"},
+        {"missing.png", true, "PNG Sprite missing.png not found."},
+        {"junk.png", true, "Couldn't load PNG file junk.png."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Sprite sprite;
+        testing::internal::CaptureStderr();
+        if (c.png) {
+            sprite.loadPng(c.path, true);
+        } else {
+            sprite.loadSpr(c.path, nullptr, -1, false, false);
+        }
+        std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_NE(stderrText.find(c.message), std::string::npos) << stderrText;
+        EXPECT_EQ(stderrText.find("crash"), std::string::npos) << stderrText;
+        EXPECT_EQ(sprite.name, c.path);
+        ASSERT_EQ(sprite.frameCount, 1);
+        ASSERT_NE(sprite.frames[0], nullptr);
+        EXPECT_GT(sprite.width, 0);
+        EXPECT_EQ(sprite.width, sprite.frames[0]->w);
+        ASSERT_EQ(sprite.outlineFrames.size(), 1u);
+        // The placeholder is opaque: two colours, no transparent pixel.
+        for (const auto& row : indices(sprite.frames[0]))
+            for (int index : row) EXPECT_NE(index, 0);
+    }
+
+    // A missing palette file is reported and the frames keep their own colours.
+    writeSpr(folder.file("own.spr"), makeSpr(1, 1, {{5}}));
+    Sprite own;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    own.loadSpr("own.spr", "gone.pal", -1, false, true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.pal"), std::string::npos);
+    EXPECT_TRUE(sameColour(shownColour(own.frames[0], 5), testsupport::fixtureColour(5)));
+}
+
+TEST(PngSeries, NumbersFramesFromTheFirstAndFillsGapsWithAPlaceholder) {
+    PictureFolder folder;
+    g_smoothScaling = 0;
+    folder.makeFolder("glint");
+    testsupport::writePng(folder.file("glint/glint0003.png"), 2, 1, 4, {1, 1, 1, 255, 2, 2, 2, 255});
+    testsupport::writePng(folder.file("glint/glint0004.png"), 2, 1, 4, {3, 3, 3, 255, 4, 4, 4, 255});
+
+    Sprite series;
+    series.loadPngSeries("glint/glint", 3, 2, 80, true);
+    EXPECT_EQ(series.name, "glint/glint");
+    ASSERT_EQ(series.frameCount, 2);
+    EXPECT_EQ(series.frameDelays, (std::vector<Uint16>{80, 80}));
+    EXPECT_EQ(series.width, 4);
+    EXPECT_EQ(series.height, 2);
+    EXPECT_TRUE(series.outlineFrames.empty());
+    EXPECT_EQ(pixelAt(series.frames[1], 3, 1) & 0xFF, 4u);
+
+    Sprite stored;
+    stored.loadPngSeries("glint/glint", 3, 1, 80, false);
+    EXPECT_EQ(stored.width, 2);
+
+    Sprite gap;
+    testing::internal::CaptureStderr();
+    gap.loadPngSeries("glint/glint", 2, 3, 50, true);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("PNG Sprite glint/glint0002.png not found."),
+              std::string::npos);
+    ASSERT_EQ(gap.frameCount, 3);
+    for (SDL_Surface* frame : gap.frames) EXPECT_NE(frame, nullptr);
+    EXPECT_EQ(gap.frames[2]->w, 4);
+}
+
+TEST(Sprite, SurfaceSpritesAndFrameBlitsStayInBounds) {
+    g_screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(g_screen, nullptr);
+    Sprite sprite;
+    sprite.blitFrame(0, 0, 0);  // no frames: nothing drawn, nothing read
+    SDL_Surface* red = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 3, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_FillRect(red, nullptr, 0xFF0000);
+    sprite.fromSurface(red);
+    EXPECT_EQ(sprite.name, "");
+    EXPECT_EQ(sprite.frameCount, 1);
+    EXPECT_EQ(sprite.frameDelays, (std::vector<Uint16>{1000}));
+    EXPECT_EQ(sprite.width, 2);
+    EXPECT_EQ(sprite.height, 3);
+    EXPECT_TRUE(sprite.outlineFrames.empty());
+
+    // Indices past either end draw the nearest frame.
+    sprite.blitFrame(5, 4, 7);
+    sprite.blitFrame(0, 0, -3);
+    EXPECT_EQ(pixelAt(g_screen, 6, 6), 0xFF0000u);
+    EXPECT_EQ(pixelAt(g_screen, 1, 2), 0xFF0000u);
+    EXPECT_EQ(pixelAt(g_screen, 3, 3), 0u);
+    SDL_FreeSurface(g_screen);
+    g_screen = nullptr;
+}

@@ -1,0 +1,74 @@
+#include "support/picture_fixtures.h"
+
+#include "shell/platform.h"
+
+#include <physfs.h>
+#include <stb_image_write.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace testsupport {
+
+PictureFolder::PictureFolder() : cwd_(dir_.path()), startedPhysfs_(false) {
+    if (!PHYSFS_isInit()) {
+        PHYSFS_init(nullptr);
+        startedPhysfs_ = true;
+    }
+    if (!mountDataFolder(dir_.path().c_str())) throw std::runtime_error("mount failed");
+}
+
+PictureFolder::~PictureFolder() {
+    PHYSFS_unmount(dir_.path().c_str());
+    if (startedPhysfs_) PHYSFS_deinit();
+}
+
+void PictureFolder::makeFolder(const std::string& name) const { mkdir(file(name).c_str(), 0755); }
+
+void writePng(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+    if (pixels.size() != static_cast<size_t>(width) * height * channels ||
+        !stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels)) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+SDL_Color fixtureColour(int index) {
+    return {static_cast<Uint8>(index), static_cast<Uint8>(255 - index), static_cast<Uint8>(index * 7), 0};
+}
+
+SprFile makeSpr(int width, int height, const std::vector<std::vector<uint8_t>>& frames) {
+    SprFile sprite;
+    sprite.width = static_cast<uint16_t>(width);
+    sprite.height = static_cast<uint16_t>(height);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SprFrame frame;
+        frame.delayMs = static_cast<uint16_t>(100 + f);
+        for (int i = 0; i < 256; ++i) {
+            SDL_Color c = fixtureColour(i);
+            frame.palette[3 * i] = static_cast<uint8_t>(c.r + f);
+            frame.palette[3 * i + 1] = c.g;
+            frame.palette[3 * i + 2] = c.b;
+        }
+        frame.pixels = frames[f];
+        sprite.frames.push_back(frame);
+    }
+    return sprite;
+}
+
+void writeSpr(const std::string& path, const SprFile& sprite) {
+    std::string error;
+    if (!writeSprFile(path, sprite, error)) throw std::runtime_error(error);
+}
+
+Uint8 indexAt(SDL_Surface* surface, int x, int y) {
+    return static_cast<const Uint8*>(surface->pixels)[y * surface->pitch + x];
+}
+
+Uint32 pixelAt(SDL_Surface* surface, int x, int y) {
+    Uint32 value;
+    std::memcpy(&value, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + 4 * x, 4);
+    return value;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,48 @@
+#pragma once
+// Small pictures made on the spot for sprite and image tests: a temporary working folder that is
+// also the virtual file system's root, PNG and sprite files written into it.
+
+#include "engine/sprite_file.h"
+#include "support/test_support.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder that is the current folder (sprite files are read from there) and is mounted
+// at "/" of the virtual file system (PNGs are read from there), for the life of the object.
+class PictureFolder {
+public:
+    PictureFolder();
+    ~PictureFolder();
+    const std::string& path() const { return dir_.path(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    // Makes a sub-folder (one level).
+    void makeFolder(const std::string& name) const;
+
+private:
+    TempDir dir_;
+    ScopedCwd cwd_;
+    bool startedPhysfs_;
+};
+
+// A PNG of 1 (grey), 2 (grey, alpha), 3 (RGB) or 4 (RGBA) channels, rows from the top.
+void writePng(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& pixels);
+
+// The colour of palette entry i in the sprites of makeSpr: distinct for every index.
+SDL_Color fixtureColour(int index);
+// A sprite file image of frames of width x height (`frames` holds each frame's indices); frame f
+// shows for 100 + f ms, and its palette is fixtureColour with the red channel raised by f.
+SprFile makeSpr(int width, int height, const std::vector<std::vector<uint8_t>>& frames);
+void writeSpr(const std::string& path, const SprFile& sprite);
+
+// The palette index at (x, y) of an 8-bit surface.
+Uint8 indexAt(SDL_Surface* surface, int x, int y);
+// The raw 32-bit value at (x, y) of a 32-bit surface.
+Uint32 pixelAt(SDL_Surface* surface, int x, int y);
+
+}  // namespace testsupport
