@@ -1,12 +1,11 @@
 #include "engine/bob.h"
 
 #include "engine/sprite.h"
+#include "shell/game_input.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 
 #include <algorithm>
-
-int g_animationSpeed = 1;
 
 Bob::Bob()
     : x(-1),

@@ -8,9 +8,6 @@
 
 class Sprite;
 
-// Divides every frame delay: 1, 2, 4 or 8 (the game screen's "=" and "-" keys change it).
-extern int g_animationSpeed;
-
 class Bob {
 public:
     Bob();
@@ -20,7 +17,8 @@ public:
     // `locked`, changes nothing, so a running animation is not restarted.
     void setSprite(Sprite* newSprite);
     // Advances the animation by `ms` milliseconds of game time, skipping frames when much time
-    // has passed. An effective delay (delay / g_animationSpeed) below 1 ms counts as 1 ms.
+    // has passed. An effective delay (delay / g_animationSpeed, shell/game_input.h) below 1 ms
+    // counts as 1 ms.
     void animate(int ms);
     // Blits the current frame at (x, y) onto g_screen, and the red outline one pixel up and left
     // of it once after highlight(). A frame index past the end is clamped; no sprite, or a

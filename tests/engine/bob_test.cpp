@@ -1,5 +1,6 @@
 #include "engine/bob.h"
 #include "engine/sprite.h"
+#include "shell/game_input.h"
 #include "shell/input.h"
 #include "shell/screen.h"
 #include "support/picture_fixtures.h"
