@@ -5,6 +5,7 @@
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "shell/achievements.h"
+#include "shell/game_flow.h"
 #include "shell/game_screen.h"
 #include "shell/log.h"
 #include "shell/physfs_rwops.h"
@@ -144,6 +145,7 @@ int gameMain(int argc, char** argv) {
     }
 
     seedRandomGenerators();
+    playMusic(kTitleTune, "");
 
     shutDown();
     return 0;

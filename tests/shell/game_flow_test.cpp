@@ -1,0 +1,148 @@
+#include "shell/game_flow.h"
+
+#include "engine/message_log.h"
+#include "engine/sound.h"
+#include "shell/input.h"
+#include "shell/random.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A seed of the game generator whose next randomBelow(16) is `index`.
+uint32_t seedDrawing(int index) {
+    for (uint32_t seed = 1;; ++seed) {
+        gameSrand(seed);
+        if (randomBelow(kDungeonTuneCount) == index) return seed;
+    }
+}
+
+void drawNext(int index) { gameSrand(seedDrawing(index)); }
+
+struct Rotation : ::testing::Test {
+    void SetUp() override {
+        script::begin(1000);
+        setSoundEnabled(false);
+        g_musicOverride = false;
+        g_currentTune = 0;
+        g_lastMusicChange = 1000;
+    }
+    void TearDown() override { script::end(); }
+};
+
+}  // namespace
+
+TEST(SaveFileName, IsAPlainFileNameMadeFromTheNameUpToItsFirstSpace) {
+    const char* cases[][2] = {
+        {"Bob the Brave", "Bob.sav"},
+        {"Gwendolyn", "Gwendo.sav"},
+        {"A B", "A.sav"},
+        {"Zarkon", "Zarkon.sav"},
+        {"Ed", "Ed.sav"},
+        // Not a file name a player could steer: separators, dots and control bytes are dropped.
+        {"../../etc", "etc.sav"},
+        {"..\\..\\x", "x.sav"},
+        {"a/b.c:d*e", "abcde.sav"},
+        {"Mo\xe9-_x9Q", "Mo-_x9.sav"},
+        {"\t\n\r", "hero.sav"},
+        // A name that begins with a space, or keeps nothing usable, saves as "hero".
+        {" Bob", "hero.sav"},
+        {"", "hero.sav"},
+        {"....", "hero.sav"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(saveFileNameForHero(c[0]), c[1]) << c[0];
+}
+
+TEST_F(Rotation, ChoosesANewTuneOnlyAfterSixMinutesAndNeverDuringAnEventTune) {
+    drawNext(7);
+    script::advanceClock(kMusicRotationMs);
+    updateBackgroundMusic(false);
+    EXPECT_EQ(g_currentTune, 0);
+    EXPECT_EQ(g_lastMusicChange, 1000u);
+
+    script::advanceClock(1);
+    updateBackgroundMusic(false);
+    EXPECT_EQ(g_currentTune, 7);
+    EXPECT_EQ(g_lastMusicChange, 1000u + kMusicRotationMs + 1);
+
+    g_musicOverride = true;
+    script::advanceClock(10 * kMusicRotationMs);
+    drawNext(3);
+    updateBackgroundMusic(false);
+    EXPECT_EQ(g_currentTune, 7);
+    // Forced calls ignore the event tune and the clock.
+    updateBackgroundMusic(true);
+    EXPECT_EQ(g_currentTune, 3);
+    EXPECT_EQ(g_lastMusicChange, getTicksLogged());
+}
+
+TEST_F(Rotation, TheSameTuneIsReplayedOnlyWhenForced) {
+    // A real mixer and a real tune with an opening show whether the tune was started again:
+    // while it plays its opening, its loop waits in the queue.
+    testsupport::TempDir dir;
+    testsupport::ScopedCwd cwd(dir.path());
+    mkdir(dir.file("tunes").c_str(), 0755);
+    ASSERT_EQ(std::system("sox -n -r 44100 -c 2 -b 16 -e signed-integer tone.wav synth 0.2 sine 440 2>/dev/null && "
+                          "oggenc -Q -o tunes/dervish-open.ogg tone.wav && oggenc -Q -o tunes/dervish-repeat.ogg tone.wav"),
+              0);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+    setSoundEnabled(true);
+    initAudio();
+    ASSERT_TRUE(audioOpen());
+
+    drawNext(1);
+    updateBackgroundMusic(true);
+    ASSERT_NE(g_currentMusic, nullptr);
+    ASSERT_NE(g_queuedMusic, nullptr);
+    onMusicFinished();
+    flipScreen(nullptr);
+    ASSERT_EQ(g_queuedMusic, nullptr);
+
+    script::advanceClock(kMusicRotationMs + 1);
+    drawNext(1);
+    updateBackgroundMusic(false);
+    EXPECT_EQ(g_queuedMusic, nullptr) << "the tune already playing was started again";
+    EXPECT_EQ(g_lastMusicChange, getTicksLogged());
+
+    drawNext(1);
+    updateBackgroundMusic(true);
+    EXPECT_NE(g_queuedMusic, nullptr) << "a forced call did not replay the tune";
+    shutDownAudio();
+    SDL_Quit();
+}
+
+TEST_F(Rotation, TheInGameLoopRestartsTheSixMinutesWhenItStarts) {
+    // The last choice lies long before the game: the loop must not change the tune at once.
+    script::advanceClock(5 * kMusicRotationMs);
+    Uint32 start = getTicksLogged();
+    script::setFrameMs(1000);
+    drawNext(9);
+    // No input arrives; the game ends after 400 frames of one second.
+    script::setExhaustedHandler([] { g_endSession = true; }, 400);
+    runGameSession();
+    EXPECT_EQ(g_currentTune, 9);
+    Uint32 changed = g_lastMusicChange - start;
+    EXPECT_GT(changed, kMusicRotationMs);
+    EXPECT_LE(changed, kMusicRotationMs + 1000);
+    EXPECT_TRUE(g_endSession);
+}
+
+TEST(GameState, ResetClearsThePerGameState) {
+    g_victory = true;
+    g_selectedSpell = reinterpret_cast<SpellDef*>(&g_victory);
+    g_targetingItem = reinterpret_cast<Item*>(&g_victory);
+    g_heldItem = reinterpret_cast<Item*>(&g_victory);
+    pushMessageLine("an old game's line");
+    resetGameState();
+    EXPECT_FALSE(g_victory);
+    EXPECT_EQ(g_selectedSpell, nullptr);
+    EXPECT_EQ(g_targetingItem, nullptr);
+    EXPECT_EQ(g_heldItem, nullptr);
+    EXPECT_TRUE(g_messageLog.empty());
+}
