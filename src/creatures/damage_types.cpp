@@ -1,6 +1,5 @@
 #include "creatures/damage_types.h"
 
-#include <cstdint>
 
 const char* const g_damageTypeNames[kDamageTypeCount] = {
     "crushing", "slashing",  "blasting", "piercing",   "conflagratory", "hyperborean",   "voltaic",      "toxic",
@@ -46,28 +45,12 @@ int parseDamageType(const std::string& word) {
     return -1;
 }
 
-bool readIntArray16(int values[kDamageTypeCount], FILE* file) {
-    bool complete = true;
-    for (int type = 0; type < kDamageTypeCount; ++type) {
-        unsigned char bytes[4] = {};
-        if (std::fread(bytes, 1, 4, file) != 4) {
-            complete = false;
-            values[type] = 0;
-            continue;
-        }
-        values[type] = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-    }
-    return complete;
+void readIntArray16(int values[kDamageTypeCount], SaveReader& in) {
+    for (int type = 0; type < kDamageTypeCount; ++type) values[type] = in.readInt();
 }
 
-void writeIntArray16(const int values[kDamageTypeCount], FILE* file) {
-    for (int type = 0; type < kDamageTypeCount; ++type) {
-        uint32_t value = static_cast<uint32_t>(values[type]);
-        unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                  static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-        std::fwrite(bytes, 1, 4, file);
-    }
+void writeIntArray16(const int values[kDamageTypeCount], SaveWriter& out) {
+    for (int type = 0; type < kDamageTypeCount; ++type) out.writeInt(values[type]);
 }
 
 int weaponClassOf(int weaponKind) {

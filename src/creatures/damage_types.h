@@ -3,9 +3,10 @@
 // words, the shown names, the verbs of the melee messages, the text colours, the hit sounds and
 // the impact animations. Every damage or resistance array has one entry per type, in this order.
 
+#include "shell/save_io.h"
+
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
 
 class Sprite;
@@ -49,9 +50,9 @@ extern Sprite* g_impactAnimations[kDamageTypeCount];
 int parseDamageType(const std::string& word);
 
 // A damage or resistance array in a save file: 16 four-byte little-endian integers, type 0
-// first. A short read leaves the missing entries 0 and answers false.
-bool readIntArray16(int values[kDamageTypeCount], FILE* file);
-void writeIntArray16(const int values[kDamageTypeCount], FILE* file);
+// first, with no count or tag. A short file fails the reader and reads zeroes.
+void readIntArray16(int values[kDamageTypeCount], SaveReader& in);
+void writeIntArray16(const int values[kDamageTypeCount], SaveWriter& out);
 
 // The weapon skill that governs a weapon kind (maces and anything unknown: Maces).
 int weaponClassOf(int weaponKind);

@@ -1,5 +1,7 @@
 #include "creatures/hero_skills.h"
 
+#include "shell/tweak_db.h"
+
 namespace {
 
 struct SkillInfo {
@@ -90,6 +92,13 @@ std::string heroTitle(const int skillLevel[kSkillCount]) {
         }
     }
     return "Adventurer";
+}
+
+void buildExperienceTable() {
+    const int step = getTweakInt("experience n");
+    for (int n = 0; n < kExperienceTableSize; ++n) {
+        g_experienceTable[n] = step + step * (n * (n + 1) / 2);
+    }
 }
 
 int experienceToLeaveLevel(int level) {

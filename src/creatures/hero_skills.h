@@ -51,5 +51,8 @@ std::string heroTitle(const int skillLevel[kSkillCount]);
 // Experience needed to leave each character level, built once at start-up.
 constexpr int kExperienceTableSize = 50;
 extern int g_experienceTable[kExperienceTableSize];
+// Fills the table from the tuning value "experience n". Built at start-up, before any hero
+// exists, so every difficulty uses the easy value.
+void buildExperienceTable();
 // The table entry for a character level; levels past the table keep its last entry.
 int experienceToLeaveLevel(int level);

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "creatures/hero_skills.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "levels/branch_db.h"
@@ -114,6 +115,7 @@ int gameMain(int argc, char** argv) {
         std::fprintf(stderr, "Couldn't initialize TTF: %s\n", SDL_GetError());
         return 2;
     }
+    buildExperienceTable();
 
     SDL_EnableUNICODE(1);
     setSoundEnabled(g_soundArgument);

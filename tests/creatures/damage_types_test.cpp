@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
 
 TEST(DamageTypes, ParseDamageTypeMatchesTheWordsExactly) {
     const struct {
@@ -27,36 +27,17 @@ TEST(DamageTypes, IntArrayRoundTripIs64LittleEndianBytes) {
     int written[kDamageTypeCount];
     for (int i = 0; i < kDamageTypeCount; ++i) written[i] = (i - 8) * 1000003;
     written[0] = 0x01020304;
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    writeIntArray16(written, file);
-    EXPECT_EQ(std::ftell(file), 64);
+    SaveWriter out;
+    writeIntArray16(written, out);
+    ASSERT_EQ(out.bytes().size(), 64u);
+    EXPECT_EQ(out.bytes().substr(0, 4), std::string("\x04\x03\x02\x01", 4));
 
-    std::rewind(file);
-    unsigned char head[4];
-    ASSERT_EQ(std::fread(head, 1, 4, file), 4u);
-    EXPECT_EQ(head[0], 0x04);
-    EXPECT_EQ(head[3], 0x01);
-
-    std::rewind(file);
+    SaveReader in(out.bytes());
     int read[kDamageTypeCount] = {};
-    EXPECT_TRUE(readIntArray16(read, file));
+    readIntArray16(read, in);
+    EXPECT_FALSE(in.failed());
+    EXPECT_TRUE(in.atEnd());
     for (int i = 0; i < kDamageTypeCount; ++i) EXPECT_EQ(read[i], written[i]) << i;
-    std::fclose(file);
-}
-
-TEST(DamageTypes, ShortReadOfAnIntArrayLeavesTheRestZero) {
-    FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    const unsigned char bytes[6] = {7, 0, 0, 0, 9, 9};
-    std::fwrite(bytes, 1, sizeof bytes, file);
-    std::rewind(file);
-    int read[kDamageTypeCount];
-    for (int& value : read) value = -5;
-    EXPECT_FALSE(readIntArray16(read, file));
-    EXPECT_EQ(read[0], 7);
-    for (int i = 1; i < kDamageTypeCount; ++i) EXPECT_EQ(read[i], 0) << i;
-    std::fclose(file);
 }
 
 TEST(DamageTypes, WeaponClassOfEachKind) {

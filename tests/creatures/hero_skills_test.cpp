@@ -1,7 +1,9 @@
 #include "creatures/hero_skills.h"
+#include "shell/tweak_db.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -63,4 +65,16 @@ TEST(HeroSkills, LevelsPastTheExperienceTableUseItsLastEntry) {
     EXPECT_EQ(experienceToLeaveLevel(50), 149);
     EXPECT_EQ(experienceToLeaveLevel(1000), 149);
     EXPECT_EQ(experienceToLeaveLevel(-3), 100);
+}
+
+TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
+    const char* xml =
+        "<tweaks><easy><tweak name=\"experience n\" ival=\"40\"/></easy>"
+        "<medium><tweak name=\"experience n\" ival=\"70\"/></medium>"
+        "<hard><tweak name=\"experience n\" ival=\"90\"/></hard></tweaks>";
+    clearTweakDB();
+    ASSERT_TRUE(parseTweakDB("test", xml, std::strlen(xml)));
+    buildExperienceTable();
+    const int expected[][2] = {{0, 40}, {1, 80}, {2, 160}, {3, 280}, {49, 40 + 40 * 1225}};
+    for (const auto& c : expected) EXPECT_EQ(g_experienceTable[c[0]], c[1]) << c[0];
 }
