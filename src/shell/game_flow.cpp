@@ -1,6 +1,7 @@
 #include "shell/game_flow.h"
 
 #include "engine/message_log.h"
+#include "engine/sprite_cache.h"
 #include "engine/sound.h"
 #include "shell/game_screen.h"
 #include "shell/input.h"
@@ -92,6 +93,6 @@ void runGameSession() {
 }
 
 void endGameSession() {
-    // The hero, the levels and the sprites marked purge-on-level-change are released here as
-    // their classes land.
+    // The hero and the levels are deleted here as their classes land.
+    purgeSpriteCache();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/message_log.h"
 #include "engine/sound.h"
+#include "engine/sprite_cache.h"
 #include "shell/input.h"
 #include "shell/random.h"
 #include "support/test_support.h"
@@ -145,4 +146,16 @@ TEST(GameState, ResetClearsThePerGameState) {
     EXPECT_EQ(g_targetingItem, nullptr);
     EXPECT_EQ(g_heldItem, nullptr);
     EXPECT_TRUE(g_messageLog.empty());
+}
+
+TEST(GameState, EndingTheGameDropsTheSpritesMarkedForPurging) {
+    Sprite* kept = new Sprite();
+    Sprite* purged = new Sprite();
+    purged->purgeOnLevelChange = 1;
+    cacheSprite("kept", kept);
+    cacheSprite("purged", purged);
+    endGameSession();
+    EXPECT_EQ(findCachedSprite("kept"), kept);
+    EXPECT_EQ(findCachedSprite("purged"), nullptr);
+    freeAllSprites();
 }
