@@ -1,6 +1,8 @@
 #include "levels/branch_db.h"
 
+#include "engine/sprite_cache.h"
 #include "shell/log.h"
+#include "shell/platform.h"
 #include "shell/xml_database.h"
 
 #include <cstring>
@@ -26,8 +28,35 @@ TileAnim readTile(const XmlAttributes& a) {
     return t;
 }
 
+void loadBreakablePictures(BreakableEntry& e) {
+    if (e.png.empty()) {
+        std::string path = dataPath(e.sprite);
+        e.spriteImage = getOrLoadSprSprite(path.c_str(), path.c_str(), "", false, false, false);
+        return;
+    }
+    std::string png = dataPath(e.png), series = dataPath(e.pngSeriesBreak), broken = dataPath(e.pngBroken);
+    e.pngImage = getOrLoadPngSprite(png.c_str(), png.c_str(), true);
+    e.breakAnim = getOrLoadAnimation(series.c_str(), series.c_str(), e.pngBreakNum, e.pngBreakFirst, e.pngBreakRate, true);
+    e.brokenImage = getOrLoadPngSprite(broken.c_str(), broken.c_str(), true);
+}
+
+void loadBlockerPicture(BlockerEntry& e) {
+    if (!e.sprite.empty()) {
+        std::string path = dataPath(e.sprite);
+        e.image = getOrLoadSprSprite(path.c_str(), path.c_str(), "", false, false, false);
+    } else if (e.pngSprite.empty()) {
+        std::string path = dataPath(e.png);
+        e.image = getOrLoadPngSprite(path.c_str(), path.c_str(), true);
+    } else {
+        std::string path = dataPath(e.pngSprite);
+        e.image = getOrLoadAnimation(path.c_str(), path.c_str(), e.pngNum, e.pngFirst, e.pngRate, true);
+    }
+}
+
 class BranchDbHandler : public XmlDatabaseHandler {
 public:
+    explicit BranchDbHandler(BranchPictures pictures) : pictures_(pictures) {}
+
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "branch")) {
             // A branch left open by a malformed file is replaced, never leaked.
@@ -65,6 +94,7 @@ public:
             e.vis = a.getInt("vis");
             e.sfx = a.getString("sfx", "breakable");
             e.sprite = a.getString("sprite");
+            if (pictures_ == BranchPictures::Load) loadBreakablePictures(e);
             b->breakables.push_back(e);
         } else if (namesEqual(name, "blocker")) {
             BlockerEntry e;
@@ -76,6 +106,7 @@ public:
             e.pngRate = a.getInt("pngRate");
             e.passable = a.getInt("passable");
             e.animate = a.getInt("animate");
+            if (pictures_ == BranchPictures::Load) loadBlockerPicture(e);
             b->blockers.push_back(e);
         } else if (namesEqual(name, "chestinfo")) {
             if (a.has("open")) b->chestOpen = a.getString("open");
@@ -110,6 +141,7 @@ public:
     }
 
 private:
+    BranchPictures pictures_;
     std::unique_ptr<BranchDef> parsing_;
 };
 
@@ -147,8 +179,8 @@ void BranchDef::updateTileAnimations(int ms) {
     for (TileAnim& t : wallDecor) t.advance(ms);
 }
 
-bool parseBranchDB(const char* name, const char* data, size_t size) {
-    BranchDbHandler handler;
+bool parseBranchDB(const char* name, const char* data, size_t size, BranchPictures pictures) {
+    BranchDbHandler handler(pictures);
     return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
 }
 
@@ -163,7 +195,7 @@ bool checkBranchCoverage() {
 }
 
 bool loadBranchDB() {
-    BranchDbHandler handler;
+    BranchDbHandler handler(BranchPictures::Load);
     if (!loadXmlDatabase(kBranchDbPath, handler, ParseAnnounce::Quiet)) return false;
     for (auto& b : g_branches) b->tilesetImage = nullptr;
     return checkBranchCoverage();

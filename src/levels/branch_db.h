@@ -105,9 +105,11 @@ constexpr int kDeepestDepth = 9;
 // Loads "game//branchDB.xml". False, with a message naming the file, when it is missing or
 // malformed or when some depth of the dungeon lies in no branch.
 bool loadBranchDB();
+// Whether the loader fetches the decorations' pictures through the sprite cache.
+enum class BranchPictures { Skip, Load };
 // The same over bytes in memory (tests, fuzzing); `name` labels the messages. Appends to
 // g_branches; the coverage of the depths is checked by `checkBranchCoverage`.
-bool parseBranchDB(const char* name, const char* data, size_t size);
+bool parseBranchDB(const char* name, const char* data, size_t size, BranchPictures pictures = BranchPictures::Skip);
 // False, with a message, when a depth from 0 to kDeepestDepth lies in no branch.
 bool checkBranchCoverage();
 // The first branch whose depth range holds `depth`, or null.

@@ -1,3 +1,4 @@
+#include "engine/sprite.h"
 #include "levels/branch_db.h"
 #include "support/test_support.h"
 
@@ -219,4 +220,35 @@ TEST_F(BranchDbTest, TheDefaultDatabaseCoversTheDungeonWithEveryTileTheLevelsNee
         for (const char* name : required) EXPECT_NE(b->findTileAnimation(name), nullptr) << b->name << " " << name;
         EXPECT_EQ(b->tileAnims.size(), 4u + 2u + 40u + 33u + 4u) << b->name;
     }
+}
+
+TEST_F(BranchDbTest, PicturesComeFromTheFormEachEntryChooses) {
+    const std::string xml = R"(<b><branch id="0">
+        <breakable name="pot" png="pot.png" pngBroken="potb.png" pngSeriesBreak="potx" pngBreakNum="2" sprite="pot.spr"/>
+        <breakable name="urn" sprite="urn.spr"/>
+        <blocker sprite="s.spr" pngSprite="series" pngNum="4" png="p.png"/>
+        <blocker png="rock.png" pngSprite="rockseries" pngNum="3"/>
+        <blocker png="plain.png"/>
+      </branch></b>)";
+    testsupport::GameWorkingFolder folder;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(parseBranchDB("test", xml.data(), xml.size(), BranchPictures::Load));
+    ::testing::internal::GetCapturedStderr();  // the pictures are missing here: placeholders stand in
+    const BranchDef& b = *g_branches[0];
+    const BreakableEntry& pot = b.breakables[0];
+    EXPECT_EQ(pot.spriteImage, nullptr);
+    ASSERT_NE(pot.pngImage, nullptr);
+    EXPECT_EQ(pot.pngImage->name, "pot.png");
+    ASSERT_NE(pot.breakAnim, nullptr);
+    EXPECT_EQ(pot.breakAnim->frameCount, 2);
+    ASSERT_NE(pot.brokenImage, nullptr);
+    EXPECT_EQ(pot.brokenImage->name, "potb.png");
+    const BreakableEntry& urn = b.breakables[1];
+    ASSERT_NE(urn.spriteImage, nullptr);
+    EXPECT_EQ(urn.spriteImage->name, "urn.spr");
+    EXPECT_EQ(urn.pngImage, nullptr);
+    EXPECT_EQ(b.blockers[0].image->name, "s.spr");
+    EXPECT_EQ(b.blockers[1].image->name, "rockseries");
+    EXPECT_EQ(b.blockers[1].image->frameCount, 3);
+    EXPECT_EQ(b.blockers[2].image->name, "plain.png");
 }
