@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,9 +12,11 @@
 namespace {
 
 std::string g_home;
+pid_t g_homeOwner = 0;
 
+// Forked children (whole-program tests) run the exit handlers too: only the test process removes it.
 void removeHome() {
-    if (!g_home.empty()) testsupport::removeTree(g_home);
+    if (!g_home.empty() && getpid() == g_homeOwner) testsupport::removeTree(g_home);
 }
 
 void isolateEnvironment() {
@@ -25,6 +28,7 @@ void isolateEnvironment() {
     std::string home = base + "/home-XXXXXX";
     if (mkdtemp(home.data())) {
         g_home = home;
+        g_homeOwner = getpid();
         setenv("HOME", home.c_str(), 1);
         std::atexit(removeHome);
     }

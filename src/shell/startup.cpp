@@ -3,17 +3,21 @@
 #include "creatures/hero_skills.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
+#include "engine/sprite.h"
+#include "interface/dialog_images.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "shell/achievements.h"
 #include "shell/game_flow.h"
 #include "shell/game_screen.h"
 #include "shell/log.h"
+#include "shell/menu_frame.h"
 #include "shell/physfs_rwops.h"
 #include "shell/platform_client.h"
 #include "shell/random.h"
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
+#include "shell/startup_config.h"
 #include "shell/tweak_db.h"
 
 #include <SDL.h>
@@ -62,6 +66,11 @@ void shutDown() {
 
 }  // namespace
 
+void loadGlobalUiResources() {
+    g_menuCursorSprite = new Sprite();
+    g_menuCursorSprite->loadSpr("ui/cursor.spr", "", -1, false, true);
+}
+
 void rotateLogs(const char* current, const char* previous) {
     std::remove(previous);
     std::rename(current, previous);
@@ -105,6 +114,7 @@ int gameMain(int argc, char** argv) {
 
     initLeaderboards();
     std::atexit(saveAchievements);
+    std::atexit(writeConfig);
     loadAchievements();
     if (!loadTweakDB()) {
         std::fprintf(stderr, "Couldn't load the database %s\n", "game//tweakDB.xml");
@@ -116,6 +126,8 @@ int gameMain(int argc, char** argv) {
         return 2;
     }
     buildExperienceTable();
+
+    runStartupConfigWindow();
 
     SDL_EnableUNICODE(1);
     setSoundEnabled(g_soundArgument);
@@ -141,6 +153,8 @@ int gameMain(int argc, char** argv) {
         std::fprintf(stderr, "Couldn't open the font %s\n", kFontPath);
         return 2;
     }
+    loadGlobalUiResources();
+    loadDialogImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) {
         return 1;

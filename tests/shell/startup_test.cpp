@@ -19,6 +19,7 @@ int runGameWith(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    testsupport::scriptConfigWindowStart();
     return gameMain(static_cast<int>(args.size()), argv.data());
 }
 

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "shell/input.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -127,6 +129,11 @@ int runInChildProcess(const std::function<int()>& body, const std::string& outpu
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return -WTERMSIG(status);
     return -1001;
+}
+
+void scriptConfigWindowStart() {
+    if (!script::active()) script::begin();
+    script::click(486, 443);
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

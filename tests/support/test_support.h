@@ -62,6 +62,10 @@ private:
 // standard output and error go to `outputFile` when one is given.
 int runInChildProcess(const std::function<int()>& body, const std::string& outputFile = "");
 
+// Starts scripted input (when it is not on yet) and queues a click on Start of the start-up
+// configuration window, so a whole-program run gets past it.
+void scriptConfigWindowStart();
+
 void writeFile(const std::string& path, const std::string& bytes);
 void removeTree(const std::string& path);
 std::string readFile(const std::string& path);

@@ -1,0 +1,206 @@
+#include "shell/title_menu.h"
+
+#include "interface/dialog_images.h"
+#include "shell/input.h"
+#include "shell/menu_frame.h"
+#include "shell/screen.h"
+#include "shell/screen_layout.h"
+#include "support/fixture_art.h"
+#include "support/screen_support.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using testsupport::pixelRgb;
+using testsupport::writeFixturePicture;
+
+namespace {
+
+constexpr Uint32 kBigMark = 0xc00000;
+constexpr Uint32 kSmallMark = 0x00c000;
+
+// Title art of known sizes on a headless screen: the main menu panel 300 x 380, the alert
+// panel 500 x 300 with 100 x 40 buttons, the difficulty panel 600 x 400 with 40 x 40 marks.
+struct TitleFixture {
+    testsupport::GameWorkingFolder folder;
+    testsupport::HeadlessScreen screen;
+    explicit TitleFixture(int width = 1024, int height = 768) : screen(width, height) {
+        computeScreenLayout();
+        testsupport::useFixtureUi(folder);
+        writeFixturePicture("ui/menus/main_menubg_short.png", 300, 380, 0x605040);
+        writeFixturePicture("ui/dialog_alert.png", 500, 300, 0xe0d0b0);
+        for (const char* base : {"ui/dialog_but_quit", "ui/dialog_but_dontquit"}) {
+            for (int state = 0; state < 3; ++state) {
+                writeFixturePicture(std::string(base) + std::to_string(state) + ".png", 100, 40, 0x202020 * (state + 1));
+            }
+        }
+        writeFixturePicture("ui/menus/panel_choosedifficulty.png", 600, 400, 0x706050);
+        writeFixturePicture("ui/menus/difficulty_x.png", 40, 40, kBigMark);
+        writeFixturePicture("ui/menus/difficulty_x_small.png", 20, 20, kSmallMark);
+        loadDialogImages();
+        script::begin();
+    }
+};
+
+// Points at entry i of the fixture panel, lets the menu see it, and clicks.
+void clickEntry(int i) {
+    int panelX, panelY;
+    mainMenuPanelPosition(g_screenWidth, g_screenHeight, &panelX, &panelY);
+    script::mouseMove(panelX + 100, panelY + 64 + 44 * i + 10);
+    script::waitFrames(1);
+    script::click(panelX + 100, panelY + 64 + 44 * i + 10);
+}
+
+}  // namespace
+
+TEST(MainMenu, HoverFollowsThePanelRows) {
+    int panelX, panelY;
+    mainMenuPanelPosition(1280, 720, &panelX, &panelY);
+    ASSERT_EQ(panelX, 800);
+    ASSERT_EQ(panelY, 180);
+    struct Case {
+        int x, y, entry;
+    };
+    const Case cases[] = {
+        {900, 215, kMenuNewGame},  // 35 below the panel's top
+        {900, 213, kMenuNewGame},
+        {900, 212, -1},
+        {800, 300, -1},  // both sides strict
+        {801, 300, kMenuLoadGame},
+        {1099, 300, kMenuLoadGame},
+        {1100, 300, -1},
+        {900, 244 + 44 * 5, kMenuQuit},
+        {900, 244 + 44 * 6, kMenuNothing},  // below the last entry
+        {900, 560, kMenuNothing},
+        {900, 561, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mainMenuHoveredEntry(c.x, c.y, panelX, panelY, 300, 380), c.entry) << c.x << "," << c.y;
+    }
+}
+
+TEST(MainMenu, ThePaintingShowsAloneOnTheFirstVisitOnly) {
+    TitleFixture fixture(1280, 720);
+    ASSERT_TRUE(fixture.screen.ok());
+    ASSERT_FALSE(g_titleShown);
+    script::waitFrames(3);
+    script::key(SDLK_SPACE, ' ');  // ends the painting
+    script::waitFrames(2);
+    script::click(200, 200);  // outside the panel: nothing
+    script::waitFrames(2);
+    clickEntry(kMenuQuit);
+    EXPECT_EQ(mainMenu(), kMenuQuit);
+    EXPECT_TRUE(g_titleShown);
+    EXPECT_EQ(g_menuBackground, nullptr);
+
+    // Later visits go straight to the entries: the first click chooses.
+    for (int entry = kMenuNewGame; entry <= kMenuQuit; ++entry) {
+        clickEntry(entry);
+        EXPECT_EQ(mainMenu(), entry);
+    }
+    EXPECT_EQ(script::remaining(), 0u);
+}
+
+TEST(MainMenu, ThePaintingGivesWayAfterFourSecondsAndClosingTheWindowIsReported) {
+    TitleFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    script::quitEvent();
+    EXPECT_EQ(mainMenu(), kMenuNothing);
+    EXPECT_FALSE(g_titleShown);
+
+    script::waitMs(4100);
+    clickEntry(kMenuCredits);
+    EXPECT_EQ(mainMenu(), kMenuCredits);
+    EXPECT_TRUE(g_titleShown);
+
+    script::quitEvent();
+    EXPECT_EQ(mainMenu(), kMenuNothing);
+}
+
+TEST(ConfirmQuit, OnlyAReleaseOnTheQuitButtonQuits) {
+    TitleFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    // The alert panel at (262, 234); Quit at (337, 478), Don't quit at (587, 478), 100 x 40.
+    struct Case {
+        int x, y;
+        bool quits;
+    };
+    const Case cases[] = {
+        {337, 478, true}, {437, 518, true}, {380, 500, true}, {438, 500, false},
+        {336, 500, false}, {620, 500, false}, {10, 10, false},
+    };
+    for (const Case& c : cases) {
+        // Keys and closing the window change nothing here.
+        script::key(SDLK_RETURN, 13);
+        script::quitEvent();
+        script::waitFrames(2);
+        script::click(c.x, c.y);
+        EXPECT_EQ(confirmQuit(), c.quits) << c.x << "," << c.y;
+        EXPECT_EQ(script::remaining(), 0u);
+    }
+}
+
+TEST(ChooseDifficulty, StartsOnMediumAndAnswersKeysClicksAndCorners) {
+    TitleFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    const int px = 212, py = 184;  // the panel, centred
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        int result;
+        bool permadeath;
+    };
+    const Case cases[] = {
+        {"Return accepts medium", [] { script::key(SDLK_RETURN, 13); }, 1, true},
+        {"any other key accepts", [] { script::key(SDLK_q, 'q'); }, 1, true},
+        {"Escape", [] { script::key(SDLK_ESCAPE, 27); }, -1, true},
+        {"Back", [] { script::click(10, 10); }, -1, true},
+        {"easy row, Done", [=] { script::click(px + 10, py + 88); script::click(1000, 10); }, 0, true},
+        {"hard row's last line", [=] { script::click(px + 596, py + 286); script::key(SDLK_RETURN, 13); }, 2, true},
+        {"between rows", [=] { script::click(px + 10, py + 143); script::key(SDLK_RETURN, 13); }, 1, true},
+        {"right of the rows", [=] { script::click(px + 597, py + 100); script::key(SDLK_RETURN, 13); }, 1, true},
+        {"permadeath off", [=] { script::click(px + 10, py + 320); script::key(SDLK_RETURN, 13); }, 1, false},
+        {"kept off", [] { script::key(SDLK_RETURN, 13); }, 1, false},
+        {"back on", [=] { script::click(px + 10, py + 374); script::click(1000, 63); }, 1, true},
+    };
+    for (const Case& c : cases) {
+        c.input();
+        EXPECT_EQ(chooseDifficulty(), c.result) << c.what;
+        EXPECT_EQ(g_permadeathChoice, c.permadeath) << c.what;
+        EXPECT_EQ(script::remaining(), 0u) << c.what;
+    }
+}
+
+TEST(ChooseDifficulty, ShowsTheSelectionAndThePermadeathMark) {
+    TitleFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    const int px = 212, py = 184;
+    script::waitFrames(3);
+    script::key(SDLK_RETURN, 13);
+    EXPECT_EQ(chooseDifficulty(), 1);
+    // The last frame is still on the screen.
+    EXPECT_EQ(pixelRgb(g_screen, px + 116 + 20, py + 160 + 20), kBigMark);
+    EXPECT_NE(pixelRgb(g_screen, px + 116 + 20, py + 88 + 20), kBigMark);
+    EXPECT_EQ(pixelRgb(g_screen, px + 112 + 10, py + 344 + 10), kSmallMark);
+}
+
+TEST(ChooseName, ReturnAndDoneNeedANameAndBackLeaves) {
+    TitleFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    script::key(SDLK_RETURN, 13);
+    script::click(1000, 10);  // Done with no name
+    script::waitFrames(40);   // the caret blinks meanwhile
+    script::click(10, 10);
+    EXPECT_EQ(chooseName(), 0);
+
+    script::key(SDLK_a, 'a');
+    script::key(SDLK_BACKSPACE, 8);
+    script::key(SDLK_RETURN, 13);  // empty again
+    script::key(SDLK_b, 'b');
+    script::keyDown(SDLK_RETURN, 13);
+    EXPECT_EQ(chooseName(), 1);
+    EXPECT_EQ(script::remaining(), 0u);
+}
