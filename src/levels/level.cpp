@@ -1,0 +1,251 @@
+#include "levels/level.h"
+
+#include "creatures/player.h"
+#include "engine/bob.h"
+#include "shell/game_obj.h"
+#include "shell/random.h"
+#include "shell/world_tick.h"
+
+#include <algorithm>
+
+std::vector<Level*> g_levels;
+Level* g_currentLevel = nullptr;
+
+bool isFloorLikeTerrain(int code) {
+    switch (code) {
+        case kTerrainFloor:
+        case kTerrainStairsUp:
+        case kTerrainStairsDown:
+        case kTerrainFloorVariant:
+        case kTerrainDoorway:
+        case kTerrainShopFloor:
+        case kTerrainZooFloor:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isPlainFloor(int code) { return code == kTerrainFloor; }
+
+namespace {
+
+bool isFluidTerrain(int code) { return code >= kTerrainWater && code <= kTerrainIce; }
+
+}  // namespace
+
+Square::~Square() {
+    for (SquareSpell* spell : spells) delete spell;
+    spells.clear();
+    // A Bob may be listed here more than once and on other squares too: take every listing of
+    // it off this square, and let its destructor leave the others, before deleting it once.
+    while (!bobs.empty()) {
+        Bob* bob = bobs.front();
+        bobs.remove(bob);
+        delete bob;
+    }
+}
+
+Level::Level(int, int newDepth) : depth(newDepth) {}
+
+Level::Level() = default;
+
+Level::~Level() {
+    roomNodes.clear();
+    // Nothing queued may outlive its object or its target level: take this level's objects off
+    // the deletion queue and drop every move of them or onto this level. What other levels
+    // queued stays queued.
+    std::vector<GameObj*> objects = allObjects;
+    for (GameObj* object : objects) {
+        auto queued = std::find(g_pendingDestroy.begin(), g_pendingDestroy.end(), object);
+        if (queued != g_pendingDestroy.end()) g_pendingDestroy.erase(queued);
+    }
+    g_pendingMoves.remove_if([&](const PendingMove& move) {
+        return move.level == this || std::find(objects.begin(), objects.end(), move.object) != objects.end();
+    });
+    for (GameObj* object : objects) delete object;
+    if (squares) {
+        for (int i = 0; i < width * height; ++i) squares[i].objects.clear();
+    }
+    allObjects.clear();
+    monsters.clear();
+    shopkeepers.clear();
+    spells.clear();
+    squares.reset();
+}
+
+void Level::allocateSquares(int newWidth, int newHeight) {
+    width = newWidth;
+    height = newHeight;
+    squares.reset(new Square[static_cast<size_t>(newWidth) * newHeight]);
+}
+
+bool Level::isFluid(int x, int y) { return inMap(x, y) && isFluidTerrain(squareAt(x, y)->terrain); }
+
+bool Level::isNotFluid(int x, int y) { return !isFluid(x, y); }
+
+bool Level::hasNoTopTile(int x, int y) {
+    if (!inMap(x, y)) return false;
+    size_t index = static_cast<size_t>(y) * width + x;
+    return index >= topTiles.size() || topTiles[index] == nullptr;
+}
+
+bool Level::isSurroundedByFloor(int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!inMap(x + dx, y + dy)) continue;
+            if (squareAt(x + dx, y + dy)->terrain != kTerrainFloor) return false;
+        }
+    }
+    return true;
+}
+
+bool Level::isSquareOccupied(int x, int y, bool countHero) {
+    Square* s = squareAt(x, y);
+    if (s->blocked) return true;
+    GameObj* hero = playerObject();
+    for (GameObj* object : s->objects) {
+        if (object->blocksMovement && (object != hero || countHero)) return true;
+    }
+    return false;
+}
+
+bool Level::isSquareOccupiedExcept(int x, int y, GameObj* ignored) {
+    Square* s = squareAt(x, y);
+    if (s->blocked) return true;
+    for (GameObj* object : s->objects) {
+        if (object != ignored && object->blocksMovement) return true;
+    }
+    return false;
+}
+
+bool Level::isSquareBlockedForStep(int x, int y, bool countHero) {
+    Square* s = squareAt(x, y);
+    if (s->blocked) return true;
+    GameObj* hero = playerObject();
+    for (GameObj* object : s->objects) {
+        if (object->blocksMovement && !object->allied && (object != hero || countHero)) return true;
+    }
+    return false;
+}
+
+bool Level::hasSightBlockingObject(int x, int y) {
+    GameObj* hero = playerObject();
+    for (GameObj* object : squareAt(x, y)->objects) {
+        if (object != hero && object->blocksSight) return true;
+    }
+    return false;
+}
+
+bool Level::canEnterSquare(GameObj* mover, int x, int y, bool ignoreObjects, bool fluidsEnterable, int, int, int) {
+    if (!inMap(x, y)) return false;
+    Square* s = squareAt(x, y);
+    if (fluidsEnterable && isFluidTerrain(s->terrain)) return true;
+    if (s->blocked) return false;
+    if (!isFloorLikeTerrain(s->terrain)) return false;
+    if (ignoreObjects || s->objects.empty()) return true;
+    GameObj* hero = playerObject();
+    if (mover && mover == hero) return true;
+    for (GameObj* object : s->objects) {
+        if (object->blocksMovement && !object->allied && object != mover && object != hero) return false;
+    }
+    return true;
+}
+
+bool Level::canMonsterEnter(Monster*, int x, int y, int terrainKind) {
+    if (!inMap(x, y)) return false;
+    Square* s = squareAt(x, y);
+    int t = s->terrain;
+    bool fits;
+    if (terrainKind == 0) {
+        fits = isFloorLikeTerrain(t);
+    } else if (terrainKind == 1) {
+        fits = t == kTerrainWater || t == kTerrainLava || t == kTerrainGoo;
+    } else {
+        fits = isFloorLikeTerrain(t) || isFluidTerrain(t);
+    }
+    if (!fits) return false;
+    for (GameObj* object : s->objects) {
+        if (object->blocksMovement) return false;
+    }
+    return true;
+}
+
+void Level::addObject(GameObj* object) { allObjects.push_back(object); }
+
+void Level::removeObject(GameObj* object) {
+    auto it = std::find(allObjects.begin(), allObjects.end(), object);
+    if (it != allObjects.end()) allObjects.erase(it);
+}
+
+void Level::removeObjectFromSquare(GameObj* object) {
+    Square* s = object->square;
+    if (!s) return;
+    auto it = std::find(s->objects.begin(), s->objects.end(), object);
+    if (it == s->objects.end()) return;
+    s->objects.erase(it);
+    object->square = nullptr;
+}
+
+void Level::deleteSquareSpell(SquareSpell* spell) {
+    if (spell->square) spell->square->spells.remove(spell);
+    spells.remove(spell);
+    delete spell;
+}
+
+void Level::raiseShopAlarm() { shopAlarm = 1; }
+
+void Level::markScratch(int x, int y) {
+    if (!targetMarks.empty() && inMap(x, y)) targetMarks[static_cast<size_t>(y) * width + x] = 1;
+}
+
+void Level::clearScratchMap() { std::fill(targetMarks.begin(), targetMarks.end(), 0); }
+
+namespace {
+
+bool isFreeSquare(Level* level, int x, int y) {
+    if (!level->inMap(x, y)) return false;
+    Square* s = level->squareAt(x, y);
+    return s->terrain == kTerrainFloor && s->objects.empty() && level->isSurroundedByFloor(x, y);
+}
+
+bool pickInRect(int* outX, int* outY, int x0, int y0, int x1, int y1, bool (*accepts)(Level*, int, int)) {
+    Level* level = g_currentLevel;
+    if (!level) return false;
+    for (int attempt = 0; attempt < 51; ++attempt) {
+        int x = x0 + randomBelow(x1 - x0);
+        int y = y0 + randomBelow(y1 - y0);
+        if (accepts(level, x, y)) {
+            *outX = x;
+            *outY = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool findRandomFreeFloorInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1) {
+    return pickInRect(outX, outY, x0, y0, x1, y1, isFreeSquare);
+}
+
+bool findRandomLiquidInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1) {
+    return pickInRect(outX, outY, x0, y0, x1, y1,
+                      [](Level* level, int x, int y) { return level->isFluid(x, y); });
+}
+
+bool findFreeFloorNear(int* outX, int* outY, int x, int y) {
+    Level* level = g_currentLevel;
+    if (!level) return false;
+    for (int dx = -3; dx <= 3; ++dx) {
+        for (int dy = -3; dy <= 3; ++dy) {
+            if (isFreeSquare(level, x + dx, y + dy)) {
+                *outX = x + dx;
+                *outY = y + dy;
+                return true;
+            }
+        }
+    }
+    return false;
+}

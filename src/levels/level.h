@@ -1,0 +1,200 @@
+#pragma once
+// A dungeon level: a grid of squares (row-major, index y * width + x), the rooms placed on it,
+// the objects standing on it and the timed spell effects lying on its squares; and a square:
+// its terrain, flags, objects, spell effects and short animations.
+//
+// Ownership: a level owns its squares, its room nodes and the objects in allObjects (deleted
+// with the level); a square owns its SquareSpell records and the Bobs listed on it, but not the
+// objects in its list.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Blocker;
+class Bob;
+class GameObj;
+class Hittable;
+class Monster;
+class QuestBlocker;
+class Shopkeeper;
+struct RoomDef;
+struct SpellDef;
+struct TileAnim;
+struct TilesetImage;
+
+// Terrain codes, one byte per square.
+enum Terrain : uint8_t {
+    kTerrainVoid = 0,
+    kTerrainFloor = 1,
+    kTerrainWall = 2,
+    kTerrainStairsUp = 3,
+    kTerrainStairsDown = 4,
+    kTerrainFloorVariant = 5,
+    kTerrainDoorway = 6,
+    kTerrainWater = 7,
+    kTerrainLava = 8,
+    kTerrainGoo = 9,
+    kTerrainIce = 10,
+    kTerrainShopFloor = 13,
+    kTerrainZooFloor = 14,
+};
+
+// Walkable terrain: floor, both stairs, the floor variant, doorways, shop and zoo floor.
+bool isFloorLikeTerrain(int code);
+bool isPlainFloor(int code);
+
+struct Square;
+
+// A timed spell effect (a mine) lying on a square. Listed on its square and on its level; the
+// square's list owns it.
+struct SquareSpell {
+    Square* square = nullptr;
+    SpellDef* spell = nullptr;
+    int spellIndex = 0;
+    Hittable* caster = nullptr;
+    // Turns it still lies there; -1 never runs out.
+    int turnsLeft = 0;
+};
+
+struct Square {
+    Square() = default;
+    // Deletes its spell effects and the Bobs listed on it (after clearing their own record of
+    // this square); the objects are not its to delete.
+    ~Square();
+    Square(const Square&) = delete;
+    Square& operator=(const Square&) = delete;
+
+    uint8_t terrain = 0;
+    uint8_t roomIndex = 0;
+    // Bit 0: the doorway runs west to east; bit 1: the door is locked; bit 2: the door is open.
+    int doorFlags = 0;
+    uint8_t stairIndex = 0;
+    int oiled = 0;
+    // Cannot be entered whatever the terrain.
+    int blocked = 0;
+    int mapped = 0;
+    int shown = 0;
+    int lit = 0;
+    int explored = 0;
+    int inView = 0;
+    std::list<Bob*> bobs;
+    std::list<SquareSpell*> spells;
+    // In arrival order: the last placed is last.
+    std::list<GameObj*> objects;
+};
+
+// A room placed on a level.
+struct RoomNode {
+    explicit RoomNode(int roomIndex) : index(roomIndex) {}
+
+    // Rooms attached at this one's connectors, linked both ways.
+    std::vector<RoomNode*> neighbours;
+    int populated = 0;
+    int shopOrZoo = 0;
+    int index = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    RoomDef* room = nullptr;
+};
+
+class Level {
+public:
+    // A new level of that depth; the first argument (the previous level's branch) plays no part.
+    Level(int previousBranch, int depth);
+    // An empty level for loading.
+    Level();
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // Sets the size and gives the level width x height fresh squares (both must be positive).
+    void allocateSquares(int newWidth, int newHeight);
+    bool inMap(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+    // In-map only.
+    Square* squareAt(int x, int y) { return &squares[static_cast<size_t>(y) * width + x]; }
+    bool isFluid(int x, int y);
+    bool isNotFluid(int x, int y);
+    bool hasNoTopTile(int x, int y);
+    // The square and its neighbours inside the map are all plain floor; in-map.
+    bool isSurroundedByFloor(int x, int y);
+
+    // Occupancy (in-map): `blocked`, or an object with blocksMovement set, as each test says.
+    bool isSquareOccupied(int x, int y, bool countHero);
+    bool isSquareOccupiedExcept(int x, int y, GameObj* ignored);
+    bool isSquareBlockedForStep(int x, int y, bool countHero);
+    bool hasSightBlockingObject(int x, int y);
+
+    // Whether `mover` may step onto (x, y): objects never stop the hero and the hero stops
+    // nobody. The last three arguments have no effect.
+    bool canEnterSquare(GameObj* mover, int x, int y, bool ignoreObjects, bool fluidsEnterable, int = 0, int = -1,
+                        int = -1);
+    // The monster movement test by terrain kind: 0 land, 1 swimmer, anything else flyer.
+    bool canMonsterEnter(Monster* monster, int x, int y, int terrainKind);
+
+    // Appends to allObjects (no duplicate test: placeAt calls it for new objects only).
+    void addObject(GameObj* object);
+    // Drops the object from allObjects (and from monsters for a monster); its square's list is
+    // left alone.
+    void removeObject(GameObj* object);
+    // Takes the object off its square's list and clears its square.
+    void removeObjectFromSquare(GameObj* object);
+
+    // Takes a spell effect off its square's list and this level's list, and deletes it.
+    void deleteSquareSpell(SquareSpell* spell);
+
+    // The level of a new random monster: the depth, one deeper (at most 9) with the chance of
+    // the tuning value "monster boost chance".
+    int rollMonsterLevel();
+
+    void raiseShopAlarm();
+    void markScratch(int x, int y);
+    void clearScratchMap();
+
+    std::unique_ptr<Square[]> squares;
+    int roomCount = 0;
+    int shopCount = 0;
+    std::vector<std::string> roomNames;
+    std::vector<std::unique_ptr<RoomNode>> roomNodes;
+    // Every spell effect on this level's squares (the squares own them).
+    std::list<SquareSpell*> spells;
+    std::list<Blocker*> customBlockers;
+    std::vector<uint8_t> shownMap;
+    std::vector<uint8_t> tileDrawnMap;
+    int width = 0;
+    int height = 0;
+    TilesetImage* tileset = nullptr;
+    std::vector<TileAnim*> baseTiles;
+    std::vector<TileAnim*> wallTiles;
+    std::vector<TileAnim*> topTiles;
+    std::vector<int> targetMarks;
+    int depth = 0;
+    int branchId = 0;
+    uint8_t zooPlaced = 0;
+    uint8_t shopAlarm = 0;
+    int playerStartX = 0;
+    int playerStartY = 0;
+    QuestBlocker* questBlocker = nullptr;
+    std::vector<GameObj*> allObjects;
+    std::vector<std::pair<int, int>> waterSquares;
+    std::vector<Monster*> monsters;
+    std::vector<Shopkeeper*> shopkeepers;
+    std::list<std::pair<int, int>> leverVaults;
+};
+
+// Every level built in this game, in build order; the level shown and simulated.
+extern std::vector<Level*> g_levels;
+extern Level* g_currentLevel;
+
+// Random square pickers. A free square is plain floor with no objects, surrounded by floor.
+// Each reports whether it found one; the outputs are set only on success.
+// In [x0, x1) x [y0, y1) of the current level, 51 draws; the first two arguments have no effect.
+bool findRandomFreeFloorInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1);
+bool findRandomLiquidInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1);
+// The first free square of the 7 x 7 block around (x, y) of the current level, column by
+// column from the west (x offsets -3..3 outer, y offsets -3..3 inner); squares outside the map
+// are skipped.
+bool findFreeFloorNear(int* outX, int* outY, int x, int y);

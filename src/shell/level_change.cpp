@@ -1,0 +1,117 @@
+#include "shell/level_change.h"
+
+#include "creatures/player.h"
+#include "levels/level.h"
+#include "shell/game_input.h"
+#include "shell/game_obj.h"
+#include "shell/random.h"
+#include "shell/world_tick.h"
+
+namespace {
+
+// Random draws before the warp falls back to a search of the whole level.
+const int kWarpDraws = 10000;
+
+// The hero arrives on (x, y) of the level and it becomes the current one.
+void arriveOn(Level* level, int x, int y, int branch) {
+    g_monsterZooActive = 0;
+    if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
+    g_currentLevel = level;
+    flushInput();
+    resumeLevelMusic(branch);
+}
+
+bool heroHasRoomAt(Level* level, int x, int y) {
+    GameObj* hero = playerObject();
+    const int around[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& d : around) {
+        if (!level->canEnterSquare(hero, x + d[0], y + d[1], false, false)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY) {
+    int firstX = -1, firstY = -1;
+    for (int x = 0; x < level->width; ++x) {
+        for (int y = 0; y < level->height; ++y) {
+            Square* s = level->squareAt(x, y);
+            if (s->terrain != terrain) continue;
+            if (s->stairIndex == stairId) {
+                *outX = x;
+                *outY = y;
+                return true;
+            }
+            if (firstX < 0) {
+                firstX = x;
+                firstY = y;
+            }
+        }
+    }
+    if (firstX < 0) return false;
+    *outX = firstX;
+    *outY = firstY;
+    return true;
+}
+
+bool findWarpSquare(Level* level, int span, int* outX, int* outY) {
+    for (int attempt = 0; attempt < kWarpDraws; ++attempt) {
+        int x = randomBelow(span);
+        int y = randomBelow(span);
+        if (heroHasRoomAt(level, x, y)) {
+            *outX = x;
+            *outY = y;
+            return true;
+        }
+    }
+    for (int x = 0; x < level->width; ++x) {
+        for (int y = 0; y < level->height; ++y) {
+            if (heroHasRoomAt(level, x, y)) {
+                *outX = x;
+                *outY = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void descendToLevel(int stairId, int branch, int depth) {
+    for (Level* level : g_levels) {
+        if (level->depth != depth) continue;
+        int x, y;
+        if (!findStairSquare(level, kTerrainStairsUp, stairId, &x, &y)) continue;
+        arriveOn(level, x, y, branch);
+        return;
+    }
+}
+
+void ascendToLevel(int stairId, int branch, int depth) {
+    if (branch == 0 && depth == -1) return;
+    for (Level* level : g_levels) {
+        if (level->depth != depth) continue;
+        int x, y;
+        if (!findStairSquare(level, kTerrainStairsDown, stairId, &x, &y)) continue;
+        arriveOn(level, x, y, branch);
+        return;
+    }
+}
+
+void warpToNextLevel() {
+    if (!g_currentLevel) return;
+    int depth = g_currentLevel->depth + 1;
+    for (Level* level : g_levels) {
+        if (level->depth != depth) continue;
+        int x, y;
+        if (!findWarpSquare(level, 98, &x, &y)) return;
+        g_heroInShop = 0;
+        arriveOn(level, x, y, level->branchId);
+        return;
+    }
+}
+
+void resumeLevelMusic(int) {
+    g_monsterZooActive = 0;
+    g_heroInShop = 0;
+}

@@ -1,0 +1,36 @@
+// Objects read from arbitrary bytes, as a container reads them from a save file: every read
+// either yields a placed or unplaced object or fails the load cleanly, never a crash or a leak.
+#include "levels/level.h"
+#include "shell/game_obj.h"
+#include "shell/world_tick.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Each object read announces itself on standard output.
+    std::freopen("/dev/null", "w", stdout);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Level* level = new Level(0, 0);
+    level->allocateSquares(4, 3);
+    level->branchId = 0;
+    g_levels.push_back(level);
+    g_currentLevel = level;
+
+    SaveReader in(reinterpret_cast<const char*>(data), size);
+    std::vector<GameObj*> unplaced;
+    while (!in.failed() && !in.atEnd()) {
+        GameObj* object = readOptionalObject(in);
+        if (object && !object->level) unplaced.push_back(object);
+    }
+    for (GameObj* object : unplaced) delete object;
+    g_currentLevel = nullptr;
+    g_levels.clear();
+    delete level;
+    flushDestroyed();
+    return 0;
+}

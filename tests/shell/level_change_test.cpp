@@ -1,0 +1,112 @@
+#include "shell/level_change.h"
+
+#include "levels/level.h"
+#include "shell/random.h"
+#include "shell/world_tick.h"
+#include "support/level_fixture.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::LevelFixture;
+
+namespace {
+
+void setStair(Level* level, int x, int y, int index) { level->squareAt(x, y)->stairIndex = static_cast<uint8_t>(index); }
+
+}  // namespace
+
+TEST(LevelChange, StairSquareByIndexElseTheFirstColumnByColumn) {
+    LevelFixture world;
+    Level* level = world.add({
+        "..<.",
+        "<...",
+        "...<",
+    });
+    setStair(level, 2, 0, 1);
+    setStair(level, 0, 1, 5);
+    setStair(level, 3, 2, 2);
+    struct Case {
+        int stairId, x, y;
+    };
+    const Case cases[] = {{1, 2, 0}, {2, 3, 2}, {5, 0, 1}, {9, 0, 1}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        int x = -1, y = -1;
+        ASSERT_TRUE(findStairSquare(level, kTerrainStairsUp, c.stairId, &x, &y)) << c.stairId;
+        EXPECT_EQ(x, c.x) << c.stairId;
+        EXPECT_EQ(y, c.y) << c.stairId;
+    }
+    int x = -1, y = -1;
+    EXPECT_FALSE(findStairSquare(level, kTerrainStairsDown, 0, &x, &y));
+    EXPECT_EQ(x, -1);
+}
+
+TEST(LevelChange, DescendingReentersABuiltLevelAndBuildsNoOther) {
+    LevelFixture world;
+    Level* top = world.add({".>."}, 0);
+    Level* noStairs = world.add({"..."}, 1);
+    Level* below = world.add({"<.<"}, 1);
+    setStair(below, 0, 0, 3);
+    setStair(below, 2, 0, 4);
+    g_monsterZooActive = 1;
+    g_heroInShop = 1;
+    // No staircase of index 7: the first up staircase of the first level of that depth that has one.
+    descendToLevel(7, 0, 1);
+    EXPECT_EQ(g_currentLevel, below);
+    EXPECT_EQ(g_levels.size(), 3u);
+    EXPECT_EQ(g_monsterZooActive, 0);
+    EXPECT_EQ(g_heroInShop, 0);
+    (void)top;
+    (void)noStairs;
+
+    g_currentLevel = top;
+    descendToLevel(4, 0, 1);
+    EXPECT_EQ(g_currentLevel, below);
+}
+
+TEST(LevelChange, AscendingReentersTheLevelAboveAndTheTopGoesNowhere) {
+    LevelFixture world;
+    Level* top = world.add({">.>"}, 0);
+    Level* below = world.add({"<.."}, 1);
+    g_currentLevel = below;
+    ascendToLevel(0, 0, -1);
+    EXPECT_EQ(g_currentLevel, below);
+    ascendToLevel(2, 0, 0);
+    EXPECT_EQ(g_currentLevel, top);
+    EXPECT_EQ(g_levels.size(), 2u);
+}
+
+TEST(LevelChange, WarpFindsRoomForTheHeroAndEndsWhereNoneIs) {
+    LevelFixture world;
+    // Only (2, 1) has its four neighbours open: (2,0), (3,1), (2,2), (3,2).
+    Level* level = world.add({
+        "##.##",
+        "#....",
+        "##..#",
+        "#####",
+    });
+    seedRandomMT(7);
+    gameSrand(7);
+    int x = -1, y = -1;
+    ASSERT_TRUE(findWarpSquare(level, 5, &x, &y));
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 1);
+    // Draws that can never hit: the search of the whole level finds it.
+    x = y = -1;
+    ASSERT_TRUE(findWarpSquare(level, 1, &x, &y));
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 1);
+    // A spot at the right edge never counts the square past it.
+    Level* edge = world.add({"####.", "####.", "####."});
+    EXPECT_FALSE(findWarpSquare(edge, 98, &x, &y));
+
+    // The warp goes to the next depth's built level; without room it stays.
+    Level* next = world.add({"....", "....", "...."}, 1);
+    g_currentLevel = edge;
+    edge->depth = 0;
+    warpToNextLevel();
+    EXPECT_EQ(g_currentLevel, next);
+    g_currentLevel = level;
+    next->depth = 5;
+    warpToNextLevel();
+    EXPECT_EQ(g_currentLevel, level);
+}
