@@ -2,6 +2,8 @@
 
 #include "creatures/player.h"
 #include "engine/bob.h"
+#include "levels/branch_db.h"
+#include "levels/room_db.h"
 #include "shell/game_obj.h"
 #include "shell/random.h"
 #include "shell/world_tick.h"
@@ -46,7 +48,14 @@ Square::~Square() {
     }
 }
 
-Level::Level(int, int newDepth) : depth(newDepth) {}
+Level::Level(int, int newDepth) : depth(newDepth) {
+    if (BranchDef* branch = findBranchForDepth(newDepth)) {
+        tileset = branch->tilesetImage;
+        branchId = branch->id;
+    }
+}
+
+BranchDef* Level::getBranch() { return findBranchById(branchId); }
 
 Level::Level() = default;
 
@@ -225,6 +234,23 @@ bool pickInRect(int* outX, int* outY, int x0, int y0, int x1, int y1, bool (*acc
 }
 
 }  // namespace
+
+bool findRandomFreeFloor(int* outX, int* outY, Level* level) {
+    for (int attempt = 0; attempt < 125000; ++attempt) {
+        int x = randomBelow(level->width);
+        int y = randomBelow(level->height);
+        if (!isFreeSquare(level, x, y)) continue;
+        uint8_t roomIndex = level->squareAt(x, y)->roomIndex;
+        if (roomIndex < level->roomNodes.size()) {
+            RoomDef* room = level->roomNodes[roomIndex]->room;
+            if (room && (room->notreasure || room->noblockers)) continue;
+        }
+        *outX = x;
+        *outY = y;
+        return true;
+    }
+    return false;
+}
 
 bool findRandomFreeFloorInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1) {
     return pickInRect(outX, outY, x0, y0, x1, y1, isFreeSquare);

@@ -16,6 +16,7 @@
 
 class Blocker;
 class Bob;
+struct BranchDef;
 class GameObj;
 class Hittable;
 class Monster;
@@ -102,7 +103,8 @@ struct RoomNode {
 
 class Level {
 public:
-    // A new level of that depth; the first argument (the previous level's branch) plays no part.
+    // A new level of that depth, in the first branch whose depth range holds it; the first
+    // argument (the previous level's branch) plays no part.
     Level(int previousBranch, int depth);
     // An empty level for loading.
     Level();
@@ -119,6 +121,8 @@ public:
     bool isFluid(int x, int y);
     bool isNotFluid(int x, int y);
     bool hasNoTopTile(int x, int y);
+    // The branch with this level's id, or null.
+    BranchDef* getBranch();
     // The square and its neighbours inside the map are all plain floor; in-map.
     bool isSurroundedByFloor(int x, int y);
 
@@ -191,6 +195,9 @@ extern Level* g_currentLevel;
 
 // Random square pickers. A free square is plain floor with no objects, surrounded by floor.
 // Each reports whether it found one; the outputs are set only on success.
+// Anywhere on the given level, 125 000 draws, on a free square whose room allows treasure and
+// blockers.
+bool findRandomFreeFloor(int* outX, int* outY, Level* level);
 // In [x0, x1) x [y0, y1) of the current level, 51 draws; the first two arguments have no effect.
 bool findRandomFreeFloorInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1);
 bool findRandomLiquidInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1);

@@ -1,6 +1,8 @@
 #include "levels/level.h"
 
 #include "engine/bob.h"
+#include "levels/branch_db.h"
+#include "levels/room_db.h"
 #include "shell/game_obj.h"
 #include "shell/random.h"
 #include "shell/world_tick.h"
@@ -268,4 +270,64 @@ TEST(Level, DeletingALevelFreesWhatItOwnsOnce) {
     EXPECT_EQ(CountedObj::deleted, 3);
     EXPECT_TRUE(g_pendingMoves.empty());
     delete other;
+}
+
+TEST(Level, ANewLevelTakesTheFirstBranchWhoseDepthsHoldIt) {
+    struct Range {
+        int id, minLevel, maxLevel;
+    };
+    for (const Range& r : {Range{0, 0, 3}, Range{5, 4, 9}, Range{6, 2, 6}}) {
+        auto branch = std::make_unique<BranchDef>();
+        branch->id = r.id;
+        branch->minLevel = r.minLevel;
+        branch->maxLevel = r.maxLevel;
+        g_branches.push_back(std::move(branch));
+    }
+    struct Case {
+        int depth, branchId;
+    };
+    for (const Case& c : {Case{0, 0}, Case{3, 0}, Case{4, 5}, Case{9, 5}}) {
+        Level level(7, c.depth);
+        EXPECT_EQ(level.branchId, c.branchId) << c.depth;
+        EXPECT_EQ(level.depth, c.depth);
+        ASSERT_NE(level.getBranch(), nullptr);
+        EXPECT_EQ(level.getBranch()->id, c.branchId);
+    }
+    Level outside(0, 12);
+    EXPECT_EQ(outside.branchId, 0);
+    outside.branchId = 3;
+    EXPECT_EQ(outside.getBranch(), nullptr);
+    freeBranchDB();
+}
+
+TEST(Level, FindRandomFreeFloorKeepsOutOfRoomsWithoutTreasureAndReportsFailure) {
+    LevelFixture world;
+    Level* level = world.add({
+        ".....#.....",
+        ".....#.....",
+        ".....#.....",
+    });
+    RoomDef open("open", 5, 3), closed("closed", 5, 3);
+    closed.notreasure = 1;
+    level->roomNodes.push_back(std::make_unique<RoomNode>(0));
+    level->roomNodes.push_back(std::make_unique<RoomNode>(1));
+    level->roomNodes[0]->room = &closed;
+    level->roomNodes[1]->room = &open;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 6; x < 11; ++x) level->squareAt(x, y)->roomIndex = 1;
+    }
+    // Only squares of the open room clear of the wall qualify.
+    seedRandomMT(3);
+    gameSrand(3);
+    for (int i = 0; i < 200; ++i) {
+        int x = -1, y = -1;
+        ASSERT_TRUE(findRandomFreeFloor(&x, &y, level));
+        EXPECT_GE(x, 7) << x << "," << y;
+        EXPECT_TRUE(level->isSurroundedByFloor(x, y));
+    }
+    open.noblockers = 1;
+    int x = -9, y = -9;
+    EXPECT_FALSE(findRandomFreeFloor(&x, &y, level));
+    EXPECT_EQ(x, -9);
+    EXPECT_EQ(y, -9);
 }
