@@ -1,6 +1,7 @@
 #include "engine/bob.h"
 
 #include "engine/sprite.h"
+#include "levels/level.h"
 #include "shell/game_input.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
@@ -21,7 +22,8 @@ Bob::Bob()
       sprite(nullptr),
       highlightOnce(0) {}
 
-Bob::~Bob() = default;
+// Unlisted from its squares, so no square keeps a pointer to a Bob that is gone.
+Bob::~Bob() { removeFromTiles(); }
 
 void Bob::setSprite(Sprite* newSprite) {
     if (locked || newSprite == sprite) {
@@ -82,3 +84,14 @@ void Bob::draw() {
 }
 
 void Bob::highlight() { highlightOnce = 1; }
+
+void Bob::addToTile(int squareX, int squareY) {
+    Square* square = g_currentLevel->squareAt(squareX, squareY);
+    square->bobs.push_back(this);
+    squares.push_back(square);
+}
+
+void Bob::removeFromTiles() {
+    for (Square* square : squares) square->bobs.remove(this);
+    squares.clear();
+}

@@ -6,7 +6,10 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 class Sprite;
+struct Square;
 
 class Bob {
 public:
@@ -25,6 +28,10 @@ public:
     // sprite without frames, draws nothing.
     void draw();
     void highlight();
+    // Lists this Bob on square (x, y) of the current level, which then draws it with the square.
+    void addToTile(int squareX, int squareY);
+    // Takes it off every square it is listed on (every listing).
+    void removeFromTiles();
 
     int x;
     int y;
@@ -39,6 +46,8 @@ public:
     int frame;
     int timer;
     Sprite* sprite;
+    // The squares of the current level whose Bob list holds this Bob, once per listing.
+    std::vector<Square*> squares;
     // Draw the outline at the next draw, then clear; stays pending while the sprite has none.
     Uint8 highlightOnce;
 

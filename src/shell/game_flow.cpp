@@ -1,11 +1,13 @@
 #include "shell/game_flow.h"
 
 #include "engine/message_log.h"
-#include "engine/sprite_cache.h"
 #include "engine/sound.h"
+#include "engine/sprite_cache.h"
+#include "levels/level.h"
 #include "shell/game_screen.h"
 #include "shell/input.h"
 #include "shell/random.h"
+#include "shell/world_tick.h"
 
 int g_tutorialMode = 0;
 bool g_endSession = false;
@@ -76,9 +78,12 @@ void updateBackgroundMusic(bool force) {
 void resetGameState() {
     g_victory = false;
     clearMessageLog();
+    clearPendingMoves();
     g_selectedSpell = nullptr;
     g_targetingItem = nullptr;
     g_heldItem = nullptr;
+    g_monsterZooActive = 0;
+    g_heroInShop = 0;
 }
 
 void runGameSession() {
@@ -93,6 +98,11 @@ void runGameSession() {
 }
 
 void endGameSession() {
-    // The hero and the levels are deleted here as their classes land.
+    // The hero is released here once his class lands.
+    flushDestroyed();
+    clearPendingMoves();
+    g_currentLevel = nullptr;
+    for (Level* level : g_levels) delete level;
+    g_levels.clear();
     purgeSpriteCache();
 }

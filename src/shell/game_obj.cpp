@@ -1,6 +1,7 @@
 #include "shell/game_obj.h"
 
 #include "creatures/player.h"
+#include "engine/sprite.h"
 #include "levels/level.h"
 #include "shell/screen_layout.h"
 #include "shell/world_tick.h"

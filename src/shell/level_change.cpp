@@ -1,7 +1,11 @@
 #include "shell/level_change.h"
 
 #include "creatures/player.h"
+#include "engine/sound.h"
+#include "engine/sprite_cache.h"
+#include "levels/branch_db.h"
 #include "levels/level.h"
+#include "shell/game_flow.h"
 #include "shell/game_input.h"
 #include "shell/game_obj.h"
 #include "shell/random.h"
@@ -80,6 +84,7 @@ bool findWarpSquare(Level* level, int span, int* outX, int* outY) {
 void descendToLevel(int stairId, int branch, int depth) {
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
+        purgeSpriteCache();
         int x, y;
         if (!findStairSquare(level, kTerrainStairsUp, stairId, &x, &y)) continue;
         arriveOn(level, x, y, branch);
@@ -91,6 +96,7 @@ void ascendToLevel(int stairId, int branch, int depth) {
     if (branch == 0 && depth == -1) return;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
+        purgeSpriteCache();
         int x, y;
         if (!findStairSquare(level, kTerrainStairsDown, stairId, &x, &y)) continue;
         arriveOn(level, x, y, branch);
@@ -103,6 +109,7 @@ void warpToNextLevel() {
     int depth = g_currentLevel->depth + 1;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
+        purgeSpriteCache();
         int x, y;
         if (!findWarpSquare(level, 98, &x, &y)) return;
         g_heroInShop = 0;
@@ -111,7 +118,16 @@ void warpToNextLevel() {
     }
 }
 
-void resumeLevelMusic(int) {
+void resumeLevelMusic(int branch) {
     g_monsterZooActive = 0;
     g_heroInShop = 0;
+    if (!g_musicOverride) return;
+    g_musicOverride = false;
+    BranchDef* def = branch == 0 ? nullptr : findBranchById(branch);
+    // The dungeon's own rotation also serves a branch the database does not know.
+    if (def && !def->music.empty()) {
+        playMusic(def->music.c_str(), "");
+    } else {
+        updateBackgroundMusic(true);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/message_log.h"
 #include "levels/level.h"
+#include "shell/game_flow.h"
 #include "shell/game_obj.h"
 #include "shell/platform_client.h"
 #include "shell/random.h"
@@ -90,8 +91,8 @@ void endTurn() {
     flushDestroyed();
     ageSquareSpells(g_currentLevel);
 
-    // One chance in 500, drawn every turn.
-    if (oneChanceIn(500) && !g_ambientMessages.empty()) {
+    // One chance in 500, drawn every turn, the tutorial's too.
+    if (oneChanceIn(500) && !g_tutorialMode && !g_ambientMessages.empty()) {
         addMessage(g_ambientMessages[randomBelow(static_cast<int>(g_ambientMessages.size()))]);
     }
     g_ambientMessages.clear();

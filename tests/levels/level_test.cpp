@@ -331,3 +331,20 @@ TEST(Level, FindRandomFreeFloorKeepsOutOfRoomsWithoutTreasureAndReportsFailure) 
     EXPECT_EQ(x, -9);
     EXPECT_EQ(y, -9);
 }
+
+TEST(Level, ABobListedOnSquaresLeavesEveryListingWhenTakenOffOrDeleted) {
+    LevelFixture world;
+    Level* level = world.add({"..", ".."});
+    Bob* bob = new Bob;
+    bob->addToTile(0, 0);
+    bob->addToTile(0, 0);
+    bob->addToTile(1, 1);
+    EXPECT_EQ(level->squareAt(0, 0)->bobs.size(), 2u);
+    bob->removeFromTiles();
+    EXPECT_TRUE(level->squareAt(0, 0)->bobs.empty());
+    EXPECT_TRUE(level->squareAt(1, 1)->bobs.empty());
+    EXPECT_TRUE(bob->squares.empty());
+    bob->addToTile(1, 0);
+    delete bob;
+    EXPECT_TRUE(level->squareAt(1, 0)->bobs.empty());
+}

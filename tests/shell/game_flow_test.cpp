@@ -5,6 +5,9 @@
 #include "engine/sprite_cache.h"
 #include "shell/input.h"
 #include "shell/random.h"
+#include "shell/game_obj.h"
+#include "shell/world_tick.h"
+#include "support/level_fixture.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +143,13 @@ TEST(GameState, ResetClearsThePerGameState) {
     g_targetingItem = reinterpret_cast<Item*>(&g_victory);
     g_heldItem = reinterpret_cast<Item*>(&g_victory);
     pushMessageLine("an old game's line");
+    g_monsterZooActive = 1;
+    g_heroInShop = 1;
+    queueMove(nullptr, 1, 1, nullptr);
     resetGameState();
+    EXPECT_EQ(g_monsterZooActive, 0);
+    EXPECT_EQ(g_heroInShop, 0);
+    EXPECT_TRUE(g_pendingMoves.empty());
     EXPECT_FALSE(g_victory);
     EXPECT_EQ(g_selectedSpell, nullptr);
     EXPECT_EQ(g_targetingItem, nullptr);
@@ -158,4 +167,21 @@ TEST(GameState, EndingTheGameDropsTheSpritesMarkedForPurging) {
     EXPECT_EQ(findCachedSprite("kept"), kept);
     EXPECT_EQ(findCachedSprite("purged"), nullptr);
     freeAllSprites();
+}
+
+TEST(GameState, EndingAGameReleasesItsLevelsAndWhatIsQueued) {
+    Level* level = testsupport::makeLevel({"..."});
+    g_levels.push_back(level);
+    g_levels.push_back(testsupport::makeLevel({"."}, 1));
+    g_currentLevel = level;
+    GameObj* standing = new GameObj;
+    standing->placeAt(1, 0, level, 0);
+    GameObj* loose = new GameObj;
+    queueDestroy(loose);
+    queueMove(standing, 2, 0, level);
+    endGameSession();
+    EXPECT_TRUE(g_levels.empty());
+    EXPECT_EQ(g_currentLevel, nullptr);
+    EXPECT_TRUE(g_pendingDestroy.empty());
+    EXPECT_TRUE(g_pendingMoves.empty());
 }

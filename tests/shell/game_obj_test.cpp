@@ -1,5 +1,6 @@
 #include "shell/game_obj.h"
 
+#include "engine/sprite.h"
 #include "levels/level.h"
 #include "shell/screen_layout.h"
 #include "support/level_fixture.h"

@@ -1,6 +1,9 @@
 #include "shell/level_change.h"
 
+#include "levels/branch_db.h"
 #include "levels/level.h"
+#include "shell/game_flow.h"
+#include "shell/input.h"
 #include "shell/random.h"
 #include "shell/world_tick.h"
 #include "support/level_fixture.h"
@@ -109,4 +112,31 @@ TEST(LevelChange, WarpFindsRoomForTheHeroAndEndsWhereNoneIs) {
     next->depth = 5;
     warpToNextLevel();
     EXPECT_EQ(g_currentLevel, level);
+}
+
+TEST(LevelChange, LevelMusicComesBackOnlyAfterAnEventTune) {
+    auto branch = std::make_unique<BranchDef>();
+    branch->id = 3;
+    branch->music = "tunes/deep.ogg";
+    g_branches.push_back(std::move(branch));
+    struct Case {
+        bool override;
+        int branch;
+        bool rotated;
+    };
+    // Branch 0, and a branch the database lacks, go back to the dungeon's rotation; another
+    // branch plays its own tune.
+    const Case cases[] = {{false, 0, false}, {true, 0, true}, {true, 3, false}, {true, 8, true}};
+    for (const Case& c : cases) {
+        g_musicOverride = c.override;
+        g_monsterZooActive = 1;
+        g_heroInShop = 1;
+        g_lastMusicChange = 12345;
+        resumeLevelMusic(c.branch);
+        EXPECT_FALSE(g_musicOverride);
+        EXPECT_EQ(g_monsterZooActive, 0);
+        EXPECT_EQ(g_heroInShop, 0);
+        EXPECT_EQ(g_lastMusicChange != 12345, c.rotated) << c.branch << " " << c.override;
+    }
+    freeBranchDB();
 }

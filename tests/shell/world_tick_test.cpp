@@ -2,6 +2,7 @@
 
 #include "engine/message_log.h"
 #include "levels/level.h"
+#include "shell/game_flow.h"
 #include "shell/game_obj.h"
 #include "shell/platform_client.h"
 #include "shell/random.h"
@@ -237,4 +238,20 @@ TEST(RollMonsterLevel, OneDeeperWithTheBoostChanceAtMostNine) {
     }
     EXPECT_GT(boosted, 800);
     EXPECT_LT(boosted, 1200);
+}
+
+TEST_F(WorldTick, TheTutorialDrawsTheAmbientChanceButShowsNothing) {
+    world.add({"."});
+    g_tutorialMode = 1;
+    seedRandomMT(5);
+    for (int turn = 0; turn < 3000; ++turn) {
+        addAmbientMessage("A draught.");
+        endTurn();
+    }
+    EXPECT_TRUE(g_messageLog.empty());
+    uint32_t afterTicks = randomU32();
+    seedRandomMT(5);
+    for (int turn = 0; turn < 3000; ++turn) oneChanceIn(500);
+    EXPECT_EQ(randomU32(), afterTicks);
+    g_tutorialMode = 0;
 }
