@@ -211,10 +211,16 @@ int mainMenu() {
     blitImageAt(panel, g_menuBackground, panelX, panelY);
     auto entryY = [&](int i) { return panelY + 64 + 44 * i; };
     const int entryX = panelX + 56;
+    // The normal picture is baked over the bare panel, not over the highlighted one: a normal
+    // picture that leaves the plate around its words transparent must not show the highlight.
+    SDL_Surface* bare = toDisplayFormat(g_menuBackground);
     for (int i = 0; i < kEntryCount; ++i) {
-        bakeOnto(g_mainMenuImages[i][1], g_menuBackground, entryX, entryY(i));
+        SDL_Surface*& lit = g_mainMenuImages[i][1];
+        bakeOnto(lit, g_menuBackground, entryX, entryY(i));
+        copyArea(bare, g_menuBackground, entryX, entryY(i), imageWidth(lit), imageHeight(lit));
         bakeOnto(g_mainMenuImages[i][0], g_menuBackground, entryX, entryY(i));
     }
+    SDL_FreeSurface(bare);
 
     showBackgroundNow();
     resetCursorHistory();

@@ -104,6 +104,30 @@ TEST(MainMenu, ThePaintingShowsAloneOnTheFirstVisitOnly) {
     EXPECT_EQ(script::remaining(), 0u);
 }
 
+TEST(MainMenu, NormalEntriesAreNotBakedOverTheHighlight) {
+    TitleFixture fixture(1280, 720);
+    ASSERT_TRUE(fixture.screen.ok());
+    constexpr Uint32 kLit = 0xff0000, kNormal = 0x0000ff;
+    for (const char* entry : {"newgame", "loadgame", "highscores", "credits", "tutorial", "quit"}) {
+        const std::string base = std::string("ui/menus/main_") + entry;
+        writeFixturePicture(base + "1.png", 200, 30, kLit);
+        // Words on the right, nothing on the left.
+        writeFixturePicture(base + "0.png", 200, 30, kNormal, 100, testsupport::kFixtureClear);
+    }
+    g_titleShown = true;
+    clickEntry(kMenuQuit);
+    EXPECT_EQ(mainMenu(), kMenuQuit);
+    // The last frame: Quit highlighted, the others normal with the panel showing through.
+    const int x = 800 + 56, y = 180 + 64;
+    EXPECT_EQ(pixelRgb(g_screen, x + 10, y + 10), 0x605040u);
+    // Blended at full alpha, so within a step of the picture's colour.
+    const Uint32 normal = pixelRgb(g_screen, x + 150, y + 10);
+    EXPECT_LE(normal >> 16, 2u);
+    EXPECT_LE((normal >> 8) & 0xff, 2u);
+    EXPECT_GE(normal & 0xff, 0xfdu);
+    EXPECT_EQ(pixelRgb(g_screen, x + 10, y + 44 * 5 + 10), kLit);
+}
+
 TEST(MainMenu, ThePaintingGivesWayAfterFourSecondsAndClosingTheWindowIsReported) {
     TitleFixture fixture;
     ASSERT_TRUE(fixture.screen.ok());

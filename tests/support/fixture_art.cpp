@@ -22,14 +22,17 @@ void writeFixturePicture(const std::string& path, int width, int height, Uint32 
     for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         mkdir(path.substr(0, slash).c_str(), 0755);
     }
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < pixels.size(); i += 3) {
-        const Uint32 colour = static_cast<int>(i / 3 % width) < leftColumns ? leftRgb : rgb;
+    // Opaque pictures have no alpha channel: SDL's alpha blend is not exact even at full alpha.
+    const int channels = leftColumns > 0 && leftRgb == kFixtureClear ? 4 : 3;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * channels);
+    for (size_t i = 0; i < pixels.size(); i += channels) {
+        const Uint32 colour = static_cast<int>(i / channels % width) < leftColumns ? leftRgb : rgb;
         pixels[i] = static_cast<unsigned char>(colour >> 16);
         pixels[i + 1] = static_cast<unsigned char>(colour >> 8);
         pixels[i + 2] = static_cast<unsigned char>(colour);
+        if (channels == 4) pixels[i + 3] = colour == kFixtureClear ? 0 : 255;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3)) {
+    if (!stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels)) {
         throw std::runtime_error("cannot write " + path);
     }
 }

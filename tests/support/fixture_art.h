@@ -15,7 +15,9 @@ void useFixtureUi(const GameWorkingFolder& folder);
 // An opaque PNG of one colour (0xRRGGBB) at a path relative to the current folder, with its
 // folders made as needed.
 void writeFixturePicture(const std::string& path, int width, int height, Uint32 rgb);
-// The same with its first `leftColumns` columns in another colour, to tell where it was cut.
+// The same with its first `leftColumns` columns in another colour, to tell where it was cut, or
+// transparent when that colour is kFixtureClear.
+constexpr Uint32 kFixtureClear = 0xff000000;
 void writeFixturePicture(const std::string& path, int width, int height, Uint32 rgb, int leftColumns, Uint32 leftRgb);
 
 }  // namespace testsupport
