@@ -80,16 +80,21 @@ void clearPendingMoves() { g_pendingMoves.clear(); }
 void addAmbientMessage(const std::string& text) { g_ambientMessages.push_back(text); }
 
 void endTurn() {
+    // Steps whose code has not been written yet are marked where they belong.
     flushMoves();
     if (!g_currentLevel) return;
+    // [hero's level-up] [field of view]
 
     // Every object on the level takes its turn; objects added during the pass (summoned
-    // creatures) act in the same pass.
+    // creatures) act in the same pass. [stops once the hero is dead]
     Level* level = g_currentLevel;
     for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->onTurn();
 
+    // [hero's buffs and timed spells]
     flushDestroyed();
+    // [timed monster spawner]
     ageSquareSpells(g_currentLevel);
+    // [wandering monster] [field of view]
 
     // One chance in 500, drawn every turn, the tutorial's too.
     if (oneChanceIn(500) && !g_tutorialMode && !g_ambientMessages.empty()) {
@@ -97,10 +102,13 @@ void endTurn() {
     }
     g_ambientMessages.clear();
 
+    // [pending animations finished and cleared]
     level = g_currentLevel;
     for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->endAttackAnimation();
 
+    // [spell downtimes]
     applyPendingMoves();
+    // [tutorial steps]
     platformClient().runCallbacks();
 }
 
