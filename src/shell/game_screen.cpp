@@ -1,9 +1,11 @@
 #include "shell/game_screen.h"
 
+#include "shell/game_flow.h"
 #include "shell/input.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
+#include "shell/ui_resources.h"
 
 Uint32 g_lastFrameTicks = 0;
 int g_frameDeltaMs = 0;
@@ -72,6 +74,16 @@ void drawGameScreen() {
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {
         blitAt(g_discoveryPicture, g_screenCentreX - g_discoveryPicture->w / 2, 300 - g_discoveryPicture->h / 2);
     }
+    if (g_windowActive && g_heldItem == nullptr) drawMouseCursor();
+}
+
+void drawMouseCursor() {
+    SDL_PumpEvents();
+    int mx = 0, my = 0;
+    getMouseStateLogged(&mx, &my);
+    g_cursorBob.x = mx;
+    g_cursorBob.y = my;
+    g_cursorBob.draw();
 }
 
 void endFrame() {
@@ -81,5 +93,10 @@ void endFrame() {
     g_idleMs += g_frameDeltaMs;
     g_discoveryPictureMs -= g_frameDeltaMs;
     if (g_discoveryPictureMs < 0) g_discoveryPictureMs = 0;
+    g_cursorBob.animate(g_frameDeltaMs);
+    for (int i = 0; i < kOverlayBobCount; ++i) {
+        // Oiled creatures show the first frame of the oil only.
+        if (i != kBobOil) g_overlayBobs[i].animate(g_frameDeltaMs);
+    }
     g_tooltipAllowed = 1;
 }

@@ -37,4 +37,6 @@ void loadHudImages();
 int hudBarTop();
 
 void drawGameScreen();
+// Puts the cursor's Bob on the mouse and draws it; windows call it after their own drawing.
+void drawMouseCursor();
 void endFrame();

@@ -19,6 +19,7 @@
 #include "shell/screen_layout.h"
 #include "shell/startup_config.h"
 #include "shell/tweak_db.h"
+#include "shell/ui_resources.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -65,11 +66,6 @@ void shutDown() {
 }
 
 }  // namespace
-
-void loadGlobalUiResources() {
-    g_menuCursorSprite = new Sprite();
-    g_menuCursorSprite->loadSpr("ui/cursor.spr", "", -1, false, true);
-}
 
 void rotateLogs(const char* current, const char* previous) {
     std::remove(previous);

@@ -10,9 +10,6 @@ void rotateLogs(const char* current, const char* previous);
 // begins with "-n" (any case) turns sound off, "-w" is accepted and changes nothing.
 void parseArguments(int argc, char** argv);
 
-// The interface images and sprites shared by the whole game, loaded once at start-up.
-void loadGlobalUiResources();
-
 // Sound as the command line asks for it (handed to the audio service).
 extern bool g_soundArgument;
 

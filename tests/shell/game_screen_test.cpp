@@ -3,6 +3,7 @@
 #include "shell/input.h"
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
+#include "shell/ui_resources.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
@@ -46,4 +47,25 @@ TEST_F(GameScreenFrame, DiscoveryPictureCountsDownToZero) {
         endFrame();
     }
     EXPECT_EQ(g_discoveryPictureMs, 0);
+}
+
+TEST_F(GameScreenFrame, CursorFollowsTheMouseOnlyWhileTheWindowHasTheFocus) {
+    SDL_Surface* red = testsupport::makeSurface(8, 8);
+    testsupport::fillRgb(red, 0xff0000);
+    Sprite cursor;
+    cursor.fromSurface(red);
+    g_cursorBob.setSprite(&cursor);
+
+    script::mouseMove(300, 200);
+    flipScreen(nullptr);
+    g_windowActive = 1;
+    drawGameScreen();
+    EXPECT_EQ(testsupport::pixelRgb(g_screen, 300, 200), 0xff0000u);
+    EXPECT_EQ(testsupport::pixelRgb(g_screen, 307, 207), 0xff0000u);
+    EXPECT_EQ(testsupport::pixelRgb(g_screen, 308, 200), 0x000000u);
+
+    g_windowActive = 0;
+    drawGameScreen();
+    EXPECT_EQ(testsupport::pixelRgb(g_screen, 300, 200), 0x000000u);
+    g_cursorBob.sprite = nullptr;
 }
