@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev clang libclang-rt-14-dev
   libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libsdl-image1.2-dev
-  libexpat1-dev libphysfs-dev libstb-dev fonts-dejavu-core
+  libexpat1-dev libphysfs-dev libstb-dev libpng-dev fonts-dejavu-core
   libtcod-dev sox vorbis-tools
 )
 

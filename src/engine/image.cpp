@@ -1,12 +1,16 @@
 #include "engine/image.h"
 
 #include "shell/platform.h"
+#include "shell/screen.h"
 
+#include <SDL_image.h>
 #include <physfs.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 int g_smoothScaling = 1;
@@ -56,4 +60,154 @@ SDL_Surface* loadPngSurface(const char* path) {
     }
     free(pixels);
     return surface;
+}
+
+SDL_Surface* makePlaceholderSurface() {
+    const int side = 32, square = 8;
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, 8, 0, 0, 0, 0);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Color colours[3] = {{0, 0, 0, 0}, {255, 0, 255, 0}, {0, 0, 0, 0}};
+    SDL_SetColors(surface, colours, 0, 3);
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, 0);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < side; ++y) {
+        Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < side; ++x) {
+            row[x] = ((x / square + y / square) % 2) ? 2 : 1;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return surface;
+}
+
+namespace {
+
+Uint32 readU32BE(const Uint8* bytes) {
+    return (Uint32(bytes[0]) << 24) | (Uint32(bytes[1]) << 16) | (Uint32(bytes[2]) << 8) | bytes[3];
+}
+
+struct RWCloser {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+
+// Converts to the screen's format when there is a screen; the 8-bit surface is used up.
+SDL_Surface* toDisplayFormat(SDL_Surface* indexed) {
+    if (!g_screen) {
+        return indexed;
+    }
+    SDL_Surface* converted = SDL_ConvertSurface(indexed, g_screen->format, SDL_HWSURFACE | SDL_HWACCEL);
+    if (!converted) {
+        return indexed;
+    }
+    SDL_FreeSurface(indexed);
+    return converted;
+}
+
+}  // namespace
+
+bool decodePalettedPng(const std::string& name, const void* data, size_t size, PalettedPicture& out,
+                       std::string& error) {
+    static const Uint8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const Uint8* bytes = static_cast<const Uint8*>(data);
+    // The signature, then the IHDR chunk: length 13, "IHDR", width, height, depth, colour type.
+    if (size < 33 || std::memcmp(bytes, kSignature, 8) != 0 || readU32BE(bytes + 8) != 13 ||
+        std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+        error = name + ": not a PNG picture";
+        return false;
+    }
+    const Uint32 width = readU32BE(bytes + 16), height = readU32BE(bytes + 20);
+    if (bytes[25] != 3) {
+        error = name + ": not a paletted PNG (colour type " + std::to_string(bytes[25]) + ")";
+        return false;
+    }
+    if (width == 0 || height == 0 || width > static_cast<Uint32>(kMaxImageSide) ||
+        height > static_cast<Uint32>(kMaxImageSide)) {
+        error = name + ": a picture of " + std::to_string(width) + "x" + std::to_string(height) + " (each side 1 to " +
+                std::to_string(kMaxImageSide) + ")";
+        return false;
+    }
+    if (size > 0x7FFFFFFF) {
+        error = name + ": the file is too large";
+        return false;
+    }
+    if (isTruncatedPng(data, size)) {
+        error = name + ": the picture is cut short";
+        return false;
+    }
+    std::unique_ptr<SDL_RWops, RWCloser> stream(SDL_RWFromConstMem(data, static_cast<int>(size)));
+    SDL_Surface* surface = stream ? IMG_LoadPNG_RW(stream.get()) : nullptr;
+    if (!surface) {
+        error = name + ": the picture cannot be decoded: " + IMG_GetError();
+        return false;
+    }
+    SDL_Palette* palette = surface->format->palette;
+    if (surface->format->BitsPerPixel != 8 || !palette) {
+        SDL_FreeSurface(surface);
+        error = name + ": a paletted picture may have only one transparent palette entry and no translucent one";
+        return false;
+    }
+    if (surface->w != static_cast<int>(width) || surface->h != static_cast<int>(height)) {
+        SDL_FreeSurface(surface);
+        error = name + ": the picture's size does not match its header";
+        return false;
+    }
+    out = PalettedPicture();
+    out.width = surface->w;
+    out.height = surface->h;
+    out.paletteSize = std::min(palette->ncolors, 256);
+    for (int i = 0; i < out.paletteSize; ++i) {
+        out.palette[i] = {palette->colors[i].r, palette->colors[i].g, palette->colors[i].b, 0};
+    }
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * out.width],
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch, out.width);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+TilesetImage::~TilesetImage() { SDL_FreeSurface(surface); }
+
+bool loadPalettedImage(TilesetImage* record, const std::string& path) {
+    record->name = path;
+    SDL_FreeSurface(record->surface);
+    record->surface = nullptr;
+
+    std::string bytes, error;
+    PalettedPicture picture;
+    bool ok = false;
+    if (!readVirtualFile(dataPath(path), bytes)) {
+        error = "Tile set picture " + path + " not found.";
+    } else {
+        ok = decodePalettedPng(path, bytes.data(), bytes.size(), picture, error);
+    }
+    SDL_Surface* indexed = nullptr;
+    if (ok) {
+        indexed = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * picture.width, 2 * picture.height, 8, 0, 0, 0, 0);
+        if (!indexed) {
+            ok = false;
+            error = path + ": the tile set surface cannot be made: " + SDL_GetError();
+        }
+    }
+    if (!ok) {
+        messageBox("Some Art is Horribly Broken", error);
+        indexed = makePlaceholderSurface();
+        if (indexed) {
+            record->surface = toDisplayFormat(indexed);
+        }
+        return false;
+    }
+    SDL_SetColors(indexed, picture.palette, 0, 256);
+    SDL_SetColorKey(indexed, SDL_SRCCOLORKEY | SDL_RLEACCEL, 0);
+    SDL_LockSurface(indexed);
+    enlarge2x<Uint8>(picture.pixels.data(), picture.width, picture.height, picture.width,
+                     static_cast<Uint8*>(indexed->pixels), indexed->pitch, false);
+    SDL_UnlockSurface(indexed);
+    record->surface = toDisplayFormat(indexed);
+    return true;
 }

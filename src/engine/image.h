@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Enlarged graphics are scaled smoothly (Scale2x) while set; 1 at every start, never stored.
 extern int g_smoothScaling;
@@ -17,10 +18,47 @@ constexpr int kMaxImageSide = 4096;
 // Reads a whole file of the virtual file system; false when it is missing or unreadable.
 bool readVirtualFile(const std::string& path, std::string& bytes);
 
+// A visible stand-in for a missing or broken picture: a 32 x 32 8-bit magenta and black
+// checkerboard with no transparent pixel (colour key 0, which it never uses).
+SDL_Surface* makePlaceholderSurface();
+
 // A PNG (any colour type) decoded to RGBA and doubled: a new 32-bit software surface of
 // 2W x 2H with bytes R, G, B, A in memory and per-pixel alpha on. Null when the file is
 // missing, cannot be decoded, or is larger than kMaxImageSide. The caller owns the surface.
 SDL_Surface* loadPngSurface(const char* path);
+
+// A paletted PNG decoded keeping its palette indices.
+struct PalettedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Uint8> pixels;  // width * height indices, rows from the top
+    // The file's palette; entries past its length are zero.
+    SDL_Color palette[256] = {};
+    int paletteSize = 0;
+};
+
+// Decodes a paletted PNG (colour type 3, any bit depth) held in memory. Refused with a message
+// naming `name`: anything but a paletted PNG, a side of 0 or above kMaxImageSide, and a palette
+// with more than one transparent or any translucent entry (the decoder would expand it to colour).
+bool decodePalettedPng(const std::string& name, const void* data, size_t size, PalettedPicture& out,
+                       std::string& error);
+
+// A branch's tile set, created on first need and kept for the rest of the run.
+struct TilesetImage {
+    TilesetImage() = default;
+    ~TilesetImage();
+    TilesetImage(const TilesetImage&) = delete;
+    TilesetImage& operator=(const TilesetImage&) = delete;
+
+    std::string name;  // the path it was loaded from
+    SDL_Surface* surface = nullptr;  // owned
+};
+
+// Loads a paletted PNG keeping its indices, doubles it by plain doubling, makes index 0
+// transparent and converts it to the screen's pixel format (when there is a screen); any other
+// palette entry of exactly index 0's colour is transparent too after the conversion. A missing
+// or refused file is reported and gets the placeholder; false then.
+bool loadPalettedImage(TilesetImage* record, const std::string& path);
 
 // Doubles a width x height picture of T (palette indices or whole 32-bit pixels) into `dst`,
 // 2 width x 2 height: each pixel fills a 2 x 2 block, or by Scale2x when `smooth` is set.

@@ -74,27 +74,6 @@ SDL_Surface* buildOutline(SDL_Surface* frame) {
     return outline;
 }
 
-// A magenta and black checkerboard that cannot be mistaken for art.
-SDL_Surface* makePlaceholderSurface() {
-    const int side = 32, square = 8;
-    SDL_Surface* surface = createIndexedSurface(side, side);
-    if (!surface) {
-        return nullptr;
-    }
-    SDL_Color colours[3] = {{0, 0, 0, 0}, {255, 0, 255, 0}, {0, 0, 0, 0}};
-    SDL_SetColors(surface, colours, 0, 3);
-    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, 0);
-    SDL_LockSurface(surface);
-    for (int y = 0; y < side; ++y) {
-        Uint8* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < side; ++x) {
-            row[x] = ((x / square + y / square) % 2) ? 2 : 1;
-        }
-    }
-    SDL_UnlockSurface(surface);
-    return surface;
-}
-
 bool endsWithPng(const std::string& path) {
     size_t dot = path.rfind('.');
     return dot != std::string::npos && path.compare(dot, std::string::npos, ".png") == 0;

@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -58,9 +61,59 @@ std::string getSaveFolder() {
 
 std::string dataPath(std::string name) { return name; }
 
+bool isSafeDataPath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos ||
+        path.find('\\') != std::string::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        if (path.compare(start, slash - start, "..") == 0) {
+            return false;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool isTruncatedPng(const void* data, size_t size) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
+        return false;
+    }
+    size_t at = 8;
+    // Each chunk: a 4-byte length, a 4-byte type, the data, a 4-byte CRC.
+    while (size - at >= 12) {
+        const uint64_t length =
+            (uint64_t(bytes[at]) << 24) | (uint64_t(bytes[at + 1]) << 16) | (uint64_t(bytes[at + 2]) << 8) | bytes[at + 3];
+        if (length > size - at - 12) {
+            return true;
+        }
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) {
+            return false;
+        }
+        at += 12 + length;
+    }
+    return true;
+}
+
 SDL_Surface* loadImage(const char* path) {
     SDL_RWops* stream = PHYSFSRWOPS_makeRWops(PHYSFS_openRead(path));
     if (!stream) {
+        return nullptr;
+    }
+    // Look at the whole file first: a PNG cut short would make the decoder loop.
+    int length = SDL_RWseek(stream, 0, RW_SEEK_END);
+    std::vector<unsigned char> bytes(length > 0 ? static_cast<size_t>(length) : 0);
+    bool whole = length >= 0 && SDL_RWseek(stream, 0, RW_SEEK_SET) == 0 &&
+                 (bytes.empty() || SDL_RWread(stream, bytes.data(), 1, length) == length) &&
+                 SDL_RWseek(stream, 0, RW_SEEK_SET) == 0;
+    if (!whole || isTruncatedPng(bytes.data(), bytes.size())) {
+        SDL_SetError("%s: the picture is cut short", path);
+        SDL_RWclose(stream);
         return nullptr;
     }
     return IMG_Load_RW(stream, 1);

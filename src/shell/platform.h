@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <string>
 
 // The per-user folder ($XDG_DOCUMENTS_DIR, else $HOME/Documents, then "Korreth/Murkdelve"),
@@ -13,9 +14,16 @@
 std::string getSaveFolder();
 // The one place where a data-folder prefix would go; returns the name unchanged.
 std::string dataPath(std::string name);
-// Decodes an image read through the virtual file system; null when missing or undecodable.
-// The caller owns the surface.
+// Whether a picture path read from a save file may be opened: a non-empty relative path inside
+// the data folder, with no ".." part, no backslash and no NUL. Every path a save file names
+// passes through here before it is loaded, so a crafted save cannot open arbitrary files.
+bool isSafeDataPath(const std::string& path);
+// Decodes an image read through the virtual file system; null when missing, undecodable or a
+// PNG cut short. The caller owns the surface.
 SDL_Surface* loadImage(const char* path);
+// True when the bytes start like a PNG but a chunk runs past their end before the closing IEND
+// chunk. The image library does not notice a short read and would loop on such a file.
+bool isTruncatedPng(const void* data, size_t size);
 int blitSurface(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 // A message box: reported on standard error and in the log; never waits for anyone.
 void messageBox(const std::string& caption, const std::string& text);

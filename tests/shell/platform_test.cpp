@@ -84,3 +84,28 @@ TEST(FileUtil, DeleteAndReplace) {
     // A folder that does not exist cannot take the file, and says so.
     EXPECT_FALSE(writeFileReplacing(dir.file("missing/save.dat"), "x"));
 }
+
+// Picture paths read from a save file once went to the file functions unchecked.
+TEST(SafeDataPath, UncheckedSavePathFaultOnlyRelativePathsInsideTheDataFolderPass) {
+    struct Case {
+        std::string path;
+        bool safe;
+    } cases[] = {
+        {"ui/icons/haste.spr", true},
+        {"sprites/sfx/glintA/glintA", true},
+        {"game//itemDB.xml", true},
+        {"a..b/c.spr", true},
+        {"..hidden.png", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"../outside.spr", false},
+        {"ui/../../outside.spr", false},
+        {"ui/..", false},
+        {"ui\\..\\x.spr", false},
+        {std::string("ui/x.spr\0/../../y", 17), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isSafeDataPath(c.path), c.safe) << c.path;
+    }
+}

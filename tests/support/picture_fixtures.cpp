@@ -3,6 +3,7 @@
 #include "shell/platform.h"
 
 #include <physfs.h>
+#include <png.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 
@@ -31,6 +32,36 @@ void writePng(const std::string& path, int width, int height, int channels, cons
         !stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels)) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+void writePalettedPng(const std::string& path, int width, int height, int bitDepth, const std::vector<uint8_t>& indices,
+                      const std::vector<SDL_Color>& palette, const std::vector<uint8_t>& alpha) {
+    // Built before setjmp, so that a libpng error cannot jump over its destructor.
+    std::vector<png_color> entries;
+    for (const SDL_Color& c : palette) entries.push_back({c.r, c.g, c.b});
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!file || !info || setjmp(png_jmpbuf(png))) {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (file) std::fclose(file);
+        throw std::runtime_error("cannot write " + path);
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+    if (!alpha.empty()) {
+        png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+    }
+    png_write_info(png, info);
+    if (bitDepth < 8) png_set_packing(png);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, indices.data() + static_cast<size_t>(y) * width);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
 }
 
 SDL_Color fixtureColour(int index) {

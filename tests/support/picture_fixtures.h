@@ -33,6 +33,11 @@ private:
 // A PNG of 1 (grey), 2 (grey, alpha), 3 (RGB) or 4 (RGBA) channels, rows from the top.
 void writePng(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& pixels);
 
+// A paletted PNG (colour type 3) of bit depth 1, 2, 4 or 8 with the given palette entries and,
+// when `alpha` is not empty, a transparency chunk of those alphas.
+void writePalettedPng(const std::string& path, int width, int height, int bitDepth, const std::vector<uint8_t>& indices,
+                      const std::vector<SDL_Color>& palette, const std::vector<uint8_t>& alpha = {});
+
 // The colour of palette entry i in the sprites of makeSpr: distinct for every index.
 SDL_Color fixtureColour(int index);
 // A sprite file image of frames of width x height (`frames` holds each frame's indices); frame f
