@@ -18,6 +18,7 @@
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
 #include "shell/startup_config.h"
+#include "shell/title_loop.h"
 #include "shell/tweak_db.h"
 #include "shell/ui_resources.h"
 
@@ -158,6 +159,8 @@ int gameMain(int argc, char** argv) {
 
     seedRandomGenerators();
     playMusic(kTitleTune, "");
+
+    runTitleLoop();
 
     shutDown();
     return 0;

@@ -1,7 +1,9 @@
 #include "shell/achievements.h"
 #include "shell/input.h"
 #include "shell/startup.h"
+#include "shell/title_menu.h"
 #include "support/test_support.h"
+#include "support/title_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,13 @@ int runGameWith(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     testsupport::scriptConfigWindowStart();
+    // Past the title painting, then Quit confirmed on the title menu (a start-up that fails
+    // earlier never reads these).
+    script::waitFrames(3);
+    script::key(SDLK_SPACE, ' ');
+    script::waitFrames(2);
+    testsupport::scriptMainMenuChoice(kMenuQuit);
+    testsupport::scriptConfirmQuit(true);
     return gameMain(static_cast<int>(args.size()), argv.data());
 }
 
@@ -82,6 +91,8 @@ TEST(RotateLogs, MovesTheLogAsideAndDropsTheOlderOne) {
 
 TEST(GameMain, StartsUpAndShutsDownWritingTheAchievementsFile) {
     GameWorkingFolder folder;
+    testsupport::useFixtureUi(folder);
+    testsupport::writeTitleFixtureArt();
     testsupport::writeFile(folder.file("log.log"), "previous run");
     int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, folder.file("output.txt"));
     ASSERT_EQ(code, 0) << testsupport::readFile(folder.file("output.txt"));

@@ -1,0 +1,54 @@
+#include "support/title_fixture.h"
+
+#include "shell/input.h"
+#include "shell/title_menu.h"
+
+#include <string>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kAlertWidth = 500, kAlertHeight = 300;
+constexpr int kButtonWidth = 100, kButtonHeight = 40;
+constexpr int kDifficultyWidth = 600, kDifficultyHeight = 400;
+
+}  // namespace
+
+void writeTitleFixtureArt() {
+    writeFixturePicture("ui/menus/main_menubg_short.png", 300, 380, 0x605040);
+    writeFixturePicture("ui/dialog_alert.png", kAlertWidth, kAlertHeight, 0xe0d0b0);
+    for (const char* base : {"ui/dialog_but_quit", "ui/dialog_but_dontquit"}) {
+        for (int state = 0; state < 3; ++state) {
+            writeFixturePicture(std::string(base) + std::to_string(state) + ".png", kButtonWidth, kButtonHeight,
+                                0x202020 * (state + 1));
+        }
+    }
+    writeFixturePicture("ui/menus/panel_choosedifficulty.png", kDifficultyWidth, kDifficultyHeight, 0x706050);
+    writeFixturePicture("ui/menus/panel_choosename.png", 480, 196, 0x807060);
+}
+
+void scriptMainMenuChoice(int entry, int screenWidth, int screenHeight) {
+    int panelX, panelY;
+    mainMenuPanelPosition(screenWidth, screenHeight, &panelX, &panelY);
+    const int x = panelX + 100, y = panelY + 64 + 44 * entry + 10;
+    // Screens flip twice on opening before they read anything: the waits keep the move, the
+    // click and what follows in frames of their own.
+    script::mouseMove(x, y);
+    script::waitFrames(3);
+    script::click(x, y);
+}
+
+void scriptConfirmQuit(bool quit, int screenWidth, int screenHeight) {
+    const int alertX = screenWidth / 2 - kAlertWidth / 2, alertY = screenHeight / 2 - kAlertHeight / 2;
+    const int centreX = alertX + (quit ? kAlertWidth / 4 : kAlertWidth * 3 / 4);
+    script::waitFrames(3);
+    script::click(centreX, alertY + kAlertHeight - 16 - kButtonHeight / 2);
+}
+
+void difficultyPanelCorner(int* x, int* y, int screenWidth, int screenHeight) {
+    *x = screenWidth / 2 - kDifficultyWidth / 2;
+    *y = screenHeight / 2 - kDifficultyHeight / 2;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,21 @@
+#pragma once
+// Title art of known sizes and the scripted moves that drive the title screens, for tests that
+// run the title loop or the whole program headless. Sizes: the main menu panel 300 x 380, the
+// alert panel 500 x 300 with 100 x 40 buttons, the difficulty panel 600 x 400.
+
+#include "support/fixture_art.h"
+
+namespace testsupport {
+
+// Writes the pictures into the current folder, whose "ui" is a fixture folder (useFixtureUi).
+void writeTitleFixtureArt();
+
+// Queues a move onto entry `entry` of the main menu, a frame for the menu to see it, and a
+// click there. The screen size is the game window's.
+void scriptMainMenuChoice(int entry, int screenWidth = 1024, int screenHeight = 768);
+// Queues a click on Quit (true) or on Don't quit of the quit confirmation.
+void scriptConfirmQuit(bool quit, int screenWidth = 1024, int screenHeight = 768);
+// Where the difficulty panel's top-left corner lies.
+void difficultyPanelCorner(int* x, int* y, int screenWidth = 1024, int screenHeight = 768);
+
+}  // namespace testsupport
