@@ -120,6 +120,7 @@ public:
     void endElement(const char* name) override {
         if (namesEqual(name, "room") && room_) {
             if (room_->shop) defaultShopkeeperCells(*room_, hasHome_, hasPost_);
+            room_->indexCells();
             g_roomDefs.push_back(std::move(room_));
         }
     }
@@ -195,10 +196,15 @@ RoomDef::RoomDef(std::string roomName, int w, int h)
       doorGrid(static_cast<size_t>(w) * h, 0),
       markerGrid(static_cast<size_t>(w) * h, 0) {}
 
-int RoomDef::connectorCount() const {
-    int n = 0;
-    for (uint8_t c : layout) n += c == kCellConnector;
-    return n;
+void RoomDef::indexCells() {
+    solidCells.clear();
+    connectorCells.clear();
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (cell(x, y) != kCellVoid) solidCells.push_back(RoomCellRef{x, y, cell(x, y)});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (cell(x, y) == kCellConnector) connectorCells.emplace_back(x, y);
 }
 
 bool parseRooms(const char* name, const char* data, size_t size) { return parseWith(name, data, size, false); }

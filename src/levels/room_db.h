@@ -77,6 +77,12 @@ struct RoomCustomRecord {
     bool visblock = false;
 };
 
+// A cell of a template that changes the level, at its place in the template.
+struct RoomCellRef {
+    int x, y;
+    uint8_t cell;
+};
+
 struct RoomDef {
     RoomDef(std::string name, int width, int height);
 
@@ -111,7 +117,11 @@ struct RoomDef {
     uint8_t cell(int x, int y) const { return layout[static_cast<size_t>(y) * width + x]; }
     uint8_t doorCell(int x, int y) const { return doorGrid[static_cast<size_t>(y) * width + x]; }
     uint8_t markerCell(int x, int y) const { return markerGrid[static_cast<size_t>(y) * width + x]; }
-    int connectorCount() const;
+    int connectorCount() const { return static_cast<int>(connectorCells.size()); }
+    // Derived from the grids once the template is read: what the generator walks, in its order.
+    void indexCells();
+    std::vector<RoomCellRef> solidCells;            // the non-void cells, column by column
+    std::vector<std::pair<int, int>> connectorCells;  // the connector cells, row by row
 };
 
 // A template side may be at most this many cells: a larger one could never fit inside the margins
