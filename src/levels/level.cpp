@@ -87,6 +87,15 @@ void Level::allocateSquares(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
     squares.reset(new Square[static_cast<size_t>(newWidth) * newHeight]);
+    // Every node knows its square from the start, so a square opened later (a dug wall, a loaded
+    // level) is searched around its own place.
+    for (int y = 0; y < newHeight; ++y) {
+        for (int x = 0; x < newWidth; ++x) {
+            squareAt(x, y)->pathNode.x = x;
+            squareAt(x, y)->pathNode.y = y;
+        }
+    }
+    fovRectValid = false;
 }
 
 bool Level::isFluid(int x, int y) { return inMap(x, y) && isFluidTerrain(squareAt(x, y)->terrain); }

@@ -7,6 +7,9 @@
 // with the level); a square owns its SquareSpell records and the Bobs listed on it, but not the
 // objects in its list.
 
+#include "levels/astar_square.h"
+#include "levels/fov_core.h"
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -86,6 +89,9 @@ struct Square {
     std::list<SquareSpell*> spells;
     // In arrival order: the last placed is last.
     std::list<GameObj*> objects;
+    // The path finder's node of this square, at the square's coordinates from the moment the
+    // level's squares are made.
+    AStarSquare pathNode;
 };
 
 // A room placed on a level.
@@ -158,6 +164,39 @@ public:
     void markScratch(int x, int y);
     void clearScratchMap();
 
+    // A new dungeon level: the generator, then the level-wide population. False, with a message
+    // in the log, when the databases cannot make a level of this depth.
+    bool build(int newWidth, int newHeight);
+    // Grows the level from room templates until an attempt has at least 16 rooms that are not
+    // shops and 3000 floor squares, then makes its doors and stairs. False, with a message, when
+    // that cannot be had within a bounded number of attempts.
+    bool generate(int newWidth, int newHeight);
+    // The tutorial's level: the one named room on a 100 x 100 map, the hero's start at its corner
+    // plus (startDX, startDY). False, with a message, when no room has that name.
+    bool generateFromRoom(const char* roomName, int startDX, int startDY);
+    // Whether the template fits with its top-left cell at (x, y): three squares from every edge,
+    // and each of its cells over void, wall over wall or doorway over doorway.
+    bool roomFits(RoomDef* room, int x, int y);
+    // Copies the template's cells into the level and records the room; the last argument has no
+    // effect.
+    void stampRoom(RoomDef* room, int x, int y, int flag);
+    void placeDoors();
+    void placeStairs();
+
+    // Chooses the base, wall and wall-top tiles of the squares x0 <= x < x1, y0 <= y < y1 from
+    // the terrain around them, and makes the drawing maps when missing.
+    void buildTileGraphics(int x0, int y0, int x1, int y1);
+
+    // What the hero sees from (ox, oy): recomputes inView, shown and lit, and adds to mapped
+    // and explored.
+    void computeFov(int ox, int oy);
+    // Clears inView, shown and lit on every square.
+    void clearVisibility();
+    // Inside the map: inView, lit and explored set.
+    void markVisible(int x, int y);
+    // Outside the map, void, wall, or an object other than the hero that blocks sight.
+    bool blocksSight(int x, int y);
+
     std::unique_ptr<Square[]> squares;
     int roomCount = 0;
     int shopCount = 0;
@@ -187,11 +226,18 @@ public:
     std::vector<Monster*> monsters;
     std::vector<Shopkeeper*> shopkeepers;
     std::list<std::pair<int, int>> leverVaults;
+    // The squares the last field of view could have marked; cleared by the next one.
+    FovRect lastFovRect;
+    bool fovRectValid = false;
 };
 
 // Every level built in this game, in build order; the level shown and simulated.
 extern std::vector<Level*> g_levels;
 extern Level* g_currentLevel;
+
+// Whether a missile passes between two squares of the current level: the squares stepped through
+// (the target excepted) hold no wall, no void and nothing that occupies them. Not symmetric.
+bool hasClearLine(int x0, int y0, int x1, int y1);
 
 // Random square pickers. A free square is plain floor with no objects, surrounded by floor.
 // Each reports whether it found one; the outputs are set only on success.

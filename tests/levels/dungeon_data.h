@@ -1,0 +1,36 @@
+#pragma once
+// The default dungeon databases (branches, rooms, tuning values) read from the source tree for the
+// dungeon tests, and released again afterwards.
+
+#include "levels/branch_db.h"
+#include "levels/room_db.h"
+#include "shell/random.h"
+#include "shell/tweak_db.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+struct DefaultDungeonData {
+    DefaultDungeonData() {
+        std::string game = testsupport::sourceFolder() + "/data/game/";
+        std::string branches = testsupport::readFile(game + "branchDB.xml");
+        std::string rooms = testsupport::readFile(game + "rooms.xml");
+        std::string tweaks = testsupport::readFile(game + "tweakDB.xml");
+        ok = parseBranchDB("branchDB.xml", branches.data(), branches.size()) &&
+             parseRooms("rooms.xml", rooms.data(), rooms.size()) && parseTweakDB("tweakDB.xml", tweaks.data(), tweaks.size());
+    }
+    ~DefaultDungeonData() {
+        freeRooms();
+        freeBranchDB();
+        clearTweakDB();
+    }
+    bool ok = false;
+};
+
+// Both random generators from one seed.
+inline void seedBoth(uint32_t seed) {
+    gameSrand(seed);
+    seedRandomMT(seed);
+}
