@@ -3,11 +3,15 @@
 #include "creatures/player.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
+#include "interface/modal_dialog.h"
+#include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
 #include "shell/game_obj.h"
+#include "shell/game_screen.h"
+#include "shell/input.h"
 #include "shell/random.h"
 #include "shell/world_tick.h"
 
@@ -21,17 +25,34 @@ void arriveOn(Level* level, int x, int y, int branch) {
     g_monsterZooActive = 0;
     if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
     g_currentLevel = level;
+    initPathGrid();
     flushInput();
     resumeLevelMusic(branch);
 }
 
-bool heroHasRoomAt(Level* level, int x, int y) {
+bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
+    if (avoidShopFloor && level->inMap(x, y) && level->squareAt(x, y)->terrain == kTerrainShopFloor) return false;
     GameObj* hero = playerObject();
     const int around[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {1, 1}};
     for (const auto& d : around) {
         if (!level->canEnterSquare(hero, x + d[0], y + d[1], false, false)) return false;
     }
     return true;
+}
+
+// A level not visited before: built, tiled and kept for the rest of the game. Null, with the
+// reason in the log, when the databases cannot make it.
+Level* buildNewLevel(int depth) {
+    purgeSpriteCache();
+    Level* level = new Level(0, depth);
+    if (!level->build(100, 100)) {
+        delete level;
+        return nullptr;
+    }
+    level->buildTileGraphics(0, 0, 100, 100);
+    level->clearScratchMap();
+    g_levels.push_back(level);
+    return level;
 }
 
 }  // namespace
@@ -59,11 +80,11 @@ bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int*
     return true;
 }
 
-bool findWarpSquare(Level* level, int span, int* outX, int* outY) {
+bool findWarpSquare(Level* level, int span, int* outX, int* outY, bool avoidShopFloor) {
     for (int attempt = 0; attempt < kWarpDraws; ++attempt) {
         int x = randomBelow(span);
         int y = randomBelow(span);
-        if (heroHasRoomAt(level, x, y)) {
+        if (heroHasRoomAt(level, x, y, avoidShopFloor)) {
             *outX = x;
             *outY = y;
             return true;
@@ -71,7 +92,7 @@ bool findWarpSquare(Level* level, int span, int* outX, int* outY) {
     }
     for (int x = 0; x < level->width; ++x) {
         for (int y = 0; y < level->height; ++y) {
-            if (heroHasRoomAt(level, x, y)) {
+            if (heroHasRoomAt(level, x, y, avoidShopFloor)) {
                 *outX = x;
                 *outY = y;
                 return true;
@@ -90,6 +111,16 @@ void descendToLevel(int stairId, int branch, int depth) {
         arriveOn(level, x, y, branch);
         return;
     }
+    Level* level = buildNewLevel(depth);
+    int x, y;
+    if (level && findStairSquare(level, kTerrainStairsUp, stairId, &x, &y)) {
+        arriveOn(level, x, y, branch);
+        return;
+    }
+    showMessageDialog(
+        "There has been a real sod up while creating your level. As a consequence, you're not going anywhere.",
+        "ui/dialog_but_OK", nullptr);
+    g_lastFrameTicks = getTicksLogged();
 }
 
 void ascendToLevel(int stairId, int branch, int depth) {
@@ -116,6 +147,11 @@ void warpToNextLevel() {
         arriveOn(level, x, y, level->branchId);
         return;
     }
+    Level* level = buildNewLevel(depth);
+    int x, y;
+    if (!level || !findWarpSquare(level, 100, &x, &y, true)) return;
+    g_heroInShop = 0;
+    arriveOn(level, x, y, level->branchId);
 }
 
 void resumeLevelMusic(int branch) {

@@ -1,6 +1,7 @@
 #include "shell/level_change.h"
 
 #include "levels/branch_db.h"
+#include "levels/dungeon_data.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/input.h"
@@ -139,4 +140,26 @@ TEST(LevelChange, LevelMusicComesBackOnlyAfterAnEventTune) {
         EXPECT_EQ(g_lastMusicChange != 12345, c.rotated) << c.branch << " " << c.override;
     }
     freeBranchDB();
+}
+
+TEST(LevelChange, DescendingToANewDepthBuildsTheLevelAndArrivesOnItsUpStairs) {
+    DefaultDungeonData data;
+    ASSERT_TRUE(data.ok);
+    seedBoth(77);
+    LevelFixture world;
+    world.add({".>."}, 0);
+    descendToLevel(1, 0, 1);
+    ASSERT_EQ(g_levels.size(), 2u);
+    Level* built = g_levels[1];
+    EXPECT_EQ(g_currentLevel, built);
+    EXPECT_EQ(built->depth, 1);
+    EXPECT_EQ(built->width, 100);
+    EXPECT_FALSE(built->topTiles.empty());  // tiled
+    int x, y;
+    EXPECT_TRUE(findStairSquare(built, kTerrainStairsUp, 1, &x, &y));
+    // The warp to the next depth builds that one too.
+    warpToNextLevel();
+    ASSERT_EQ(g_levels.size(), 3u);
+    EXPECT_EQ(g_currentLevel, g_levels[2]);
+    EXPECT_EQ(g_currentLevel->depth, 2);
 }
