@@ -1,9 +1,10 @@
 #include "creatures/damage_types.h"
 
+#include "engine/sprite_cache.h"
 
 const char* const g_damageTypeNames[kDamageTypeCount] = {
-    "crushing", "slashing",  "blasting", "piercing",   "conflagratory", "hyperborean",   "voltaic",      "toxic",
-    "righteous", "necromantic", "acidic", "putrefying", "transmutative", "aethereal", "asphyxiative", "existential",
+    "crushing",  "slashing",    "blasting", "piercing",   "conflagratory", "hyperborean", "voltaic",      "toxic",
+    "righteous", "necromantic", "acidic",   "putrefying", "transmutative", "aethereal",   "asphyxiative", "existential",
 };
 
 const char* const g_damageTypeDisplayNames[kDamageTypeCount] = {
@@ -12,12 +13,12 @@ const char* const g_damageTypeDisplayNames[kDamageTypeCount] = {
 };
 
 const char* const g_damageTypeVerbs[kDamageTypeCount] = {
-    "crush", "slash",    "blast",   "pierce",  "ignite", "freeze",  "shock", "poison",
+    "crush", "slash", "blast",    "pierce",  "ignite", "freeze",  "shock", "poison",
     "bless", "curse", "dissolve", "putrefy", "change", "mystify", "choke", "philosophize",
 };
 
 const char* const g_damageTypeVerbs3rd[kDamageTypeCount] = {
-    "crushes", "slashes", "blasts",    "pierces",  "ignites", "freezes",   "shocks", "poisons",
+    "crushes", "slashes", "blasts",    "pierces",   "ignites", "freezes",   "shocks", "poisons",
     "blesses", "curses",  "dissolves", "putrefies", "changes", "mystifies", "chokes", "philosophizes",
 };
 
@@ -35,6 +36,47 @@ const char* const g_damageTypeHitSounds[kDamageTypeCount] = {
 };
 
 Sprite* g_impactAnimations[kDamageTypeCount] = {};
+
+namespace {
+
+struct ImpactAnimation {
+    const char* key;
+    const char* basePath;
+    int frames;
+};
+
+// The necromantic folder is spelled this way on disk.
+const ImpactAnimation kImpactAnimations[kDamageTypeCount] = {
+    {"crush", "sprites/sfx/impact_crushing/impact_crushing", 4},
+    {"slash", "sprites/sfx/impact_slash/impact_slash", 6},
+    {"blastimpact", "sprites/sfx/impact_blast/impact_blast", 5},
+    {"pierce", "sprites/sfx/impact_piercing/impact_piercing", 3},
+    {"conflag", "sprites/sfx/impact_fire/impact_fire", 5},
+    {"hyperbor", "sprites/sfx/impact_ice/impact_ice", 5},
+    {"voltaic", "sprites/sfx/impact_electrical/impact_electrical", 6},
+    {"toxic", "sprites/sfx/impact_toxic/impact_toxic", 5},
+    {"righteous", "sprites/sfx/impact_divine/impact_divine", 5},
+    {"necromantic", "sprites/sfx/impact_necromatic/impact_necromatic", 5},
+    {"acid", "sprites/sfx/impact_acid/impact_acid", 5},
+    {"putrefy", "sprites/sfx/impact_putrifying/impact_putrifying", 6},
+    {"transmutative", "sprites/sfx/impact_transmutative/impact_transmutative", 6},
+    {"aethereal", "sprites/sfx/impact_aethereal/impact_aethereal", 6},
+    {"asphyx", "sprites/sfx/impact_asphyxiative/impact_asphyxiative", 6},
+    {"existential", "sprites/sfx/impact_existential/impact_existential", 9},
+};
+
+constexpr int kImpactFrameMs = 150;
+
+}  // namespace
+
+void loadImpactAnimations() {
+    for (Sprite*& animation : g_impactAnimations) animation = nullptr;
+    for (int type = 0; type < kDamageTypeCount; ++type) {
+        const ImpactAnimation& impact = kImpactAnimations[type];
+        g_impactAnimations[type] =
+            getOrLoadAnimation(impact.key, impact.basePath, impact.frames, 0, kImpactFrameMs, true);
+    }
+}
 
 int parseDamageType(const std::string& word) {
     for (int type = 0; type < kDamageTypeCount; ++type) {
@@ -55,12 +97,18 @@ void writeIntArray16(const int values[kDamageTypeCount], SaveWriter& out) {
 
 int weaponClassOf(int weaponKind) {
     switch (weaponKind) {
-    case 0: return 0;  // swords
-    case 1: return 1;  // axes
-    case 3: return 3;  // staves
-    case 4:            // crossbows
-    case 6: return 4;  // and their ammunition: Archery
-    case 5: return 5;  // thrown weapons
-    default: return 2; // maces and anything else
+        case 0:
+            return 0;  // swords
+        case 1:
+            return 1;  // axes
+        case 3:
+            return 3;  // staves
+        case 4:        // crossbows
+        case 6:
+            return 4;  // and their ammunition: Archery
+        case 5:
+            return 5;  // thrown weapons
+        default:
+            return 2;  // maces and anything else
     }
 }

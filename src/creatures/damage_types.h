@@ -3,11 +3,11 @@
 // words, the shown names, the verbs of the melee messages, the text colours, the hit sounds and
 // the impact animations. Every damage or resistance array has one entry per type, in this order.
 
-#include "shell/save_io.h"
-
 #include <SDL.h>
 
 #include <string>
+
+#include "shell/save_io.h"
 
 class Sprite;
 
@@ -45,6 +45,9 @@ extern const SDL_Color g_damageTypeColours[kDamageTypeCount];
 extern const char* const g_damageTypeHitSounds[kDamageTypeCount];
 // Filled by loadImpactAnimations; the sprite cache owns the sprites.
 extern Sprite* g_impactAnimations[kDamageTypeCount];
+
+// Loads the sixteen impact animations (numbered picture series, 150 ms a frame) once at start-up.
+void loadImpactAnimations();
 
 // The type of a database word, matched exactly; -1 for anything else.
 int parseDamageType(const std::string& word);

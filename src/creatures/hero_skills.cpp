@@ -10,17 +10,17 @@ struct SkillInfo {
 };
 
 const SkillInfo kSkills[kSkillCount] = {
-    {"Swords", kFighter},         {"Axes", kFighter},           {"Maces", kFighter},
-    {"Staves", kFighter},         {"Archery", kRogue},          {"Thrown Weapons", kRogue},
-    {"Unarmed Combat", kFighter}, {"Dual Wielding", kFighter},  {"Shield Bearer", kFighter},
-    {"Berserker Rage", kFighter}, {"Artful Dodger", kRogue},    {"Master of Arms", kFighter},
-    {"Deadshot", kFighter},       {"Vampirism", kWizard},       {"Golemancy", kWizard},
-    {"Fleshcraft", kWizard},      {"Numeromancy", kWizard},     {"Psionics", kWizard},
-    {"Necromancy", kWizard},      {"Storm Sorcery", kWizard},   {"Astrology", kWizard},
-    {"Pyromancy", kWizard},       {"Magic Training", kWizard},  {"Blood Mage", kWizard},
-    {"Ley Walker", kWizard},      {"Perception", kRogue},       {"Burglary", kRogue},
-    {"Assassination", kRogue},    {"Fungal Arts", kRogue},      {"Alchemy", kRogue},
-    {"Wand Lore", kWizard},       {"Archaeology", kRogue},      {"Smithing", kRogue},
+    {"Swords", kFighter},         {"Axes", kFighter},          {"Maces", kFighter},
+    {"Staves", kFighter},         {"Archery", kRogue},         {"Thrown Weapons", kRogue},
+    {"Unarmed Combat", kFighter}, {"Dual Wielding", kFighter}, {"Shield Bearer", kFighter},
+    {"Berserker Rage", kFighter}, {"Artful Dodger", kRogue},   {"Master of Arms", kFighter},
+    {"Deadshot", kFighter},       {"Vampirism", kWizard},      {"Golemancy", kWizard},
+    {"Fleshcraft", kWizard},      {"Numeromancy", kWizard},    {"Psionics", kWizard},
+    {"Necromancy", kWizard},      {"Storm Sorcery", kWizard},  {"Astrology", kWizard},
+    {"Pyromancy", kWizard},       {"Magic Training", kWizard}, {"Blood Mage", kWizard},
+    {"Ley Walker", kWizard},      {"Perception", kRogue},      {"Burglary", kRogue},
+    {"Assassination", kRogue},    {"Fungal Arts", kRogue},     {"Alchemy", kRogue},
+    {"Wand Lore", kWizard},       {"Archaeology", kRogue},     {"Smithing", kRogue},
     {"Tinkering", kRogue},
 };
 
@@ -45,23 +45,21 @@ struct FixedTitle {
 };
 
 const FixedTitle kFixedTitles[] = {
-    {7, "Ambidextrous"},   {9, "Blood-drenched"}, {10, "Slippery"},    {11, "Defender"},
-    {14, "Animator"},      {15, "Thoroughly Grotesque"}, {22, "Wizardly"}, {23, "Necromantic"},
-    {24, "Ley Walker"},    {25, "Cunning"},       {26, "Sneak-thief"}, {27, "Backstabber"},
-    {28, "Mushroom Dude"}, {31, "Archaeologist"}, {32, "Smith"},       {33, "Tink"},
+    {7, "Ambidextrous"},   {9, "Blood-drenched"}, {10, "Slippery"},
+    {11, "Defender"},      {14, "Animator"},      {15, "Thoroughly Grotesque"},
+    {22, "Wizardly"},      {23, "Necromantic"},   {24, "Ley Walker"},
+    {25, "Cunning"},       {26, "Sneak-thief"},   {27, "Backstabber"},
+    {28, "Mushroom Dude"}, {31, "Archaeologist"}, {32, "Smith"},
+    {33, "Tink"},
 };
 
 }  // namespace
 
 int g_experienceTable[kExperienceTableSize];
 
-const char* skillName(int skill) {
-    return skill >= 0 && skill < kSkillCount ? kSkills[skill].name : "";
-}
+const char* skillName(int skill) { return skill >= 0 && skill < kSkillCount ? kSkills[skill].name : ""; }
 
-int skillArchetype(int skill) {
-    return skill >= 0 && skill < kSkillCount ? kSkills[skill].archetype : -1;
-}
+int skillArchetype(int skill) { return skill >= 0 && skill < kSkillCount ? kSkills[skill].archetype : -1; }
 
 void primaryStatsForArchetypes(int fighter, int wizard, int rogue, int primary[6]) {
     primary[0] = 2 * fighter + wizard + rogue;  // brawn

@@ -1,7 +1,231 @@
 #include "creatures/player.h"
 
+#include <cstdio>
+
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/sprite_cache.h"
+#include "shell/game_flow.h"
+#include "shell/game_screen.h"
+#include "shell/input.h"
+#include "shell/platform.h"
+#include "shell/screen.h"
+#include "shell/screen_layout.h"
+#include "shell/serializable.h"
+
 Player* g_player = nullptr;
 
-// The hero's class has not been written yet, so no hero can exist: g_player stays null.
-// Once the class exists this returns g_player.
-GameObj* playerObject() { return nullptr; }
+const HeroSpriteFile kHeroSpriteFiles[kHeroAnimationCount] = {
+    {"player_sleep", "sprites/hero/hero_slp_r.spr"},
+    {"player_longidle", "sprites/hero/hero_long_idle.spr"},
+    {"playerWalkLeft", "sprites/hero/hero_run_l.spr"},
+    {"playerWalkRight", "sprites/hero/hero_run_r.spr"},
+    {"playerWalkUp", "sprites/hero/hero_run_u.spr"},
+    {"playerWalkDown", "sprites/hero/hero_run_d.spr"},
+    {"playerHitLeft", "sprites/hero/hero_hit_l.spr"},
+    {"playerHitRight", "sprites/hero/hero_hit_r.spr"},
+    {"playerHitUp", "sprites/hero/hero_hit_u.spr"},
+    {"playerHitDown", "sprites/hero/hero_hit_d.spr"},
+    {"playerIdleLeft", "sprites/hero/hero_idle_l.spr"},
+    {"playerIdleRight", "sprites/hero/hero_idle_r.spr"},
+    {"playerIdleUp", "sprites/hero/hero_idle_u.spr"},
+    {"playerIdleDown", "sprites/hero/hero_idle_d.spr"},
+    {"playerAttackB_Sword", "sprites/hero/hero_atk_swd_u.spr"},
+    {"playerAttackL_Sword", "sprites/hero/hero_atk_swd_l.spr"},
+    {"playerAttackR_Sword", "sprites/hero/hero_atk_swd_r.spr"},
+    {"playerAttackF_Sword", "sprites/hero/hero_atk_swd_d.spr"},
+    {"playerAttackB_Axe", "sprites/hero/hero_atk_axe_u.spr"},
+    {"playerAttackL_Axe", "sprites/hero/hero_atk_axe_l.spr"},
+    {"playerAttackR_Axe", "sprites/hero/hero_atk_axe_r.spr"},
+    {"playerAttackF_Axe", "sprites/hero/hero_atk_axe_d.spr"},
+    {"playerAttackB_Mace", "sprites/hero/hero_atk_mace_u.spr"},
+    {"playerAttackL_Mace", "sprites/hero/hero_atk_mace_l.spr"},
+    {"playerAttackR_Mace", "sprites/hero/hero_atk_mace_r.spr"},
+    {"playerAttackF_Mace", "sprites/hero/hero_atk_mace_d.spr"},
+    {"playerAttackB_staff", "sprites/hero/hero_atk_stk_u.spr"},
+    {"playerAttackL_staff", "sprites/hero/hero_atk_stk_l.spr"},
+    {"playerAttackR_staff", "sprites/hero/hero_atk_stk_r.spr"},
+    {"playerAttackF_staff", "sprites/hero/hero_atk_stk_d.spr"},
+    {"playerAttackB_bow", "sprites/hero/hero_atk_bow_u.spr"},
+    {"playerAttackL_bow", "sprites/hero/hero_atk_bow_l.spr"},
+    {"playerAttackR_bow", "sprites/hero/hero_atk_bow_r.spr"},
+    {"playerAttackF_bow", "sprites/hero/hero_atk_bow_d.spr"},
+    {"playerAttackB_thrown", "sprites/hero/hero_atk_thr_u.spr"},
+    {"playerAttackL_thrown", "sprites/hero/hero_atk_thr_l.spr"},
+    {"playerAttackR_thrown", "sprites/hero/hero_atk_thr_r.spr"},
+    {"playerAttackF_thrown", "sprites/hero/hero_atk_thr_d.spr"},
+    {"playerAttackB_Foot", "sprites/hero/hero_atk_unarm_u.spr"},
+    {"playerAttackL_Foot", "sprites/hero/hero_atk_unarm_l.spr"},
+    {"playerAttackR_Foot", "sprites/hero/hero_atk_unarm_r.spr"},
+    {"playerAttackF_Foot", "sprites/hero/hero_atk_unarm_d.spr"},
+    {"playerDieR", "sprites/hero/hero_die.spr"},
+    {"playerDieByPoisonR", "sprites/hero/hero_poison_r.spr"},
+    {"playerDieByPoisonL", "sprites/hero/hero_poison_l.spr"},
+    {"playerCastSpellU", "sprites/hero/hero_cast_u.spr"},
+    {"playerCastSpellR", "sprites/hero/hero_cast_r.spr"},
+    {"playerCastSpellD", "sprites/hero/hero_cast_d.spr"},
+    {"playerCastSpellL", "sprites/hero/hero_cast_l.spr"},
+    {"playerWandWaveR", "sprites/hero/hero_atk_wnd_r.spr"},
+    {"playerWandWaveL", "sprites/hero/hero_atk_wnd_l.spr"},
+    {"playerPotion", "sprites/hero/hero_drink_r.spr"},
+    {"playerEat", "sprites/hero/hero_eat_r.spr"},
+    {"playerLevelUp", "sprites/hero/hero_levelup_r.spr"},
+};
+
+namespace {
+
+// The idle animation of each facing code.
+const HeroAnimation kIdleByFacing[4] = {kHeroIdleDown, kHeroIdleLeft, kHeroIdleUp, kHeroIdleRight};
+
+// Walking on water lifts the hero by this many pixels.
+constexpr int kWaterWalkLift = 16;
+
+}  // namespace
+
+GameObj* playerObject() { return g_player; }
+
+void flushEvents() {
+    SDL_Event event;
+    while (pollEventLogged(&event)) {
+    }
+}
+
+Player::Player() {
+    g_heldItem = nullptr;
+    g_inventoryOpen = 0;
+    g_charPanelOpen = 0;
+    tall = 1;
+    anchorMode = 1;
+    hp = 5;
+    mp = 5;
+    secondaryBonus[kStatLife] = 5;
+    secondaryBonus[kStatMana] = 5;
+    loadHeroSprites();
+}
+
+int Player::getTypeId() { return getSerializableRegistry()->findTypeId("Player"); }
+
+int Player::isLiving() { return 1; }
+
+std::string Player::getName() {
+    for (HeroAnimation idle : kIdleByFacing) {
+        if (bob.sprite && bob.sprite == sprites[idle]) return "Player";
+    }
+    return "";
+}
+
+void Player::draw() {
+    Sprite* sprite = bob.sprite;
+    if (!sprite) return;
+    const int tile = g_tileWidth;
+    int screenX =
+        x * tile - sprite->width / 2 - g_cameraX * tile + static_cast<int>(pixelOffsetX) + tile / 2 - g_scrollPixelX;
+    int screenY = (y - g_cameraY + 1) * g_tileHeight - sprite->height + static_cast<int>(pixelOffsetY) - g_scrollPixelY;
+    if (waterWalkTurns > 0) screenY -= kWaterWalkLift;
+    bob.x = screenX;
+    bob.y = screenY;
+
+    for (Buff* buff : buffs) {
+        if (!buff->invisible) continue;
+        // Only the outline of the frame shows, one pixel up and left.
+        if (!sprite->outlineFrames.empty()) {
+            const int frame = bob.frame < static_cast<int>(sprite->outlineFrames.size())
+                                  ? bob.frame
+                                  : static_cast<int>(sprite->outlineFrames.size()) - 1;
+            SDL_Rect at = {static_cast<Sint16>(screenX - 1), static_cast<Sint16>(screenY - 1), 0, 0};
+            blitSurface(sprite->outlineFrames[frame], nullptr, g_screen, &at);
+        }
+        return;
+    }
+
+    bob.draw();
+    if (hp <= 0) return;
+    for (Buff* buff : buffs) {
+        if (!buff->halo) continue;
+        const int haloX = screenX + sprite->width / 2 - buff->halo->width / 2;
+        const int haloY = screenY + sprite->height - 128;
+        buff->halo->blitFrame(static_cast<Sint16>(haloX), static_cast<Sint16>(haloY), buff->haloBob.frame);
+    }
+}
+
+void Player::chooseSkill() {
+    for (int& skill : chosenSkills) skill = -1;
+    for (int i = 0; i < kSkillCount; ++i) {
+        skillBase[i] = 0;
+        skillBonus[i] = 0;
+    }
+    int chosenCount = 0;
+    int archetypeCount[3] = {};
+    for (int skill = 0; skill < kSkillCount; ++skill) {
+        if (skillLevel[skill] == 0) continue;
+        // No more than seven are remembered, whatever list the caller wrote.
+        if (chosenCount < kChosenSkillCount) chosenSkills[chosenCount++] = skill;
+        ++archetypeCount[skillArchetype(skill)];
+        skillBase[skill] = skillLevel[skill];
+    }
+    primaryStatsForArchetypes(archetypeCount[kFighter], archetypeCount[kWizard], archetypeCount[kRogue], primaryBase);
+    recomputeStats();
+    hp = secondaryTotal[kStatLife];
+    mp = secondaryTotal[kStatMana];
+}
+
+void Player::levelUp() {
+    std::printf("character has leveled\n");
+    playSound("levelup");
+    setIdleSprite();
+    ++level;
+    ++unspentSkillPoints;
+    hp = secondaryTotal[kStatLife];
+    mp = secondaryTotal[kStatMana];
+}
+
+bool Player::levelUpIfDue() {
+    if (experience <= experienceToLeaveLevel(level)) return false;
+    levelUp();
+    experience = 0;
+    return true;
+}
+
+void Player::gainExperience(int n) {
+    experience += n;
+    lifetimeExperience += n;
+    score += 4 * n;
+    std::printf("total xp: %i\n", lifetimeExperience);
+    levelUpIfDue();
+}
+
+std::string Player::getTitle() const { return heroTitle(skillLevel); }
+
+void Player::loadHeroSprites() {
+    hpRegenCounter = 0;
+    mpRegenCounter = 0;
+    interrupted = false;
+    for (int i = 0; i < kHeroAnimationCount; ++i) {
+        sprites[i] =
+            getOrLoadSprSprite(kHeroSpriteFiles[i].key, kHeroSpriteFiles[i].path, nullptr, false, false, false);
+    }
+    bob.setSprite(sprites[kHeroIdleDown]);
+}
+
+void Player::setIdleSprite() {
+    if (dead) return;
+    const int face = facing >= 0 && facing < 4 ? facing : kFacingDown;
+    bob.setSprite(sprites[kIdleByFacing[face]]);
+}
+
+void Player::animateHit() {
+    float* offset = nullptr;
+    if (facing == kFacingRight && pixelOffsetX < 0) offset = &pixelOffsetX;
+    if (facing == kFacingDown && pixelOffsetY < 0) offset = &pixelOffsetY;
+    while (offset && *offset < 0) {
+        // Four pixels per 15 ms of frame time, and at least one a frame: with short frames a
+        // whole-number step of 0 would never bring him back.
+        float step = g_frameDeltaMs / 15.0f * 4.0f;
+        if (step < 1.0f) step = 1.0f;
+        *offset += step;
+        if (*offset > 0) *offset = 0;
+        drawGameScreen();
+        endFrame();
+    }
+    flushEvents();
+}

@@ -1,11 +1,172 @@
 #pragma once
-// The hero: the one global Player, null outside a game.
+// The hero: the one creature the player controls, and the global that holds him (null outside
+// a game). Beyond the creature base he has a name and a difficulty, a facing, the thirty-four
+// skill levels, character level and experience, score and money, the belt, quick slots and
+// equipment, the recipes he knows, his cause of death and his sprites for every action.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "creatures/hero_skills.h"
+#include "creatures/hittable.h"
+#include "engine/bob.h"
 
 class GameObj;
-class Player;
+class Item;
+class Monster;
+class Sprite;
+
+// The hero's animations, in the order of his sprite table.
+enum HeroAnimation {
+    kHeroSleep,
+    kHeroLongIdle,
+    kHeroWalkLeft,
+    kHeroWalkRight,
+    kHeroWalkUp,
+    kHeroWalkDown,
+    kHeroHitLeft,
+    kHeroHitRight,
+    kHeroHitUp,
+    kHeroHitDown,
+    kHeroIdleLeft,
+    kHeroIdleRight,
+    kHeroIdleUp,
+    kHeroIdleDown,
+    // Attacks by weapon kind, each facing up, left, right, down.
+    kHeroAttackSword,
+    kHeroAttackAxe = kHeroAttackSword + 4,
+    kHeroAttackMace = kHeroAttackAxe + 4,
+    kHeroAttackStaff = kHeroAttackMace + 4,
+    kHeroAttackBow = kHeroAttackStaff + 4,
+    kHeroAttackThrown = kHeroAttackBow + 4,
+    kHeroAttackUnarmed = kHeroAttackThrown + 4,
+    kHeroDie = kHeroAttackUnarmed + 4,
+    kHeroDieByPoisonRight,
+    kHeroDieByPoisonLeft,
+    kHeroCastUp,
+    kHeroCastRight,
+    kHeroCastDown,
+    kHeroCastLeft,
+    kHeroWandWaveRight,
+    kHeroWandWaveLeft,
+    kHeroDrink,
+    kHeroEat,
+    kHeroLevelUp,
+    kHeroAnimationCount
+};
+
+// Facing codes.
+enum Facing { kFacingDown = 0, kFacingLeft = 1, kFacingUp = 2, kFacingRight = 3 };
+
+struct HeroSpriteFile {
+    const char* key;
+    const char* path;
+};
+// The sprite cache key and file of each animation.
+extern const HeroSpriteFile kHeroSpriteFiles[kHeroAnimationCount];
+
+constexpr int kBeltSlots = 9;
+constexpr int kQuickSlots = 10;
+constexpr int kEquipmentSlots = 9;
+constexpr int kToolTypeCount = 6;
+
+class Player : public Hittable {
+public:
+    // A new hero: life and mana 5 (and 5 beyond what his stats give), no skills, every
+    // slot empty, his sprites loaded and shown idle facing down. The held item and the floating
+    // panels are cleared too.
+    Player();
+
+    int getTypeId() override;
+    int isLiving() override;
+    // "Player" while he shows one of his idle sprites, else "".
+    std::string getName() override;
+    // His sprite standing on his square (lifted while he walks on water); an invisible hero
+    // shows only the outline of his frame; the halos of his buffs while he lives.
+    void draw() override;
+
+    // Applies the levels written into skillLevel (at most seven non-zero): the chosen skills,
+    // their base levels and the primary stats of their archetypes; then life and mana at their
+    // maxima.
+    void chooseSkill();
+    // A character level more, a skill point to spend, and life and mana refilled.
+    void levelUp();
+    // Levels up when the experience of this level passes the table's entry for it (a level
+    // past the table keeps its last entry); the excess is dropped. True when he levelled.
+    bool levelUpIfDue();
+    // Adds to this level's and the total experience, and four times as much to the score; then
+    // levels up when due.
+    void gainExperience(int n);
+    std::string getTitle() const;
+
+    // Clears the regeneration counters and the interrupt, loads the sprite table, shows idle down.
+    void loadHeroSprites();
+    // Unless dead, the idle sprite of his facing.
+    void setIdleSprite();
+    // After a monster's blow: slides back to his square when pushed right or down, redrawing
+    // the screen, then drops the input that came in meanwhile.
+    void animateHit();
+
+    int polymorphTurns = 0;
+    // 0 easy, 1 medium, 2 hard: the column of every tuning value.
+    int difficulty = 0;
+    int level = 0;
+    int facing = kFacingDown;
+    std::string name;
+    // The marker on the square a walk is heading for.
+    Bob destinationMarker;
+    // The world tick brings a wandering monster each time this reaches 100.
+    int wandererTurnCounter = 0;
+    Sprite* sprites[kHeroAnimationCount] = {};
+    int weaponSlot1Damage[kDamageTypeCount] = {};
+    int weaponSlot8Damage[kDamageTypeCount] = {};
+    int waterWalkTurns = 0;
+    int anvilUses = 0;
+    Monster* charmedAlly = nullptr;
+    int score = 0;
+    int gold = 0;
+    int permadeath = 0;
+    int herringTithe = 0;
+    Item* belt[kBeltSlots] = {};
+    Item* quickSlots[kQuickSlots] = {};
+    Item* equipment[kEquipmentSlots] = {};
+    Item* weaponInSlot2 = nullptr;
+    Item* weaponInSlot1 = nullptr;
+    Item* armourInSlot2 = nullptr;
+    Item* armourInSlot1 = nullptr;
+    Item* armourInSlot0 = nullptr;
+    Item* armourInSlot5 = nullptr;
+    Item* armourInSlot7 = nullptr;
+    Item* rangedWeapon = nullptr;
+    int dead = 0;
+    std::string deathCause;
+    // The skills chosen at creation, in ascending order; -1 past the last.
+    int chosenSkills[kChosenSkillCount] = {-1, -1, -1, -1, -1, -1, -1};
+    int skillBase[kSkillCount] = {};
+    int skillBonus[kSkillCount] = {};
+    // Base plus bonus: what every skill test reads.
+    int skillLevel[kSkillCount] = {};
+    int unspentSkillPoints = 0;
+    std::vector<int> knownRecipes[kToolTypeCount];
+    int experience = 0;
+    int lifetimeExperience = 0;
+    int hpRegenCounter = 0;
+    int mpRegenCounter = 0;
+    int reservedWords[3] = {};
+    int sleepTurns = 0;
+    uint8_t roomIndex = 0;
+    int zooMonstersLeft = 0;
+    int levelVisitCounter = 0;
+    // Something should stop a walk or a repeated action.
+    bool interrupted = false;
+};
 
 extern Player* g_player;
 
-// The hero as an object standing on the map (g_player through its GameObj base); null outside
-// a game. The map code compares objects with it.
+// The hero as an object standing on the map; null outside a game. The map code compares
+// objects with it.
 GameObj* playerObject();
+
+// Drains every pending input event without acting on it.
+void flushEvents();

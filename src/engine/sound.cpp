@@ -135,6 +135,13 @@ void playSound(const char* name) {
     if (found->second && g_mixerOpen) Mix_PlayChannelTimed(channel, found->second, 0, -1);
 }
 
+void playSoundChunk(Mix_Chunk* chunk) {
+    if (!chunk || !g_mixerOpen) return;
+    int channel = g_nextSoundChannel;
+    g_nextSoundChannel = (channel + 1) % kChannels;
+    Mix_PlayChannelTimed(channel, chunk, 0, -1);
+}
+
 void playMusic(const char* first, const char* loop) {
     if (!musicReady()) return;
     MusicLock lock;

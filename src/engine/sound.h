@@ -37,6 +37,8 @@ void loadSoundEffect(const std::string& name, const std::string& wave);
 
 // Plays a named effect once; unknown names do nothing.
 void playSound(const char* name);
+// Plays an effect a screen loaded for itself, on the next channel in turn; null does nothing.
+void playSoundChunk(Mix_Chunk* chunk);
 // `first` once and then `loop` forever, or `first` forever when `loop` is "".
 void playMusic(const char* first, const char* loop);
 // One track once; silence after it.

@@ -1,5 +1,6 @@
 #include "shell/game_flow.h"
 
+#include "creatures/player.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
@@ -98,7 +99,9 @@ void runGameSession() {
 }
 
 void endGameSession() {
-    // The hero is released here once his class lands.
+    // The hero leaves his level's lists before the levels go.
+    delete g_player;
+    g_player = nullptr;
     flushDestroyed();
     clearPendingMoves();
     g_currentLevel = nullptr;

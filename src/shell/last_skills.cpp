@@ -1,10 +1,10 @@
 #include "shell/last_skills.h"
 
+#include <cstdio>
+
 #include "creatures/hero_skills.h"
 #include "shell/file_util.h"
 #include "shell/platform.h"
-
-#include <cstdio>
 
 int g_lastSkills[kLastSkillCount] = {-1, -1, -1, -1, -1, -1, -1};
 
@@ -35,9 +35,7 @@ int parseSkillLine(const std::string& line) {
 
 }  // namespace
 
-bool hasLastSkills() {
-    return g_lastSkills[0] >= 0;
-}
+bool hasLastSkills() { return g_lastSkills[0] >= 0; }
 
 void clearLastSkills() {
     for (int& skill : g_lastSkills) skill = -1;

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "creatures/damage_types.h"
 #include "creatures/hero_skills.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
@@ -144,6 +145,7 @@ int gameMain(int argc, char** argv) {
     if (!loadBranchDB()) {
         return 1;
     }
+    loadImpactAnimations();
 
     loadHudImages();
     if (!loadFonts()) {

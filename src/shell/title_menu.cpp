@@ -1,5 +1,6 @@
 #include "shell/title_menu.h"
 
+#include "creatures/player.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -154,7 +155,9 @@ SDL_Surface* buildPanelScreen(const char* title, const char* panelName, SDL_Rect
 // character or a NUL, which would cut the name short when a save is read back.
 bool isNameCharacter(Uint16 unicode) { return (unicode >= 32 && unicode < 127) || (unicode >= 160 && unicode <= 255); }
 
-void storeHeroName(const std::string& name) { (void)name; }
+void storeHeroName(const std::string& name) {
+    if (g_player) g_player->name = name;
+}
 
 }  // namespace
 

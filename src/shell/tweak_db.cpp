@@ -1,5 +1,7 @@
 #include "shell/tweak_db.h"
 
+#include "creatures/player.h"
+
 #include <cstdlib>
 
 std::map<std::string, int> g_tweakInts[3];
@@ -15,9 +17,9 @@ struct TweakHandler : XmlDatabaseHandler {
     void endElement(const char* name) override { tweakDBEndElement(name); }
 };
 
-// The difficulty of the running game. The hero carries it; until a hero exists every lookup
+// The difficulty of the running game: the hero carries it; until a hero exists every lookup
 // reads the easy table.
-int runningDifficulty() { return 0; }
+int runningDifficulty() { return g_player ? g_player->difficulty : 0; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "shell/world_tick.h"
 
+#include "creatures/player.h"
 #include "engine/message_log.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
@@ -83,14 +84,21 @@ void endTurn() {
     // Steps whose code has not been written yet are marked where they belong.
     flushMoves();
     if (!g_currentLevel) return;
-    // [hero's level-up] [field of view]
+    if (g_player) g_player->levelUpIfDue();
+    // [field of view]
 
     // Every object on the level takes its turn; objects added during the pass (summoned
-    // creatures) act in the same pass. [stops once the hero is dead]
+    // creatures) act in the same pass. The pass stops once the hero is dead.
     Level* level = g_currentLevel;
-    for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->onTurn();
+    for (size_t i = 0; i < level->allObjects.size(); ++i) {
+        if (g_player && g_player->dead) break;
+        level->allObjects[i]->onTurn();
+    }
 
-    // [hero's buffs and timed spells]
+    if (g_player) {
+        g_player->updateBuffs();
+        g_player->tickTimedSpells();
+    }
     flushDestroyed();
     // [timed monster spawner]
     ageSquareSpells(g_currentLevel);

@@ -1,11 +1,12 @@
 #include "creatures/hero_skills.h"
-#include "shell/tweak_db.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+
+#include "shell/tweak_db.h"
 
 namespace {
 
@@ -22,17 +23,29 @@ TEST(HeroTitle, HighestSkillAndItsLevel) {
         std::initializer_list<std::pair<int, int>> levels;
         const char* title;
     } cases[] = {
-        {{}, "Footman"},                               // no skill at all reads as Swords 0
-        {{{0, 4}}, "Footman"},       {{{0, 5}}, "Fencer"},      {{{0, 9}}, "Fencer"},
-        {{{0, 10}}, "Blademaster"},  {{{0, 14}}, "Blademaster"}, {{{0, 15}}, "Champion"},
-        {{{1, 15}}, "Axe-Wielding Psycho"}, {{{2, 12}}, "Skullcrusher"}, {{{3, 1}}, "Poleman"},
+        {{}, "Footman"},  // no skill at all reads as Swords 0
+        {{{0, 4}}, "Footman"},
+        {{{0, 5}}, "Fencer"},
+        {{{0, 9}}, "Fencer"},
+        {{{0, 10}}, "Blademaster"},
+        {{{0, 14}}, "Blademaster"},
+        {{{0, 15}}, "Champion"},
+        {{{1, 15}}, "Axe-Wielding Psycho"},
+        {{{2, 12}}, "Skullcrusher"},
+        {{{3, 1}}, "Poleman"},
         {{{4, 7}}, "Archer"},
-        {{{13, 1}}, "Blood-drinker"}, {{{13, 5}}, "Blood-drinker"}, {{{13, 10}}, "Nosferatu"},
+        {{{13, 1}}, "Blood-drinker"},
+        {{{13, 5}}, "Blood-drinker"},
+        {{{13, 10}}, "Nosferatu"},
         {{{13, 20}}, "Night Stalker"},
-        {{{7, 1}}, "Ambidextrous"},  {{{15, 3}}, "Thoroughly Grotesque"}, {{{28, 1}}, "Mushroom Dude"},
+        {{{7, 1}}, "Ambidextrous"},
+        {{{15, 3}}, "Thoroughly Grotesque"},
+        {{{28, 1}}, "Mushroom Dude"},
         {{{33, 2}}, "Tink"},
-        {{{16, 9}}, "Adventurer"},   {{{5, 1}}, "Adventurer"},   {{{30, 30}}, "Adventurer"},
-        {{{26, 3}, {4, 3}}, "Hunter"},                 // a tie goes to the lower number
+        {{{16, 9}}, "Adventurer"},
+        {{{5, 1}}, "Adventurer"},
+        {{{30, 30}}, "Adventurer"},
+        {{{26, 3}, {4, 3}}, "Hunter"},  // a tie goes to the lower number
         {{{26, 3}, {4, 2}}, "Sneak-thief"},
         {{{1, 1}, {16, 2}}, "Adventurer"},
     };
@@ -54,7 +67,8 @@ TEST(HeroSkills, StartingPrimariesFromArchetypeCounts) {
     for (const auto& c : cases) {
         int primary[6];
         primaryStatsForArchetypes(c.fighter, c.wizard, c.rogue, primary);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(primary[i], c.primary[i]) << c.fighter << c.wizard << c.rogue << " stat " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(primary[i], c.primary[i]) << c.fighter << c.wizard << c.rogue << " stat " << i;
     }
 }
 

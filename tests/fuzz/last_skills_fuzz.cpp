@@ -1,10 +1,10 @@
 // "last.txt" is the player's to edit: any bytes must give seven valid skills or no choice.
-#include "creatures/hero_skills.h"
-#include "shell/last_skills.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "creatures/hero_skills.h"
+#include "shell/last_skills.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int skills[kLastSkillCount] = {-1, -1, -1, -1, -1, -1, -1};

@@ -1,11 +1,12 @@
 #include "shell/last_skills.h"
-#include "shell/platform.h"
-#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "shell/platform.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -32,18 +33,18 @@ TEST(LastSkillsParse, AcceptsOnlySevenDifferentSkills) {
         bool accepted;
     } cases[] = {
         {"0\n5\n9\n13\n22\n30\n33\n", true},
-        {"0\n5\n9\n13\n22\n30\n33", true},                      // no final line break
-        {"0\r\n5\r\n 9\n13 \n\t22\n30\n33\n", true},            // blanks and carriage returns
-        {"0\n5\n9\n13\n22\n30\n33\nnonsense\n-4\n", true},      // only the first seven lines count
+        {"0\n5\n9\n13\n22\n30\n33", true},                  // no final line break
+        {"0\r\n5\r\n 9\n13 \n\t22\n30\n33\n", true},        // blanks and carriage returns
+        {"0\n5\n9\n13\n22\n30\n33\nnonsense\n-4\n", true},  // only the first seven lines count
         {"", false},
-        {"0\n5\n9\n13\n22\n30\n", false},                       // short file
-        {"0\n5\n9\n13\n22\n30\n\n33\n", false},                 // an empty line
-        {"0\n5\n9\n13\n22\n30\n34\n", false},                   // out of range
+        {"0\n5\n9\n13\n22\n30\n", false},        // short file
+        {"0\n5\n9\n13\n22\n30\n\n33\n", false},  // an empty line
+        {"0\n5\n9\n13\n22\n30\n34\n", false},    // out of range
         {"0\n5\n9\n13\n22\n30\n-1\n", false},
-        {"0\n5\n9\n13\n22\n30\n99999999999999999999\n", false}, // overflow
+        {"0\n5\n9\n13\n22\n30\n99999999999999999999\n", false},  // overflow
         {"0\n5\n9\n13\n22\n30\n3x\n", false},                    // not a number
         {"0\n5\n9\n13\n22\n30\n1 2\n", false},
-        {"0\n5\n9\n13\n22\n30\n5\n", false},                    // a repeat
+        {"0\n5\n9\n13\n22\n30\n5\n", false},  // a repeat
         {"7\n7\n7\n7\n7\n7\n7\n", false},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,289 @@
+#include "creatures/player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+
+#include "engine/sprite.h"
+#include "engine/sprite_cache.h"
+#include "levels/level.h"
+#include "shell/game_flow.h"
+#include "shell/game_screen.h"
+#include "shell/input.h"
+#include "shell/screen.h"
+#include "shell/screen_layout.h"
+#include "shell/tweak_db.h"
+#include "shell/world_tick.h"
+#include "support/level_fixture.h"
+#include "support/picture_fixtures.h"
+#include "support/screen_support.h"
+
+using testsupport::makeSpr;
+using testsupport::PictureFolder;
+using testsupport::writeSpr;
+
+namespace {
+
+// A hero in a folder of his own (his sprite files are missing there, so each is a placeholder);
+// the hero's and the buffs' lines on standard output are kept out of the test output.
+struct HeroFixture : testing::Test {
+    void SetUp() override { testing::internal::CaptureStdout(); }
+    void TearDown() override {
+        delete g_player;
+        g_player = nullptr;
+        freeAllSprites();
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(output.c_str(), stderr);
+    }
+    Player* newHero(std::initializer_list<int> skills) {
+        g_player = new Player();
+        for (int skill : skills) g_player->skillLevel[skill] = 1;
+        g_player->chooseSkill();
+        return g_player;
+    }
+    PictureFolder folder;
+};
+
+void loadExperienceTable(int easy, int hard) {
+    const std::string xml = "<t><easy><tweak name=\"experience n\" ival=\"" + std::to_string(easy) +
+                            "\"/></easy><hard><tweak name=\"experience n\" ival=\"" + std::to_string(hard) +
+                            "\"/></hard></t>";
+    clearTweakDB();
+    ASSERT_TRUE(parseTweakDB("test", xml.data(), xml.size()));
+    buildExperienceTable();
+}
+
+}  // namespace
+
+TEST_F(HeroFixture, NewHeroStartsWithFiveLifeAndManaAndNothingElse) {
+    g_inventoryOpen = 1;
+    g_charPanelOpen = 1;
+    Player hero;
+    EXPECT_EQ(hero.hp, 5);
+    EXPECT_EQ(hero.mp, 5);
+    EXPECT_EQ(hero.secondaryBonus[kStatLife], 5);
+    EXPECT_EQ(hero.secondaryBonus[kStatMana], 5);
+    EXPECT_EQ(hero.tall, 1);
+    EXPECT_EQ(hero.anchorMode, 1);
+    EXPECT_EQ(hero.level, 0);
+    EXPECT_EQ(hero.difficulty, 0);
+    EXPECT_EQ(hero.isLiving(), 1);
+    EXPECT_EQ(hero.isMonster(), 0);
+    EXPECT_TRUE(hero.isHittable());
+    EXPECT_EQ(hero.getTypeId(), 33);
+    EXPECT_EQ(g_inventoryOpen, 0);
+    EXPECT_EQ(g_charPanelOpen, 0);
+    // Every animation has its sprite, shared through the cache; he shows idle down.
+    for (int i = 0; i < kHeroAnimationCount; ++i) {
+        EXPECT_EQ(hero.sprites[i], findCachedSprite(kHeroSpriteFiles[i].key)) << kHeroSpriteFiles[i].key;
+        EXPECT_NE(hero.sprites[i], nullptr) << kHeroSpriteFiles[i].key;
+    }
+    EXPECT_EQ(hero.bob.sprite, hero.sprites[kHeroIdleDown]);
+    EXPECT_EQ(hero.getName(), "Player");
+}
+
+TEST_F(HeroFixture, ChosenSkillsGiveTheirArchetypesPrimaryStats) {
+    struct Case {
+        std::initializer_list<int> skills;
+        int primary[6];
+    };
+    const Case cases[] = {
+        // Swords, Axes, Maces (F); Golemancy, Numeromancy, Psionics (W); Perception (R).
+        {{0, 1, 2, 14, 16, 17, 25}, {10, 10, 8, 8, 12, 8}},
+        // Seven rogues.
+        {{4, 5, 10, 25, 26, 27, 28}, {7, 7, 14, 14, 0, 14}},
+        // Wand Lore counts as a wizard's skill.
+        {{30}, {1, 2, 1, 2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        Player* hero = newHero(c.skills);
+        int slot = 0;
+        for (int skill : c.skills) {
+            EXPECT_EQ(hero->chosenSkills[slot++], skill);
+            EXPECT_EQ(hero->skillBase[skill], 1);
+        }
+        for (; slot < kChosenSkillCount; ++slot) EXPECT_EQ(hero->chosenSkills[slot], -1);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(hero->primaryBase[i], c.primary[i]) << "stat " << i;
+        delete g_player;
+        g_player = nullptr;
+    }
+}
+
+TEST_F(HeroFixture, MoreThanSevenSkillsDoNotOverrunTheChosenList) {
+    Player* hero = newHero({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    const int firstSeven[] = {0, 1, 2, 3, 4, 5, 6};
+    for (int i = 0; i < kChosenSkillCount; ++i) EXPECT_EQ(hero->chosenSkills[i], firstSeven[i]);
+    EXPECT_EQ(hero->skillBase[8], 1);
+}
+
+TEST_F(HeroFixture, LevelUpOnlyPastTheThresholdAndTheExcessIsDropped) {
+    loadExperienceTable(40, 90);
+    Player* hero = newHero({0});
+    hero->difficulty = 2;  // a hard game uses the same thresholds
+    hero->gainExperience(40);
+    EXPECT_EQ(hero->level, 0);
+    EXPECT_EQ(hero->experience, 40);
+    hero->gainExperience(1);
+    EXPECT_EQ(hero->level, 1);
+    EXPECT_EQ(hero->experience, 0);
+    EXPECT_EQ(hero->unspentSkillPoints, 1);
+    EXPECT_EQ(hero->lifetimeExperience, 41);
+    EXPECT_EQ(hero->score, 164);
+    // Far past the next threshold (80): one level, nothing carried over.
+    hero->gainExperience(1000);
+    EXPECT_EQ(hero->level, 2);
+    EXPECT_EQ(hero->experience, 0);
+}
+
+TEST_F(HeroFixture, LevelPastTheExperienceTableNeverReadsBeyondIt) {
+    loadExperienceTable(40, 40);
+    Player* hero = newHero({0});
+    hero->level = kExperienceTableSize + 10;
+    hero->experience = g_experienceTable[kExperienceTableSize - 1];
+    EXPECT_FALSE(hero->levelUpIfDue());
+    hero->experience += 1;
+    EXPECT_TRUE(hero->levelUpIfDue());
+    EXPECT_EQ(hero->level, kExperienceTableSize + 11);
+}
+
+TEST_F(HeroFixture, TitleFollowsTheHighestSkill) {
+    EXPECT_EQ(newHero({0, 13, 16})->getTitle(), "Footman");
+    g_player->skillLevel[13] = 10;
+    EXPECT_EQ(g_player->getTitle(), "Nosferatu");
+    g_player->skillLevel[16] = 12;
+    EXPECT_EQ(g_player->getTitle(), "Adventurer");
+}
+
+TEST_F(HeroFixture, TuningValuesFollowTheHerosDifficulty) {
+    const char* xml = "<t><easy><tweak name=\"x\" ival=\"1\"/></easy><hard><tweak name=\"x\" ival=\"3\"/></hard></t>";
+    clearTweakDB();
+    ASSERT_TRUE(parseTweakDB("test", xml, std::strlen(xml)));
+    EXPECT_EQ(getTweakInt("x"), 1);
+    newHero({0})->difficulty = 2;
+    EXPECT_EQ(getTweakInt("x"), 3);
+}
+
+TEST_F(HeroFixture, DeadHeroKeepsHisSprite) {
+    Player* hero = newHero({0});
+    hero->bob.setSprite(hero->sprites[kHeroDie]);
+    hero->dead = 1;
+    hero->facing = kFacingLeft;
+    hero->setIdleSprite();
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroDie]);
+    EXPECT_EQ(hero->getName(), "");
+    hero->dead = 0;
+    hero->setIdleSprite();
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleLeft]);
+}
+
+TEST_F(HeroFixture, HitSlideWithShortFramesStillEndsOnHisSquare) {
+    testsupport::HeadlessScreen screen(640, 480);
+    script::begin();
+    script::setFrameMs(4);
+    Player* hero = newHero({0});
+    for (int facing : {kFacingRight, kFacingDown}) {
+        hero->facing = facing;
+        hero->pixelOffsetX = facing == kFacingRight ? -40.0f : 0.0f;
+        hero->pixelOffsetY = facing == kFacingDown ? -40.0f : 0.0f;
+        script::key(SDLK_a);
+        hero->animateHit();
+        EXPECT_EQ(hero->pixelOffsetX, 0.0f);
+        EXPECT_EQ(hero->pixelOffsetY, 0.0f);
+        EXPECT_EQ(script::remaining(), 0u);
+    }
+    // Facing left he is not moved, only the input is dropped.
+    hero->facing = kFacingLeft;
+    hero->pixelOffsetX = -40.0f;
+    hero->animateHit();
+    EXPECT_EQ(hero->pixelOffsetX, -40.0f);
+    script::end();
+}
+
+TEST_F(HeroFixture, DrawnStandingOnHisSquareLiftedOnWaterAndOnlyOutlinedWhenInvisible) {
+    testsupport::HeadlessScreen screen(640, 480);
+    computeScreenLayout();
+    // An idle sprite of 4 x 6 stored pixels (8 x 12 on screen) and a tall halo.
+    writeSpr(folder.file("idle.spr"), makeSpr(4, 6, {std::vector<uint8_t>(24, 1)}));
+    writeSpr(folder.file("halo.spr"), makeSpr(2, 40, {std::vector<uint8_t>(80, 2)}));
+    Player* hero = newHero({0});
+    hero->bob.setSprite(getOrLoadSprSprite("test idle", "idle.spr", nullptr, false, false, false));
+    hero->x = 2;
+    hero->y = 3;
+    g_cameraX = g_cameraY = 0;
+    g_scrollPixelX = g_scrollPixelY = 0;
+    hero->hp = 10;
+    auto drawnBounds = [&] {
+        testsupport::fillRgb(g_screen, 0);
+        hero->draw();
+        return testsupport::inkBounds(g_screen, 0);
+    };
+
+    SDL_Rect standing = drawnBounds();
+    EXPECT_EQ(standing.x, 2 * 64 + 32 - 4);
+    EXPECT_EQ(standing.y, 4 * 64 - 12);
+    EXPECT_EQ(standing.w, 8);
+    EXPECT_EQ(standing.h, 12);
+
+    hero->waterWalkTurns = 3;
+    EXPECT_EQ(drawnBounds().y, 4 * 64 - 12 - 16);
+    hero->waterWalkTurns = 0;
+
+    // Two halos reach far above him...
+    for (int i = 0; i < 2; ++i) {
+        Buff* halo = new Buff("Glow", "");
+        halo->halo = getOrLoadSprSprite("test halo", "halo.spr", nullptr, false, false, false);
+        hero->buffs.push_back(halo);
+    }
+    EXPECT_EQ(drawnBounds().y, 4 * 64 - 128);
+    // ...but an invisible hero shows only his outline, a pixel wider on every side.
+    Buff* hidden = new Buff("Hidden", "");
+    hidden->invisible = 1;
+    hero->buffs.push_back(hidden);
+    SDL_Rect outline = drawnBounds();
+    EXPECT_GE(outline.x, standing.x - 1);
+    EXPECT_GE(outline.y, standing.y - 1);
+    EXPECT_LE(outline.x + outline.w, standing.x + standing.w + 1);
+    EXPECT_LE(outline.y + outline.h, standing.y + standing.h + 1);
+    EXPECT_GT(outline.w, 0);
+}
+
+namespace {
+
+struct TurnCounter : GameObj {
+    void onTurn() override { ++turns; }
+    int turns = 0;
+};
+
+}  // namespace
+
+TEST_F(HeroFixture, WorldTickLevelsAndAgesTheHeroAndStopsTheObjectsOnceHeIsDead) {
+    loadExperienceTable(40, 40);
+    testsupport::LevelFixture world;
+    Level* level = world.add({"....", "...."});
+    Player* hero = newHero({0});
+    hero->placeAt(1, 1, level, 0);
+    auto* other = new TurnCounter;
+    other->placeAt(2, 1, level, 0);
+    Buff* buff = new Buff("Brief", "");
+    buff->turnsLeft = 0;
+    hero->applyBuff(buff);
+    hero->experience = 41;
+
+    endTurn();
+    EXPECT_EQ(hero->level, 1);
+    EXPECT_EQ(hero->experience, 0);
+    EXPECT_TRUE(hero->buffs.empty());
+    EXPECT_EQ(other->turns, 1);
+
+    hero->dead = 1;
+    endTurn();
+    EXPECT_EQ(other->turns, 1);
+
+    // The end of the game takes the hero off his level before the levels go.
+    endGameSession();
+    EXPECT_EQ(g_player, nullptr);
+    EXPECT_TRUE(g_levels.empty());
+}
