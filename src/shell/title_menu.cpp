@@ -151,9 +151,9 @@ SDL_Surface* buildPanelScreen(const char* title, const char* panelName, SDL_Rect
     return built;
 }
 
-// Only what the font can show goes into a name: a wider character's low byte could be a control
-// character or a NUL, which would cut the name short when a save is read back.
-bool isNameCharacter(Uint16 unicode) { return (unicode >= 32 && unicode < 127) || (unicode >= 160 && unicode <= 255); }
+// A character goes in as its low byte, but never as a control byte: the low byte of a wider
+// character can be a NUL, which would cut the name short when a save is read back.
+bool isNameCharacter(Uint16 unicode) { return unicode >= 32 && (unicode & 0xFF) >= 32; }
 
 void storeHeroName(const std::string& name) {
     if (g_player) g_player->name = name;
