@@ -55,7 +55,10 @@ void dialogOrigin(const SDL_Surface* background, int* x, int* y) {
 
 void beginModalDialog() { flushInput(); }
 
-void finishDialogFrame() { endFrame(); }
+void finishDialogFrame() {
+    drawMouseCursor();
+    endFrame();
+}
 
 int showMessageDialog(const char* text, const char* buttonBase, const char* secondButtonBase) {
     const bool twoButtons = secondButtonBase != nullptr;
