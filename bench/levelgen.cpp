@@ -6,6 +6,8 @@
 #include "shell/random.h"
 #include "shell/tweak_db.h"
 
+#include <physfs.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,7 +32,10 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
+    // New levels load their branch's tile set from the built data folder.
+    PHYSFS_init(argv[0]);
+    PHYSFS_mount(MURK_BENCH_DATA_DIR, "/", 0);
     std::string branches = readSource("branchDB.xml"), rooms = readSource("rooms.xml"), tweaks = readSource("tweakDB.xml");
     if (!parseBranchDB("branchDB.xml", branches.data(), branches.size()) ||
         !parseRooms("rooms.xml", rooms.data(), rooms.size()) || !parseTweakDB("tweakDB.xml", tweaks.data(), tweaks.size())) {
@@ -58,5 +63,7 @@ int main() {
     }
     std::printf("levelgen_failed_levels %d\n", failed);
     std::printf("levelgen_ms_per_level %.3f\n", median(all));
+    freeBranchDB();
+    PHYSFS_deinit();
     return failed == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "levels/branch_db.h"
 
+#include "engine/image.h"
 #include "engine/sprite_cache.h"
 #include "shell/log.h"
 #include "shell/platform.h"
@@ -147,6 +148,9 @@ private:
 
 }  // namespace
 
+BranchDef::BranchDef() = default;
+BranchDef::~BranchDef() = default;
+
 void TileAnim::advance(int ms) {
     if (numframes == -1) return;
     timer += ms;
@@ -197,7 +201,7 @@ bool checkBranchCoverage() {
 bool loadBranchDB() {
     BranchDbHandler handler(BranchPictures::Load);
     if (!loadXmlDatabase(kBranchDbPath, handler, ParseAnnounce::Quiet)) return false;
-    for (auto& b : g_branches) b->tilesetImage = nullptr;
+    for (auto& b : g_branches) b->tilesetImage.reset();
     return checkBranchCoverage();
 }
 

@@ -63,6 +63,11 @@ struct BlockerEntry {
 };
 
 struct BranchDef {
+    BranchDef();
+    ~BranchDef();
+    BranchDef(const BranchDef&) = delete;
+    BranchDef& operator=(const BranchDef&) = delete;
+
     int id = 0;
     std::string name;
     std::string tilesetName;
@@ -77,7 +82,8 @@ struct BranchDef {
     bool genshops = false;
     bool gencoffins = false;
     int generator = 0;
-    TilesetImage* tilesetImage = nullptr;  // loaded by the first level of the branch
+    // Loaded by the first level of the branch and shared by its later ones.
+    std::unique_ptr<TilesetImage> tilesetImage;
     std::map<std::string, TileAnim> tileAnims;
     std::vector<BreakableEntry> breakables;
     std::vector<BlockerEntry> blockers;

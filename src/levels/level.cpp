@@ -2,6 +2,7 @@
 
 #include "creatures/player.h"
 #include "engine/bob.h"
+#include "engine/image.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "shell/game_obj.h"
@@ -50,7 +51,11 @@ Square::~Square() {
 
 Level::Level(int, int newDepth) : depth(newDepth) {
     if (BranchDef* branch = findBranchForDepth(newDepth)) {
-        tileset = branch->tilesetImage;
+        if (!branch->tilesetImage) {
+            branch->tilesetImage = std::make_unique<TilesetImage>();
+            loadPalettedImage(branch->tilesetImage.get(), branch->tilesetName);
+        }
+        tileset = branch->tilesetImage.get();
         branchId = branch->id;
     }
 }

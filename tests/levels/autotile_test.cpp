@@ -14,6 +14,7 @@ namespace {
 
 // The default branches give every tile the autotiler names; tiles are told apart by address.
 struct Tiling {
+    testsupport::MountedGameData mounted;
     Tiling() {
         std::string xml = testsupport::readFile(testsupport::sourceFolder() + "/data/game/branchDB.xml");
         ok = parseBranchDB("branchDB.xml", xml.data(), xml.size());

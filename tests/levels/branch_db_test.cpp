@@ -74,7 +74,7 @@ TEST_F(BranchDbTest, ReadsEveryFieldAndKeepsTheDefaults) {
     EXPECT_EQ(b.blockers[0].passable, 1);
     EXPECT_EQ(b.blockers[0].animate, 0);
     EXPECT_EQ(b.blockers[1].png, "rock.png");
-    EXPECT_EQ(b.tilesetImage, nullptr);
+    EXPECT_FALSE(b.tilesetImage);
 }
 
 TEST_F(BranchDbTest, TilesGoToFloorDecorOrTheNamedMapWithTheirDefaults) {

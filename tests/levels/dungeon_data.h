@@ -13,6 +13,8 @@
 #include <string>
 
 struct DefaultDungeonData {
+    // New levels load their branch's tile set from the game's data.
+    testsupport::MountedGameData mounted;
     DefaultDungeonData() {
         std::string game = testsupport::sourceFolder() + "/data/game/";
         std::string branches = testsupport::readFile(game + "branchDB.xml");

@@ -12,6 +12,7 @@ using testsupport::LevelFixture;
 namespace {
 
 struct Branches {
+    testsupport::MountedGameData mounted;
     Branches() {
         std::string xml = testsupport::readFile(testsupport::sourceFolder() + "/data/game/branchDB.xml");
         ok = parseBranchDB("branchDB.xml", xml.data(), xml.size());

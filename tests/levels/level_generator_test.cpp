@@ -18,6 +18,7 @@ namespace {
 
 // Rooms and branches for hand-made cases, replacing whatever is loaded.
 struct FixtureData {
+    testsupport::MountedGameData mounted;
     FixtureData(const std::string& rooms, const std::string& branches = R"(<b><branch id="0" name="All">
                     <leveldata min="0" max="9"/></branch></b>)") {
         std::string r = "<rooms>" + rooms + "</rooms>";

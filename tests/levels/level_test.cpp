@@ -7,6 +7,7 @@
 #include "shell/random.h"
 #include "shell/world_tick.h"
 #include "support/level_fixture.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,7 @@ TEST(Level, DeletingALevelFreesWhatItOwnsOnce) {
 }
 
 TEST(Level, ANewLevelTakesTheFirstBranchWhoseDepthsHoldIt) {
+    testsupport::MountedGameData data;
     struct Range {
         int id, minLevel, maxLevel;
     };
@@ -286,15 +288,21 @@ TEST(Level, ANewLevelTakesTheFirstBranchWhoseDepthsHoldIt) {
     struct Case {
         int depth, branchId;
     };
+    ::testing::internal::CaptureStderr();  // these branches name no tile set
     for (const Case& c : {Case{0, 0}, Case{3, 0}, Case{4, 5}, Case{9, 5}}) {
         Level level(7, c.depth);
         EXPECT_EQ(level.branchId, c.branchId) << c.depth;
+        // The branch's tile set is loaded by its first level and shared by the later ones.
+        ASSERT_NE(level.tileset, nullptr);
+        EXPECT_EQ(level.tileset, level.getBranch()->tilesetImage.get());
         EXPECT_EQ(level.depth, c.depth);
         ASSERT_NE(level.getBranch(), nullptr);
         EXPECT_EQ(level.getBranch()->id, c.branchId);
     }
+    ::testing::internal::GetCapturedStderr();
     Level outside(0, 12);
     EXPECT_EQ(outside.branchId, 0);
+    EXPECT_EQ(outside.tileset, nullptr);
     outside.branchId = 3;
     EXPECT_EQ(outside.getBranch(), nullptr);
     freeBranchDB();

@@ -89,6 +89,19 @@ void mirrorTree(const std::string& from, const std::string& to) {
     }
 }
 
+MountedGameData::MountedGameData() : startedPhysfs_(false) {
+    if (!PHYSFS_isInit()) {
+        PHYSFS_init(nullptr);
+        startedPhysfs_ = true;
+    }
+    PHYSFS_mount(builtDataFolder().c_str(), "/", 0);
+}
+
+MountedGameData::~MountedGameData() {
+    PHYSFS_unmount(builtDataFolder().c_str());
+    if (startedPhysfs_) PHYSFS_deinit();
+}
+
 GameWorkingFolder::GameWorkingFolder() : cwd_(nullptr), startedPhysfs_(false) {
     mirrorTree(builtDataFolder(), dir_.path());
     cwd_ = new ScopedCwd(dir_.path());

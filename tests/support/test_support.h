@@ -36,6 +36,19 @@ private:
     std::string previous_;
 };
 
+// The built data folder mounted read-only at "/" of the virtual file system (started when needed
+// and stopped again), for tests that only read the game's data.
+class MountedGameData {
+public:
+    MountedGameData();
+    ~MountedGameData();
+    MountedGameData(const MountedGameData&) = delete;
+    MountedGameData& operator=(const MountedGameData&) = delete;
+
+private:
+    bool startedPhysfs_;
+};
+
 // Makes `to` hold the tree of `from`: folders made anew, files hard-linked (copied across file
 // systems), so the virtual file system, which refuses symbolic links, reads them. Replace a linked
 // file (write a new one and rename it) rather than write into it: that would change the original.
