@@ -12,6 +12,7 @@
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
 #include "shell/serializable.h"
+#include "shell/ui_resources.h"
 
 Player* g_player = nullptr;
 
@@ -121,9 +122,17 @@ void Player::draw() {
     int screenX =
         x * tile - sprite->width / 2 - g_cameraX * tile + static_cast<int>(pixelOffsetX) + tile / 2 - g_scrollPixelX;
     int screenY = (y - g_cameraY + 1) * g_tileHeight - sprite->height + static_cast<int>(pixelOffsetY) - g_scrollPixelY;
-    if (waterWalkTurns > 0) screenY -= kWaterWalkLift;
     bob.x = screenX;
     bob.y = screenY;
+    if (waterWalkTurns > 0) {
+        // Lifted above the water, with the ripples drawn under him.
+        screenY -= kWaterWalkLift;
+        bob.y = screenY;
+        Bob& ripples = g_overlayBobs[kBobWaterWalking];
+        ripples.x = screenX + sprite->width / 2 - tile;
+        ripples.y = screenY + sprite->height - 56;
+        ripples.draw();
+    }
 
     for (Buff* buff : buffs) {
         if (!buff->invisible) continue;

@@ -16,6 +16,7 @@
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
 #include "shell/tweak_db.h"
+#include "shell/ui_resources.h"
 #include "shell/world_tick.h"
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
@@ -227,9 +228,20 @@ TEST_F(HeroFixture, DrawnStandingOnHisSquareLiftedOnWaterAndOnlyOutlinedWhenInvi
     EXPECT_EQ(standing.w, 8);
     EXPECT_EQ(standing.h, 12);
 
+    // On water: 16 pixels higher, over ripples (a wide, flat sprite) whose left edge lies a
+    // tile left of his centre and whose top lies 56 pixels above his lifted feet.
+    writeSpr(folder.file("ripples.spr"), makeSpr(40, 2, {std::vector<uint8_t>(80, 3)}));
+    g_overlayBobs[kBobWaterWalking].setSprite(
+        getOrLoadSprSprite("test ripples", "ripples.spr", nullptr, false, false, false));
     hero->waterWalkTurns = 3;
-    EXPECT_EQ(drawnBounds().y, 4 * 64 - 12 - 16);
+    const int liftedTop = 4 * 64 - 12 - 16;
+    SDL_Rect onWater = drawnBounds();
+    EXPECT_EQ(onWater.x, 2 * 64 + 32 - 64);
+    EXPECT_EQ(onWater.w, 80);
+    EXPECT_EQ(onWater.y, liftedTop + 12 - 56);
+    EXPECT_EQ(onWater.y + onWater.h, liftedTop + 12);
     hero->waterWalkTurns = 0;
+    g_overlayBobs[kBobWaterWalking].setSprite(nullptr);
 
     // Two halos reach far above him...
     for (int i = 0; i < 2; ++i) {
