@@ -197,6 +197,12 @@ public:
     // Outside the map, void, wall, or an object other than the hero that blocks sight.
     bool blocksSight(int x, int y);
 
+    // Drawing around the camera square (camX, camY) with the pixel scroll (level_drawing.cpp).
+    // First the terrain, fluids, marks and the objects by draw layer, rebuilding shownMap and
+    // tileDrawnMap; then, after the glints, the wall tops, the fog and the objects' overlays.
+    void drawFluids(int camX, int camY, int scrollX, int scrollY);
+    void drawOverlayAndFog(int camX, int camY, int scrollX, int scrollY);
+
     std::unique_ptr<Square[]> squares;
     int roomCount = 0;
     int shopCount = 0;
@@ -238,6 +244,10 @@ extern Level* g_currentLevel;
 // Whether a missile passes between two squares of the current level: the squares stepped through
 // (the target excepted) hold no wall, no void and nothing that occupies them. Not symmetric.
 bool hasClearLine(int x0, int y0, int x1, int y1);
+
+// What a square seen before but out of view still shows of its objects: doors, blockers and
+// sight-blocking furniture, never creatures or items.
+bool isDrawnWhenRemembered(GameObj* object);
 
 // Random square pickers. A free square is plain floor with no objects, surrounded by floor.
 // Each reports whether it found one; the outputs are set only on success.

@@ -1,6 +1,10 @@
 #include "shell/game_screen.h"
 
+#include "engine/bob.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
 #include "shell/game_flow.h"
+#include "shell/game_obj.h"
 #include "shell/input.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
@@ -48,6 +52,27 @@ void drawTopBand() {
     SDL_FillRect(g_screen, &band, SDL_MapRGB(g_screen->format, 0, 0, 0));
 }
 
+// Square animations are advanced only on and around the screen; off-screen squares keep
+// theirs (finished ones included) until they come into view.
+void advanceSquareAnimations(Level* level, int ms) {
+    const int t = g_tileWidth;
+    for (int y = g_cameraY - 1; y <= g_cameraY + g_screenHeight / t + 1; ++y) {
+        for (int x = g_cameraX - 1; x <= g_cameraX + g_screenWidth / t; ++x) {
+            if (!level->inMap(x, y)) continue;
+            Square* square = level->squareAt(x, y);
+            for (Bob* bob : square->bobs) bob->animate(ms);
+            for (auto it = square->bobs.begin(); it != square->bobs.end();) {
+                if ((*it)->finished && (*it)->deleteWhenFinished) {
+                    delete *it;  // leaves every square list it is on
+                    it = square->bobs.begin();
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void loadHudImages() {
@@ -67,6 +92,10 @@ void drawGameScreen() {
     if (g_screen == nullptr) return;
     SDL_FillRect(g_screen, nullptr, SDL_MapRGB(g_screen->format, 0, 0, 0));
 
+    if (Level* level = g_currentLevel) {
+        level->drawFluids(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
+        level->drawOverlayAndFog(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
+    }
     drawTopBand();
     const int barTop = hudBarTop();
     blitAt(g_bottomBarImage, g_hudX, barTop);
@@ -97,6 +126,11 @@ void endFrame() {
     for (int i = 0; i < kOverlayBobCount; ++i) {
         // Oiled creatures show the first frame of the oil only.
         if (i != kBobOil) g_overlayBobs[i].animate(g_frameDeltaMs);
+    }
+    if (Level* level = g_currentLevel) {
+        for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->animate(g_frameDeltaMs);
+        advanceSquareAnimations(level, g_frameDeltaMs);
+        if (BranchDef* branch = level->getBranch()) branch->updateTileAnimations(g_frameDeltaMs);
     }
     g_tooltipAllowed = 1;
 }
