@@ -1,8 +1,37 @@
 #include "shell/title_loop.h"
 
 #include "creatures/player.h"
+#include "engine/sound.h"
+#include "interface/skill_select.h"
 #include "shell/game_flow.h"
+#include "shell/menu_frame.h"
+#include "shell/platform.h"
+#include "shell/screen_layout.h"
 #include "shell/title_menu.h"
+#include "shell/world_tick.h"
+
+namespace {
+
+// The new hero's game, from the intro pictures until he leaves it, then the title music again.
+void playNewGame() {
+    updateBackgroundMusic(true);
+    showIntro();
+    g_player->pixelOffsetX = 0.0f;
+    g_player->pixelOffsetY = 0.0f;
+    g_cameraX = g_cameraY = 0;
+    g_scrollPixelX = g_scrollPixelY = 0;
+    if (startNewGame()) {
+        endTurn();
+        runGameSession();
+    } else {
+        // No first level: back to the title rather than into a game without one.
+        messageBox("Murkdelve", "The first level could not be built; see log.log.");
+        endGameSession();
+    }
+    playMusic(kTitleTune, "");
+}
+
+}  // namespace
 
 bool runNewGameChain() {
     enum Step { kDifficulty, kSkills, kName, kStart };
@@ -18,14 +47,17 @@ bool runNewGameChain() {
             break;
         }
         case kSkills:
-            // The skill selection screen makes the hero at this difficulty. Until it exists no
-            // hero can be made, so the chain goes on to the start, which finds none.
-            (void)difficulty;
-            step = kStart;
+            step = runSkillSelectScreen(difficulty) == 1 ? kName : kDifficulty;
             break;
         case kName:
-            // Back here also deletes the hero the skills screen made, once heroes exist.
-            step = chooseName() == 1 ? kStart : kSkills;
+            if (chooseName() == 1) {
+                step = kStart;
+            } else {
+                // The hero the skills screen made goes with the step back; it makes another.
+                delete g_player;
+                g_player = nullptr;
+                step = kSkills;
+            }
             break;
         case kStart:
             return g_player != nullptr;
@@ -38,7 +70,7 @@ void runTitleLoop() {
         switch (mainMenu()) {
         case kMenuNewGame:
             g_tutorialMode = 0;
-            runNewGameChain();
+            if (runNewGameChain()) playNewGame();
             break;
         case kMenuQuit:
             if (confirmQuit()) return;

@@ -1,13 +1,19 @@
 #include "shell/game_flow.h"
 
+#include "creatures/player.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
+#include "levels/room_db.h"
 #include "shell/input.h"
 #include "shell/random.h"
 #include "shell/game_obj.h"
+#include "shell/tweak_db.h"
 #include "shell/world_tick.h"
 #include "support/level_fixture.h"
+#include "support/screen_support.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -28,6 +35,35 @@ uint32_t seedDrawing(int index) {
 }
 
 void drawNext(int index) { gameSrand(seedDrawing(index)); }
+
+// One branch over every depth and the given rooms, a headless screen, and a hero; the game is
+// ended and everything released afterwards.
+struct GameStart : ::testing::Test {
+    void useRooms(const std::string& rooms) {
+        const std::string branches = R"(<b><branch id="0" name="All"><leveldata min="0" max="9"/></branch></b>)";
+        const std::string all = "<rooms>" + rooms + "</rooms>";
+        ASSERT_TRUE(parseBranchDB("b", branches.data(), branches.size()) && parseRooms("r", all.data(), all.size()));
+    }
+    void SetUp() override {
+        ASSERT_TRUE(screen.ok());
+        testing::internal::CaptureStdout();  // a line per sprite file
+        script::begin();
+        g_player = new Player();
+    }
+    void TearDown() override {
+        endGameSession();
+        script::end();
+        freeAllSprites();
+        freeRooms();
+        freeBranchDB();
+        testing::internal::GetCapturedStdout();
+    }
+    testsupport::GameWorkingFolder folder;
+    testsupport::HeadlessScreen screen;
+};
+
+const char* const kLessonRoom =
+    R"(<room name="Lesson" width="5" height="4"><row text="#####"/><row text="#...D"/><row text="#...#"/><row text="#####"/></room>)";
 
 struct Rotation : ::testing::Test {
     void SetUp() override {
@@ -184,4 +220,42 @@ TEST(GameState, EndingAGameReleasesItsLevelsAndWhatIsQueued) {
     EXPECT_EQ(g_currentLevel, nullptr);
     EXPECT_TRUE(g_pendingDestroy.empty());
     EXPECT_TRUE(g_pendingMoves.empty());
+}
+
+TEST_F(GameStart, ATutorialLessonIsItsOneRoomWithTheHeroAtItsCornerUnderItsOwnTune) {
+    useRooms(kLessonRoom);
+    g_musicOverride = false;
+    pushMessageLine("an old game's line");
+    ASSERT_TRUE(startTutorial("Lesson", 2, 1));
+    ASSERT_EQ(g_levels.size(), 1u);
+    Level* level = g_levels[0];
+    EXPECT_EQ(g_currentLevel, level);
+    EXPECT_EQ(level->depth, 0);
+    ASSERT_EQ(level->roomNodes.size(), 1u);
+    EXPECT_EQ(g_player->GameObj::level, level);
+    EXPECT_EQ(g_player->x, level->roomNodes[0]->x0 + 2);
+    EXPECT_EQ(g_player->y, level->roomNodes[0]->y0 + 1);
+    EXPECT_TRUE(g_musicOverride);  // the rotation leaves the tutorial's tune alone
+    EXPECT_TRUE(g_messageLog.empty());
+}
+
+TEST_F(GameStart, NoLevelIsLeftBehindWhenTheFirstLevelCannotBeMade) {
+    // One small room can never grow a whole level; the lesson's room name is unknown.
+    useRooms(kLessonRoom);
+    struct Case {
+        const char* what;
+        std::function<bool()> start;
+    };
+    const Case cases[] = {
+        {"new game", [] { return startNewGame(); }},
+        {"tutorial", [] { return startTutorial("No Such Room", 0, 0); }},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.start()) << c.what;
+        EXPECT_EQ(g_currentLevel, nullptr) << c.what;
+        EXPECT_TRUE(g_levels.empty()) << c.what;
+        EXPECT_EQ(g_player->GameObj::level, nullptr) << c.what;
+    }
+    testing::internal::GetCapturedStderr();
 }

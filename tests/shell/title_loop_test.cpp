@@ -1,19 +1,27 @@
 #include "shell/title_loop.h"
 
 #include "creatures/player.h"
+#include "engine/message_log.h"
+#include "engine/sprite_cache.h"
 #include "interface/dialog_images.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
+#include "levels/room_db.h"
 #include "shell/game_flow.h"
 #include "shell/input.h"
 #include "shell/platform.h"
 #include "shell/screen_layout.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
+#include "shell/tweak_db.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -40,6 +48,48 @@ void scriptTogglePermadeath() {
     testsupport::difficultyPanelCorner(&x, &y);
     script::waitFrames(2);
     script::click(x + 10, y + 340);
+}
+
+// The skills screen's cells and corners on the 1024 x 768 screen.
+void clickSkillCell(int cell) { script::click(512 - 320 + 80 * (cell % 9), 384 - 172 + 80 * (cell / 9)); }
+void scriptRandomSkillsThenDone() {
+    script::waitFrames(3);
+    clickSkillCell(35);  // Random Skills: seven picks at once
+    script::waitFrames(1);
+    script::click(1024 - 60, 30);
+}
+
+// What the game looked like once its in-game loop ran.
+struct GameSeen {
+    bool inLoop = false;
+    std::string heroName;
+    int heroDifficulty = -1;
+    size_t levelCount = 0;
+    int depth = -1;
+    bool heroOnStart = false;
+    bool welcomed = false;
+};
+GameSeen g_seen;
+
+// Called when the script has run dry: inside the in-game loop it notes what the game holds and
+// ends the game, then quits from the title; anywhere else the test is stuck.
+void noteGameAndLeave() {
+    if (g_seen.inLoop || !g_player || !g_currentLevel) {
+        std::fprintf(stderr, "the script ran dry outside the in-game loop\n");
+        std::abort();
+    }
+    g_seen.inLoop = true;
+    g_seen.heroName = g_player->name;
+    g_seen.heroDifficulty = g_player->difficulty;
+    g_seen.levelCount = g_levels.size();
+    g_seen.depth = g_currentLevel->depth;
+    g_seen.heroOnStart = g_player->GameObj::level == g_currentLevel && g_player->x == g_currentLevel->playerStartX &&
+                         g_player->y == g_currentLevel->playerStartY;
+    for (const MessageLine& line : g_messageLog) g_seen.welcomed |= line.text == "Welcome to Murkdelve!";
+    g_endSession = true;
+    script::waitFrames(3);
+    testsupport::scriptMainMenuChoice(kMenuQuit);
+    testsupport::scriptConfirmQuit(true);
 }
 
 }  // namespace
@@ -111,4 +161,65 @@ TEST(GameMain, QuitConfirmedOnTheTitleMenuExitsWithZeroAndWritesTheConfiguration
     ASSERT_EQ(code, 0) << testsupport::readFile(folder.file("output.txt"));
     EXPECT_EQ(testsupport::readFile(config), "0\n0\n100\n100\n");
     EXPECT_TRUE(testsupport::exists(folder.file("achievements.dat")));
+}
+
+TEST(TitleLoop, BackStepsThroughTheChainAndANewGameReachesTheInGameLoopOnLevelZero) {
+    TitleLoopFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    testsupport::writeFixturePicture("ui/skillselect_back0.png", 128, 64, 0x303030);
+    testsupport::writeFixturePicture("ui/skillselect_done0.png", 128, 64, 0x505050);
+    testsupport::writeFixturePicture("ui/menus/menubg_sepia.jpg", 800, 600, 0xd0c0a0);
+    ASSERT_TRUE(loadTweakDB() && loadBranchDB() && loadRooms());
+    testing::internal::CaptureStdout();  // a line per sprite file
+
+    testsupport::scriptMainMenuChoice(kMenuNewGame);
+    script::waitFrames(3);
+    script::key(SDLK_RETURN, 13);  // medium
+    scriptRandomSkillsThenDone();  // a first hero
+    script::waitFrames(3);
+    script::click(10, 10);  // Back from the name: the first hero goes
+    script::waitFrames(3);
+    script::key(SDLK_ESCAPE, 27);  // Back from the skills
+    int panelX, panelY;
+    testsupport::difficultyPanelCorner(&panelX, &panelY);
+    script::waitFrames(3);
+    script::click(panelX + 10, panelY + 240);  // hard
+    script::click(1000, 10);                   // Done
+    scriptRandomSkillsThenDone();              // a second hero
+    script::waitFrames(3);
+    script::click(10, 10);  // Back again: the second goes too
+    scriptRandomSkillsThenDone();  // the third, who plays
+    script::waitFrames(3);
+    script::key(SDLK_a, 'A');
+    script::key(SDLK_l, 'l');
+    script::keyDown(SDLK_RETURN, 13);
+    for (int picture = 0; picture < 2; ++picture) {  // the intro
+        script::waitFrames(3);
+        script::keyDown(SDLK_RETURN, 13);
+    }
+    for (int dialog = 0; dialog < 2; ++dialog) {  // the welcome dialogs
+        script::waitFrames(3);
+        script::keyDown(SDLK_RETURN, 13);
+    }
+    script::setExhaustedHandler(noteGameAndLeave, 5);
+    runTitleLoop();
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(g_seen.inLoop);
+    EXPECT_EQ(g_seen.heroName, "Al");
+    EXPECT_EQ(g_seen.heroDifficulty, 2);
+    EXPECT_EQ(g_seen.levelCount, 1u);
+    EXPECT_EQ(g_seen.depth, 0);
+    EXPECT_TRUE(g_seen.heroOnStart);
+    EXPECT_TRUE(g_seen.welcomed);
+    EXPECT_EQ(script::remaining(), 0u);
+    // The game was released when its loop ended.
+    EXPECT_EQ(g_player, nullptr);
+    EXPECT_TRUE(g_levels.empty());
+    EXPECT_EQ(g_currentLevel, nullptr);
+
+    freeAllSprites();
+    freeRooms();
+    freeBranchDB();
+    clearTweakDB();
 }
