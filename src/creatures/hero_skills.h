@@ -11,7 +11,7 @@ constexpr int kChosenSkillCount = 7;
 
 enum Archetype { kFighter = 0, kWizard = 1, kRogue = 2 };
 
-// Skills that other parts of the game test by number.
+// Skills the rest of the game tests by number.
 enum SkillNumber {
     kSkillSwords = 0,
     kSkillAxes = 1,
