@@ -1,3 +1,5 @@
+#include "creatures/buff.h"
+#include "creatures/player.h"
 #include "levels/branch_db.h"
 #include "levels/fov_core.h"
 #include "levels/level.h"
@@ -24,9 +26,15 @@ struct LevelLine {
 
 bool spansRows(const TileAnim* t) { return t && t->endY > t->startY; }
 
-// The hero's sight: 5 squares, 7 with Perception, changed by his sight buffs. Read from the hero
-// once he exists.
-int heroSightRadius() { return 5; }
+constexpr int kSightStat = 18;
+
+// The hero's sight: 5 squares, 7 with Perception, changed by each of his buffs' sight.
+int heroSightRadius() {
+    if (!g_player) return 5;
+    int radius = g_player->skillLevel[kSkillPerception] != 0 ? 7 : 5;
+    for (const Buff* buff : g_player->buffs) radius += buff->secondary[kSightStat];
+    return radius;
+}
 
 }  // namespace
 

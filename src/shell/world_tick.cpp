@@ -69,6 +69,14 @@ void ageSquareSpells(Level* level) {
     }
 }
 
+// What the hero sees from where he stands, when he stands on the current level.
+void recomputeHeroView() {
+    GameObj* hero = playerObject();
+    if (hero && hero->level == g_currentLevel && g_currentLevel->inMap(hero->x, hero->y)) {
+        g_currentLevel->computeFov(hero->x, hero->y);
+    }
+}
+
 }  // namespace
 
 void flushMoves() {
@@ -85,7 +93,7 @@ void endTurn() {
     flushMoves();
     if (!g_currentLevel) return;
     if (g_player) g_player->levelUpIfDue();
-    // [field of view]
+    recomputeHeroView();
 
     // Every object on the level takes its turn; objects added during the pass (summoned
     // creatures) act in the same pass. The pass stops once the hero is dead.
@@ -102,7 +110,8 @@ void endTurn() {
     flushDestroyed();
     // [timed monster spawner]
     ageSquareSpells(g_currentLevel);
-    // [wandering monster] [field of view]
+    // [wandering monster]
+    recomputeHeroView();
 
     // One chance in 500, drawn every turn, the tutorial's too.
     if (oneChanceIn(500) && !g_tutorialMode && !g_ambientMessages.empty()) {

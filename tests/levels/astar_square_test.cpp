@@ -1,4 +1,5 @@
 #include "levels/astar_square.h"
+#include "levels/hero_fixture.h"
 #include "levels/level.h"
 #include "shell/game_obj.h"
 #include "support/level_fixture.h"
@@ -121,4 +122,52 @@ TEST(FindPath, FaultASquareOpenedAfterThePathGridIsSearchedAroundItsOwnPlace) {
             EXPECT_EQ(level->squareAt(x, y)->pathNode.x, x);
             EXPECT_EQ(level->squareAt(x, y)->pathNode.y, y);
         }
+}
+
+TEST(FindPath, AMonstersPathEndsOnTheHeroWhoNeverBlocksIt) {
+    LevelFixture world;
+    DungeonHero hero;  // taken off the level before the level goes
+    Level* level = world.add({"....."});
+    hero->placeAt(4, 0, level, 0);
+    Path p = pathFor(0, 0, 4, 0);
+    ASSERT_TRUE(p.nodes);
+    EXPECT_EQ(p.length, 5);
+    // A creature between them blocks the monster, who has no other way.
+    GameObj other;
+    other.placeAt(2, 0, level, 0);
+    EXPECT_FALSE(pathFor(0, 0, 4, 0).nodes);
+    level->removeObjectFromSquare(&other);
+    level->removeObject(&other);
+}
+
+TEST(FindPath, TheHeroWalksAroundCreaturesWhenHeCanAndThroughWhenHeMust) {
+    LevelFixture world;
+    DungeonHero hero;  // taken off the level before the level goes
+    Level* level = world.add({
+        ".....",
+        ".###.",
+        ".....",
+    });
+    hero->placeAt(0, 0, level, 0);
+    GameObj crate;
+    crate.placeAt(2, 0, level, 0);
+    Path around = pathFor(0, 0, 4, 0, g_player);
+    ASSERT_TRUE(around.nodes);
+    EXPECT_FALSE(around.passes(2, 0));
+    EXPECT_FLOAT_EQ(around.cost(), 8.0f);
+    GameObj other;
+    other.placeAt(2, 2, level, 0);
+    Path through = pathFor(0, 0, 4, 0, g_player);
+    ASSERT_TRUE(through.nodes);
+    EXPECT_EQ(through.length, 5);
+    EXPECT_TRUE(through.passes(2, 0));
+    EXPECT_FLOAT_EQ(through.cost(), 1000003.0f);
+    // He may walk up to a creature too: its square is the goal, never left.
+    Path onto = pathFor(0, 0, 2, 0, g_player);
+    ASSERT_TRUE(onto.nodes);
+    EXPECT_EQ(onto.length, 3);
+    for (GameObj* o : {&crate, &other}) {
+        level->removeObjectFromSquare(o);
+        level->removeObject(o);
+    }
 }

@@ -1,4 +1,6 @@
+#include "creatures/buff.h"
 #include "levels/branch_db.h"
+#include "levels/hero_fixture.h"
 #include "levels/level.h"
 #include "shell/game_obj.h"
 #include "shell/world_tick.h"
@@ -147,4 +149,51 @@ TEST(HasClearLine, WallsVoidAndWhateverOccupiesASquareStopALine) {
         level->removeObjectFromSquare(o);
         level->removeObject(o);
     }
+}
+
+TEST(LevelFov, TheHerosSightIsFiveSevenWithPerceptionAndChangedByBuffs) {
+    struct Case {
+        bool perception;
+        std::vector<int> sightBuffs;
+        int radius;  // -1: only the hero's own square
+    };
+    const Case cases[] = {
+        {false, {}, 5},
+        {true, {}, 7},
+        {true, {2}, 9},
+        {false, {1, 1}, 7},
+        {false, {-5}, -1},
+        {false, {-9}, -1},
+    };
+    for (const Case& c : cases) {
+        DungeonHero hero;
+        hero->skillLevel[kSkillPerception] = c.perception ? 1 : 0;
+        for (int sight : c.sightBuffs) {
+            Buff* buff = new Buff("sight", "");
+            buff->secondary[18] = sight;
+            hero->buffs.push_back(buff);
+        }
+        LevelFixture world;
+        Level* level = world.add(openRows(25));
+        level->computeFov(12, 12);
+        int reach = -1;
+        for (int r = 1; r <= 12; ++r)
+            if (level->squareAt(12 + r, 12)->shown && level->squareAt(12 - r, 12 - r)->shown) reach = r;
+        EXPECT_EQ(reach, c.radius) << c.perception << " " << c.sightBuffs.size();
+        EXPECT_EQ(level->squareAt(12, 12)->shown, 1);
+        if (c.radius > 0) {
+            EXPECT_EQ(level->squareAt(12 + c.radius + 1, 12)->shown, 0);
+        }
+    }
+}
+
+TEST(LevelFov, TheHeroNeverBlocksHisOwnSight) {
+    LevelFixture world;
+    DungeonHero hero;  // taken off the level before the level goes
+    Level* level = world.add(openRows(11));
+    hero->blocksSight = 1;
+    hero->placeAt(5, 5, level, 0);
+    level->computeFov(5, 5);
+    EXPECT_EQ(level->squareAt(0, 5)->shown, 1);
+    EXPECT_EQ(level->squareAt(10, 10)->shown, 1);
 }
