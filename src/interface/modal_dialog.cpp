@@ -1,5 +1,6 @@
 #include "interface/modal_dialog.h"
 
+#include "creatures/player.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -53,7 +54,14 @@ void dialogOrigin(const SDL_Surface* background, int* x, int* y) {
     *y = g_screenCentreY - h / 2;
 }
 
-void beginModalDialog() { flushInput(); }
+void beginModalDialog() {
+    if (g_player) {
+        g_player->setIdleSprite();
+        g_player->pixelOffsetX = 0.0f;
+        g_player->pixelOffsetY = 0.0f;
+    }
+    flushInput();
+}
 
 void finishDialogFrame() {
     drawMouseCursor();

@@ -1,6 +1,7 @@
 #include "shell/title_menu.h"
 
 #include "creatures/player.h"
+#include "creatures/player.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/text.h"

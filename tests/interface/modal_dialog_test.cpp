@@ -1,5 +1,8 @@
 #include "interface/modal_dialog.h"
 
+#include "creatures/player.h"
+#include "engine/sprite_cache.h"
+
 #include "interface/dialog_images.h"
 #include "shell/input.h"
 #include "shell/screen.h"
@@ -147,4 +150,24 @@ TEST(ImageButton, ShowsNormalHoverOrPressed) {
     }
     button.release();
     EXPECT_EQ(button.width(), 0);
+}
+
+TEST(MessageDialog, OpeningItStopsTheHeroInTheMiddleOfHisSquare) {
+    DialogFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    testing::internal::CaptureStdout();  // the hero's sprite lines
+    g_player = new Player();
+    g_player->facing = kFacingRight;
+    g_player->bob.setSprite(g_player->sprites[kHeroWalkRight]);
+    g_player->pixelOffsetX = -24.0f;
+    g_player->pixelOffsetY = 8.0f;
+    script::keyDown(SDLK_RETURN, 13);
+    EXPECT_EQ(oneButton(), 1);
+    EXPECT_EQ(g_player->bob.sprite, g_player->sprites[kHeroIdleRight]);
+    EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
+    EXPECT_EQ(g_player->pixelOffsetY, 0.0f);
+    delete g_player;
+    g_player = nullptr;
+    freeAllSprites();
+    testing::internal::GetCapturedStdout();
 }

@@ -1,5 +1,8 @@
 #include "shell/title_menu.h"
 
+#include "creatures/player.h"
+#include "engine/sprite_cache.h"
+
 #include "interface/dialog_images.h"
 #include "shell/input.h"
 #include "shell/menu_frame.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 using testsupport::pixelRgb;
@@ -227,4 +231,46 @@ TEST(ChooseName, ReturnAndDoneNeedANameAndBackLeaves) {
     script::keyDown(SDLK_RETURN, 13);
     EXPECT_EQ(chooseName(), 1);
     EXPECT_EQ(script::remaining(), 0u);
+}
+
+TEST(ChooseName, TakesPrintableCharactersUpToFourteenIntoTheHeroesName) {
+    TitleFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    testing::internal::CaptureStdout();  // the hero's sprite lines
+    g_player = new Player();
+    struct Key {
+        SDLKey sym;
+        Uint16 unicode;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"typed, with a space and a mistake taken back",
+         {{SDLK_a, 'A'}, {SDLK_SPACE, ' '}, {SDLK_x, 'x'}, {SDLK_BACKSPACE, 8}, {SDLK_b, 'b'}},
+         "A b"},
+        {"the fifteenth character is refused",
+         {{SDLK_a, 'a'}, {SDLK_b, 'b'}, {SDLK_c, 'c'}, {SDLK_d, 'd'}, {SDLK_e, 'e'}, {SDLK_f, 'f'}, {SDLK_g, 'g'},
+          {SDLK_h, 'h'}, {SDLK_i, 'i'}, {SDLK_j, 'j'}, {SDLK_k, 'k'}, {SDLK_l, 'l'}, {SDLK_m, 'm'}, {SDLK_n, 'n'},
+          {SDLK_o, 'o'}},
+         "abcdefghijklmn"},
+        {"Ctrl with a letter adds nothing", {{SDLK_q, 17}, {SDLK_z, 'z'}}, "z"},
+        {"a character goes in as its low byte", {{SDLK_e, 0xE9}, {SDLK_e, 0x20AC}}, "\xE9\xAC"},
+        {"fault: a wide character whose low byte is a control byte is refused",
+         {{SDLK_a, 0x0100}, {SDLK_a, 0x010A}, {SDLK_a, 'a'}},
+         "a"},
+    };
+    for (const Case& c : cases) {
+        for (const Key& k : c.keys) script::key(k.sym, k.unicode);
+        script::keyDown(SDLK_RETURN, 13);
+        EXPECT_EQ(chooseName(), 1) << c.what;
+        EXPECT_EQ(g_player->name, c.name) << c.what;
+        EXPECT_EQ(script::remaining(), 0u) << c.what;
+    }
+    delete g_player;
+    g_player = nullptr;
+    freeAllSprites();
+    testing::internal::GetCapturedStdout();
 }
