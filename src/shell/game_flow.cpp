@@ -148,6 +148,7 @@ void runGameSession() {
     while (!g_endSession) {
         drawGameScreen();
         endFrame();
+        handleGameScreenEvents();
         updateBackgroundMusic(false);
     }
     endGameSession();

@@ -1,7 +1,17 @@
 #include "shell/game_input.h"
 
+#include "creatures/hero_skills.h"
+#include "creatures/player.h"
+#include "levels/level.h"
+#include "shell/game_flow.h"
 #include "shell/game_screen.h"
 #include "shell/input.h"
+#include "shell/level_change.h"
+#include "shell/screen_layout.h"
+#include "shell/world_tick.h"
+
+#include <algorithm>
+#include <cmath>
 
 std::deque<SDLKey> g_heldKeys;
 Uint8 g_stepUp = 0;
@@ -49,4 +59,249 @@ void dragInventoryWindow(int x, int y) {
     if (g_inventoryWindowY < 0) g_inventoryWindowY = 0;
     g_inventoryDragLastX = x;
     g_inventoryDragLastY = y;
+}
+
+namespace {
+
+enum Direction { kDown, kUp, kRight, kLeft, kDirectionCount };
+
+struct DirectionInfo {
+    Uint8* flag;
+    SDLKey letter;
+    SDLKey arrow;
+    int dx, dy;
+    HeroAnimation walk;
+    int facing;
+};
+
+// In the order the step flags are handled.
+const DirectionInfo kDirections[kDirectionCount] = {
+    {&g_stepDown, SDLK_s, SDLK_DOWN, 0, 1, kHeroWalkDown, kFacingDown},
+    {&g_stepUp, SDLK_w, SDLK_UP, 0, -1, kHeroWalkUp, kFacingUp},
+    {&g_stepRight, SDLK_d, SDLK_RIGHT, 1, 0, kHeroWalkRight, kFacingRight},
+    {&g_stepLeft, SDLK_a, SDLK_LEFT, -1, 0, kHeroWalkLeft, kFacingLeft},
+};
+
+const int kMaxAnimationSpeed = 8;
+
+bool heroAlive() { return g_player && g_player->hp > 0 && !g_player->dead; }
+
+bool belongsTo(const DirectionInfo& direction, SDLKey key) { return key == direction.letter || key == direction.arrow; }
+
+// A keyboard step never attacks and never opens a door: blocking objects other than allies
+// stop it, and fluids only while the hero walks on water.
+bool canStepOnto(int x, int y) {
+    Level* level = g_currentLevel;
+    if (!level || !g_player) return false;
+    if (!level->canEnterSquare(g_player, x, y, false, g_player->waterWalkTurns > 0)) return false;
+    return !level->isSquareBlockedForStep(x, y, false);
+}
+
+void clearStepFlags() { g_stepUp = g_stepDown = g_stepLeft = g_stepRight = 0; }
+
+// Allies standing where the hero arrives take the square he leaves.
+void swapAlliesOnto(int fromX, int fromY, int toX, int toY) {
+    Level* level = g_currentLevel;
+    if (!level->inMap(toX, toY)) return;
+    Square* square = level->squareAt(toX, toY);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (GameObj* object : square->objects) {
+            if (object == playerObject() || !object->blocksMovement || !object->allied) continue;
+            object->placeAt(fromX, fromY, level, 0);
+            moved = true;
+            break;
+        }
+    }
+}
+
+// Advances the step in that direction; false when the step flag is still set afterwards.
+bool advanceStep(const DirectionInfo& direction) {
+    Player* hero = g_player;
+    Sprite* walking = hero->sprites[direction.walk];
+    if (hero->bob.sprite != walking) {
+        hero->bob.animating = 1;
+        hero->bob.loop = 1;
+        hero->bob.setSprite(walking);  // refused while locked
+    }
+    float& offset = direction.dx != 0 ? hero->pixelOffsetX : hero->pixelOffsetY;
+    const int sign = direction.dx + direction.dy;
+    const float tile = static_cast<float>(g_tileWidth);
+    // 64 pixels in 240 ms at speed 1.
+    float moved = std::fabs(offset) + g_frameDeltaMs * 4.0f / 15.0f * g_animationSpeed;
+    if (moved < tile) {
+        offset = sign * moved;
+        return true;
+    }
+    offset = 0.0f;
+    const int fromX = hero->x, fromY = hero->y;
+    const int toX = fromX + direction.dx, toY = fromY + direction.dy;
+    swapAlliesOnto(fromX, fromY, toX, toY);
+    hero->placeAt(toX, toY, g_currentLevel, 0);
+    endTurn();
+    bool again = g_player == hero && heroAlive() && g_currentLevel && !g_heldKeys.empty() &&
+                 belongsTo(direction, g_heldKeys.front()) && canStepOnto(hero->x + direction.dx, hero->y + direction.dy);
+    if (!again) *direction.flag = 0;
+    return *direction.flag != 0;
+}
+
+void advanceKeyboardStep() {
+    Player* hero = g_player;
+    for (const DirectionInfo& direction : kDirections) {
+        if (!*direction.flag) continue;
+        if (advanceStep(direction)) return;
+        break;
+    }
+    if (g_player != hero || !heroAlive()) return;
+    const bool stepping = g_stepUp || g_stepDown || g_stepLeft || g_stepRight;
+    if (!stepping && !g_heldKeys.empty()) {
+        for (const DirectionInfo& direction : kDirections) {
+            if (!belongsTo(direction, g_heldKeys.front())) continue;
+            clearStepFlags();
+            if (canStepOnto(hero->x + direction.dx, hero->y + direction.dy)) *direction.flag = 1;
+        }
+    }
+    for (const DirectionInfo& direction : kDirections) {
+        if (*direction.flag) {
+            hero->facing = direction.facing;
+            return;
+        }
+    }
+    if (hero->bob.sprite != hero->sprites[kHeroLongIdle]) hero->setIdleSprite();
+}
+
+void holdKey(SDLKey key) {
+    auto it = std::find(g_heldKeys.begin(), g_heldKeys.end(), key);
+    if (it != g_heldKeys.end()) g_heldKeys.erase(it);
+    g_heldKeys.push_front(key);
+}
+
+void releaseKey(SDLKey key) {
+    auto it = std::find(g_heldKeys.begin(), g_heldKeys.end(), key);
+    if (it != g_heldKeys.end()) g_heldKeys.erase(it);
+}
+
+// The developer's level cheat. The hero's level stays inside the experience table.
+void cheatLevels() {
+    Player* hero = g_player;
+    const int highest = kExperienceTableSize - 1;
+    if (hero->level >= highest) return;
+    const int raise = std::min(15, highest - 1 - hero->level);
+    hero->level += raise;
+    hero->unspentSkillPoints += raise;
+    hero->levelUp();
+}
+
+bool isDigitKey(SDLKey key) { return key >= SDLK_0 && key <= SDLK_9; }
+
+// Returns false when the rest of this pass of input is to be skipped.
+bool handleKeyUp(const SDL_KeyboardEvent& event) {
+    const SDLKey key = event.keysym.sym;
+    const SDLMod mod = event.keysym.mod;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+
+    if (isDigitKey(key)) {
+        // The quick bar and the belt hold items, which reach these keys when they land.
+        return true;
+    }
+    if (key == SDLK_l && ctrl) {
+        if (g_player) cheatLevels();
+        return true;
+    }
+    if (key == SDLK_p && ctrl) {
+        if (g_currentLevel && g_currentLevel->depth >= 0 && g_currentLevel->depth <= 8) warpToNextLevel();
+        return true;
+    }
+    if (key == SDLK_g && !ctrl && !shift && !alt) {
+        if (g_currentLevel) g_currentLevel->buildTileGraphics(0, 0, 100, 100);
+        return true;
+    }
+    if (key == SDLK_ESCAPE || key == SDLK_m) {
+        if (g_inventoryOpen) {
+            g_inventoryOpen = 0;
+        } else if (g_charPanelOpen) {
+            g_charPanelOpen = 0;
+        }
+        return true;
+    }
+    if (key == SDLK_i) {
+        g_inventoryOpen = !g_inventoryOpen;
+        return true;
+    }
+    if (key == SDLK_c) {
+        g_charPanelOpen = !g_charPanelOpen;
+        return true;
+    }
+    if (!g_player || g_player->dead) return true;
+    if (key == SDLK_F4 && alt) {
+        g_endSession = true;
+        return true;
+    }
+    if (g_player->hp <= 0) return true;
+    switch (key) {
+    case SDLK_SPACE:
+        // Waiting draws wandering monsters faster than acting.
+        g_player->wandererTurnCounter += 10;
+        endTurn();
+        break;
+    case SDLK_EQUALS:
+        if (g_animationSpeed < kMaxAnimationSpeed) g_animationSpeed *= 2;
+        break;
+    case SDLK_MINUS:
+        if (g_animationSpeed > 1) g_animationSpeed /= 2;
+        break;
+    case SDLK_z:
+        flushInput();
+        return false;
+    default:
+        if (isMovementKey(key)) releaseKey(key);
+        break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void handleGameScreenEvents() {
+    if (g_victory) g_endSession = true;
+    SDL_Event event;
+    while (pollEventLogged(&event)) {
+        switch (event.type) {
+        case SDL_ACTIVEEVENT:
+            g_windowActive = event.active.gain != 0;
+            break;
+        case SDL_KEYDOWN:
+            g_idleMs = 0;
+            if (heroAlive() && isMovementKey(event.key.keysym.sym)) holdKey(event.key.keysym.sym);
+            break;
+        case SDL_KEYUP:
+            g_idleMs = 0;
+            if (!handleKeyUp(event.key)) return;
+            break;
+        case SDL_MOUSEMOTION:
+            g_idleMs = 0;
+            if (g_draggingInventory) dragInventoryWindow(event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            g_wheelUp = event.button.button == SDL_BUTTON_WHEELUP;
+            g_wheelDown = event.button.button == SDL_BUTTON_WHEELDOWN;
+            g_idleMs = 0;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            g_idleMs = 0;
+            if (g_draggingToolkitWindow) {
+                g_draggingToolkitWindow = 0;
+                break;
+            }
+            // The mouse actions on the map and the interface reach here when they land.
+            if (g_player && g_player->dead) g_endSession = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!g_player || g_player->dead) return;
+    advanceKeyboardStep();
 }

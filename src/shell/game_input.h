@@ -27,6 +27,8 @@ extern Uint8 g_draggingToolkitWindow;
 extern int g_inventoryDragLastX;
 extern int g_inventoryDragLastY;
 
+// One pass of input handling: the queued events (focus, keys, mouse), then the keyboard step.
+void handleGameScreenEvents();
 // Forgets all pending input: the step flags, the right button, the held keys and every queued
 // event. The hero's pixel offset is left where it is. Windows and dialogs call it when they
 // open and close, and every arrival on a level.

@@ -1,6 +1,11 @@
 #include "shell/game_screen.h"
 
+#include "creatures/player.h"
+#include "creatures/hero_skills.h"
 #include "engine/bob.h"
+#include "engine/fonts.h"
+#include "engine/sprite_cache.h"
+#include "engine/text.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
@@ -10,6 +15,9 @@
 #include "shell/screen.h"
 #include "shell/screen_layout.h"
 #include "shell/ui_resources.h"
+
+#include <algorithm>
+#include <string>
 
 Uint32 g_lastFrameTicks = 0;
 int g_frameDeltaMs = 0;
@@ -73,6 +81,83 @@ void advanceSquareAnimations(Level* level, int ms) {
     }
 }
 
+// The width of a gauge `full` pixels long showing value out of maximum; a maximum of 0 or less
+// shows an empty gauge rather than dividing by it.
+int gaugeWidth(int full, int value, int maximum) {
+    if (maximum <= 0) return 0;
+    long long width = static_cast<long long>(full) * value / maximum;
+    return static_cast<int>(std::max(0LL, std::min<long long>(width, full)));
+}
+
+void blitColumns(SDL_Surface* image, int srcX, int width, int x, int y) {
+    if (image == nullptr || width <= 0 || g_screen == nullptr) return;
+    SDL_Rect src = {static_cast<Sint16>(srcX), 0, static_cast<Uint16>(width), static_cast<Uint16>(image->h)};
+    SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    blitSurface(image, &src, g_screen, &dst);
+}
+
+// A text with a one-pixel black shadow, centred on x.
+void drawShadowedCentred(int x, int y, const std::string& text, TTF_Font* font) {
+    const SDL_Color black = {0, 0, 0, 0};
+    const SDL_Color white = {255, 255, 255, 0};
+    drawTextCentred(x + 1, y + 1, text.c_str(), font, black, nullptr);
+    drawTextCentred(x, y, text.c_str(), font, white, nullptr);
+}
+
+std::string outOf(int value, int maximum) { return std::to_string(value) + " / " + std::to_string(maximum); }
+
+// The pile of coins beside the money, bigger the more there is; loaded on first use.
+Sprite* moneyPile(int gold) {
+    struct Pile {
+        int below;
+        const char* key;
+        const char* path;
+    };
+    static const Pile piles[] = {
+        {100, "cash1_noscale", "items/cash1.spr"},   {500, "cash2_noscale", "items/cash2.spr"},
+        {1000, "cash3_noscale", "items/cash3.spr"},  {2000, "cash4_noscale", "items/cash4.spr"},
+        {4000, "cash5_noscale", "items/cash5.spr"},
+    };
+    for (const Pile& pile : piles) {
+        if (gold < pile.below) return getOrLoadSprSprite(pile.key, dataPath(pile.path).c_str(), nullptr, false, true, false);
+    }
+    return getOrLoadSprSprite("cash6_noscale", dataPath("items/cash6.spr").c_str(), nullptr, false, true, false);
+}
+
+void drawMoneyAndGauges(Player* hero, int barTop) {
+    drawTextMediumGoldCentred(g_hudX + 83, barTop + 61, std::to_string(hero->gold).c_str());
+    if (hero->gold != 0) moneyPile(hero->gold)->blitFrame(g_hudX + 6, barTop + 56, 0);
+
+    const int maxHp = hero->secondaryTotal[kStatLife];
+    const int maxMp = hero->secondaryTotal[kStatMana];
+    const int needed = experienceToLeaveLevel(hero->level);
+    const int lifeWidth = gaugeWidth(400, hero->hp, maxHp);
+    const int manaWidth = gaugeWidth(400, hero->mp, maxMp);
+    const int expWidth = gaugeWidth(382, hero->experience, needed);
+    blitColumns(g_lifeBarImage, 0, lifeWidth, g_hudX + 58, barTop + 92);
+    // The mana empties toward the right end.
+    blitColumns(g_manaBarImages[0], 400 - manaWidth, manaWidth, g_hudX + 968 - manaWidth, barTop + 92);
+    blitColumns(g_expBarImage, 0, expWidth, g_hudX + 576, barTop + 85);
+
+    drawShadowedCentred(g_hudX + 256, barTop + 92, outOf(hero->hp, maxHp), g_fontSmall);
+    drawShadowedCentred(g_hudX + 768, barTop + 92, outOf(hero->mp, maxMp), g_fontSmall);
+    drawShadowedCentred(g_hudX + 767, barTop + 82, outOf(hero->experience, needed), g_fontTiny);
+}
+
+void drawInventoryWindow() {
+    SDL_Surface* panel = g_inventoryPanelImage;
+    const int x = g_inventoryWindowX, y = g_inventoryWindowY;
+    blitAt(panel, x, y);
+    int mx = 0, my = 0;
+    const Uint8 buttons = getMouseStateLogged(&mx, &my);
+    int sortState = 0;
+    if (mx >= x + 205 && mx <= x + 205 + 52 && my >= y + 252 && my <= y + 252 + 22) {
+        sortState = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 2 : 1;
+    }
+    blitAt(g_inventorySortImages[sortState], x + 205, y + 252);
+    drawCloseButton(x + (panel ? panel->w : 0) - 20, y);
+}
+
 }  // namespace
 
 void loadHudImages() {
@@ -87,10 +172,15 @@ void loadHudImages() {
 
 int hudBarTop() { return g_screenHeight - (g_bottomBarImage ? g_bottomBarImage->h : 0); }
 
+void centreCameraOnHero() {
+    if (g_player) centreCameraOn(g_player->x, g_player->y, g_player->pixelOffsetX, g_player->pixelOffsetY);
+}
+
 void drawGameScreen() {
     g_lastFrameTicks = getTicksLogged();
     if (g_screen == nullptr) return;
     SDL_FillRect(g_screen, nullptr, SDL_MapRGB(g_screen->format, 0, 0, 0));
+    centreCameraOnHero();
 
     if (Level* level = g_currentLevel) {
         level->drawFluids(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
@@ -99,9 +189,14 @@ void drawGameScreen() {
     drawTopBand();
     const int barTop = hudBarTop();
     blitAt(g_bottomBarImage, g_hudX, barTop);
+    if (g_player) drawMoneyAndGauges(g_player, barTop);
+    if (g_inventoryOpen) drawInventoryWindow();
 
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {
         blitAt(g_discoveryPicture, g_screenCentreX - g_discoveryPicture->w / 2, 300 - g_discoveryPicture->h / 2);
+    }
+    if (g_player && g_player->dead && g_player->bob.finished && g_gameOverImage) {
+        blitAt(g_gameOverImage, g_screenWidth / 2 - g_gameOverImage->w / 2, 300 - g_gameOverImage->h / 2);
     }
     if (g_windowActive && g_heldItem == nullptr) drawMouseCursor();
 }
@@ -120,6 +215,15 @@ void endFrame() {
     Uint32 now = getTicksLogged();
     g_frameDeltaMs = static_cast<int>(now - g_lastFrameTicks);
     g_idleMs += g_frameDeltaMs;
+    if (Player* hero = g_player) {
+        Sprite* longIdle = hero->sprites[kHeroLongIdle];
+        if (g_idleMs > 60000 && !hero->bob.locked && hero->bob.sprite != longIdle) {
+            hero->bob.setSprite(longIdle);
+            hero->bob.frame = 0;
+            hero->bob.timer = 0;
+            hero->bob.finished = 0;
+        }
+    }
     g_discoveryPictureMs -= g_frameDeltaMs;
     if (g_discoveryPictureMs < 0) g_discoveryPictureMs = 0;
     g_cursorBob.animate(g_frameDeltaMs);

@@ -36,6 +36,8 @@ void loadHudImages();
 // The top of the bottom bar: the screen height minus the bar image's height.
 int hudBarTop();
 
+// Puts the camera so that the hero sits in the middle of the screen (no hero: unchanged).
+void centreCameraOnHero();
 void drawGameScreen();
 // Puts the cursor's Bob on the mouse and draws it; windows call it after their own drawing.
 void drawMouseCursor();

@@ -1,6 +1,12 @@
 #include "shell/game_screen.h"
 
+#include "creatures/hero_skills.h"
+#include "creatures/player.h"
 #include "engine/bob.h"
+#include "engine/image.h"
+#include "engine/sprite.h"
+#include "engine/sprite_cache.h"
+#include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_obj.h"
 #include "shell/input.h"
@@ -107,4 +113,137 @@ TEST_F(GameScreenFrame, EndFrameAdvancesAnimationsOnAndAroundTheScreenOnly) {
     ASSERT_EQ(level->squareAt(30, 20)->bobs.size(), 1u);
     EXPECT_EQ(farAway->finished, 0);
     EXPECT_EQ(object->bob.finished, 1) << "every object of the level animates";
+}
+
+namespace {
+
+void fillRect(SDL_Surface* s, int x, int y, int w, int h, Uint32 rgb) {
+    SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_FillRect(s, &r, SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
+}
+
+SDL_Surface* solid(int w, int h, Uint32 rgb) {
+    SDL_Surface* s = testsupport::makeSurface(w, h);
+    testsupport::fillRgb(s, rgb);
+    return s;
+}
+
+const Uint32 kFloorColour = 0x20a020;
+const Uint32 kBarColour = 0x503020;
+const Uint32 kLifeColour = 0xe00000;
+const Uint32 kManaColour = 0x0000e0;
+const Uint32 kHeroColour = 0xf0f0f0;
+
+// One whole frame: a lit room around the hero, the bottom bar with its gauges.
+class WholeFrame : public GameScreenFrame {
+protected:
+    void SetUp() override {
+        GameScreenFrame::SetUp();
+        testing::internal::CaptureStdout();
+        level = levels.add(std::vector<std::string>(20, std::string(30, '.')));
+        tileset.surface = solid(64, 64, kFloorColour);
+        level->tileset = &tileset;
+        floorTile.startX = floorTile.endX = floorTile.startY = floorTile.endY = 0;
+        const size_t cells = static_cast<size_t>(level->width) * level->height;
+        level->baseTiles.assign(cells, &floorTile);
+        level->wallTiles.assign(cells, nullptr);
+        level->topTiles.assign(cells, nullptr);
+        for (int y = 0; y < level->height; ++y) {
+            for (int x = 0; x < level->width; ++x) {
+                Square* square = level->squareAt(x, y);
+                square->mapped = square->shown = square->explored = square->lit = 1;
+            }
+        }
+        g_bottomBarImage = solid(1024, 120, kBarColour);
+        g_lifeBarImage = solid(400, 20, kLifeColour);
+        g_manaBarImages[0] = solid(400, 20, kManaColour);
+        g_player = new Player();
+        heroSprite.fromSurface(solid(32, 48, kHeroColour));
+        g_player->bob.setSprite(&heroSprite);
+        g_player->placeAt(15, 10, level, 0);
+    }
+    void TearDown() override {
+        delete g_player;
+        g_player = nullptr;
+        level->tileset = nullptr;
+        for (SDL_Surface** image : {&g_bottomBarImage, &g_lifeBarImage, &g_manaBarImages[0]}) {
+            SDL_FreeSurface(*image);
+            *image = nullptr;
+        }
+        freeAllSprites();
+        testing::internal::GetCapturedStdout();
+        GameScreenFrame::TearDown();
+    }
+    Uint32 at(int x, int y) { return testsupport::pixelRgb(g_screen, x, y); }
+
+    Sprite heroSprite;
+    TilesetImage tileset;
+    TileAnim floorTile;
+    testsupport::LevelFixture levels;
+    Level* level = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WholeFrame, TheHeroStandsInTheMiddleAboveTheBar) {
+    g_player->hp = 5;
+    g_player->secondaryTotal[kStatLife] = 10;
+    g_player->mp = 3;
+    g_player->secondaryTotal[kStatMana] = 4;
+    drawGameScreen();
+
+    // Camera: hero square 15 at column 9 less half a square, row 10 at row 7.
+    EXPECT_EQ(g_cameraX, 6);
+    EXPECT_EQ(g_scrollPixelX, 32);
+    EXPECT_EQ(g_cameraY, 3);
+    const int heroLeft = (15 - 6) * 64 - 32, heroTop = (10 - 3) * 64;
+    // He stands centred on his square, on its bottom edge.
+    EXPECT_EQ(at(heroLeft + 32, heroTop + 63), kHeroColour);
+    EXPECT_EQ(at(heroLeft + 15, heroTop + 63), kFloorColour);
+    EXPECT_EQ(at(heroLeft + 32, heroTop + 10), kFloorColour);
+    // The black band at the top, the bar at the bottom.
+    EXPECT_EQ(at(400, 63), 0x000000u);
+    EXPECT_EQ(at(400, 64), kFloorColour);
+    const int barTop = 768 - 120;
+    EXPECT_EQ(at(400, barTop - 1), kFloorColour);
+    EXPECT_EQ(at(2, barTop + 2), kBarColour);
+    // Half the life from the left; three quarters of the mana toward the right end.
+    EXPECT_EQ(at(g_hudX + 58 + 199, barTop + 92 + 15), kLifeColour);
+    EXPECT_EQ(at(g_hudX + 58 + 200, barTop + 92 + 15), kBarColour);
+    EXPECT_EQ(at(g_hudX + 968 - 1, barTop + 92 + 15), kManaColour);
+    EXPECT_EQ(at(g_hudX + 968 - 300, barTop + 92 + 15), kManaColour);
+    EXPECT_EQ(at(g_hudX + 968 - 301, barTop + 92 + 15), kBarColour);
+}
+
+TEST_F(WholeFrame, GaugesWithAZeroMaximumStayEmpty) {
+    g_player->hp = 7;
+    g_player->secondaryTotal[kStatLife] = 0;
+    g_player->mp = 0;
+    g_player->secondaryTotal[kStatMana] = 0;
+    g_player->level = kExperienceTableSize + 5;
+    g_player->experience = 100;
+    drawGameScreen();
+    const int barTop = 768 - 120;
+    EXPECT_EQ(at(g_hudX + 58, barTop + 92 + 15), kBarColour);
+    EXPECT_EQ(at(g_hudX + 967, barTop + 92 + 15), kBarColour);
+}
+
+TEST_F(WholeFrame, MoneyShowsAPileByAmount) {
+    struct Case {
+        int gold;
+        const char* pile;  // null: none
+    };
+    const Case cases[] = {{0, nullptr}, {99, "cash1_noscale"}, {100, "cash2_noscale"}, {999, "cash3_noscale"},
+                          {1000, "cash4_noscale"}, {3999, "cash5_noscale"}, {4000, "cash6_noscale"}};
+    for (const Case& c : cases) {
+        freeAllSprites();
+        g_player->gold = c.gold;
+        drawGameScreen();
+        const char* piles[] = {"cash1_noscale", "cash2_noscale", "cash3_noscale",
+                               "cash4_noscale", "cash5_noscale", "cash6_noscale"};
+        for (const char* pile : piles) {
+            const bool expected = c.pile && std::string(c.pile) == pile;
+            EXPECT_EQ(findCachedSprite(pile) != nullptr, expected) << c.gold << " " << pile;
+        }
+    }
 }

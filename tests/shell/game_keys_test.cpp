@@ -1,0 +1,320 @@
+// The game screen's input end to end: scripted key and mouse events go through the real frame
+// loop (draw, end the frame, handle the input) with a hero on a small level.
+
+#include "creatures/hero_skills.h"
+#include "creatures/player.h"
+#include "engine/sprite.h"
+#include "engine/sprite_cache.h"
+#include "levels/level.h"
+#include "shell/game_flow.h"
+#include "shell/game_input.h"
+#include "shell/game_obj.h"
+#include "shell/game_screen.h"
+#include "shell/input.h"
+#include "shell/screen_layout.h"
+#include "shell/world_tick.h"
+#include "support/level_fixture.h"
+#include "support/screen_support.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the world ticks: every object on the level takes its turn in each.
+class TurnCounter : public GameObj {
+public:
+    TurnCounter() {
+        blocksMovement = 0;
+        blocksSight = 0;
+    }
+    void onTurn() override { ++turns; }
+    int turns = 0;
+};
+
+class Standing : public GameObj {
+public:
+    explicit Standing(int isAllied) {
+        allied = isAllied;
+        blocksSight = 0;
+    }
+};
+
+class GameKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen.ok());
+        computeScreenLayout();
+        testing::internal::CaptureStdout();
+        script::begin(1000);
+        script::setFrameMs(16);
+        g_animationSpeed = 1;
+        g_endSession = false;
+        g_idleMs = 0;
+        flushInput();
+        level = levels.add({
+            "###########",
+            "#.........#",
+            "#.........#",
+            "#..~......#",
+            "###########",
+        });
+        g_player = new Player();
+        // A sprite of its own for each animation, so the tests can tell them apart.
+        for (int i = 0; i < kHeroAnimationCount; ++i) {
+            heroSprites[i].fromSurface(testsupport::makeSurface(8, 8));
+            g_player->sprites[i] = &heroSprites[i];
+        }
+        g_player->setIdleSprite();
+        g_player->placeAt(3, 1, level, 0);
+        counter = new TurnCounter();
+        counter->placeAt(9, 3, level, 0);
+    }
+    void TearDown() override {
+        script::end();
+        delete g_player;
+        g_player = nullptr;
+        freeAllSprites();
+        g_inventoryOpen = g_charPanelOpen = 0;
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(output.c_str(), stderr);
+    }
+
+    // One pass of the in-game loop.
+    void frame() {
+        drawGameScreen();
+        endFrame();
+        handleGameScreenEvents();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // The squares the hero stood on, in order, over n frames.
+    std::vector<int> walkX(int n) {
+        std::vector<int> xs;
+        for (int i = 0; i < n; ++i) {
+            frame();
+            if (xs.empty() || xs.back() != g_player->x) xs.push_back(g_player->x);
+        }
+        return xs;
+    }
+
+    testsupport::GameWorkingFolder folder;
+    testsupport::HeadlessScreen screen{1024, 768};
+    Sprite heroSprites[kHeroAnimationCount];
+    testsupport::LevelFixture levels;
+    Level* level = nullptr;
+    TurnCounter* counter = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameKeys, HeldKeyWalksSquareBySquareWithASlide) {
+    script::keyDown(SDLK_RIGHT);
+    frame();  // the key is read and the step starts
+    frames(3);
+    EXPECT_EQ(g_player->x, 3);
+    EXPECT_GT(g_player->pixelOffsetX, 10.0f);
+    EXPECT_EQ(g_player->bob.sprite, g_player->sprites[kHeroWalkRight]);
+    EXPECT_EQ(counter->turns, 0);
+
+    // 64 pixels take 240 ms at speed 1: fifteen frames of 16 ms.
+    int more = 0;
+    while (g_player->x == 3 && more < 40) {
+        frame();
+        ++more;
+    }
+    EXPECT_GE(more, 10);
+    EXPECT_LE(more, 13);
+    EXPECT_EQ(g_player->x, 4);
+    EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
+    EXPECT_EQ(counter->turns, 1);
+    EXPECT_EQ(g_player->facing, kFacingRight);
+
+    // Released mid-square: that square is finished, then the hero stops and stands idle.
+    frames(5);
+    script::keyUp(SDLK_RIGHT);
+    frames(40);
+    EXPECT_EQ(g_player->x, 5);
+    EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
+    EXPECT_EQ(counter->turns, 2);
+    EXPECT_EQ(g_player->bob.sprite, g_player->sprites[kHeroIdleRight]);
+}
+
+TEST_F(GameKeys, NewestHeldKeyWinsAtTheNextSquare) {
+    // Right, then Left while both are held: left at the next boundary; Left released: right again.
+    script::keyDown(SDLK_RIGHT);
+    script::waitFrames(5);
+    script::keyDown(SDLK_a);
+    script::waitFrames(30);
+    script::keyUp(SDLK_a);
+    std::vector<int> xs = walkX(70);
+    ASSERT_GE(xs.size(), 5u);
+    EXPECT_EQ(std::vector<int>(xs.begin(), xs.begin() + 5), (std::vector<int>{3, 4, 3, 2, 3}));
+}
+
+TEST_F(GameKeys, StepTestDecidesWhereAKeyboardStepMayGo) {
+    struct Case {
+        const char* name;
+        int fromX, fromY;
+        SDLKey key;
+        int waterWalk;
+        int occupant;  // 0 none, 1 allied, 2 hostile
+        int toX, toY;
+    };
+    const Case cases[] = {
+        {"into a wall", 3, 1, SDLK_UP, 0, 0, 3, 1},
+        {"into water", 3, 2, SDLK_DOWN, 0, 0, 3, 2},
+        {"onto water while water walking", 3, 2, SDLK_DOWN, 5, 0, 3, 3},
+        {"onto an ally, who takes the hero's square", 3, 1, SDLK_d, 0, 1, 4, 1},
+        {"against a blocking stranger", 3, 1, SDLK_d, 0, 2, 3, 1},
+    };
+    for (const Case& c : cases) {
+        g_player->placeAt(c.fromX, c.fromY, level, 0);
+        g_player->waterWalkTurns = c.waterWalk;
+        Standing* other = nullptr;
+        if (c.occupant) {
+            other = new Standing(c.occupant == 1);
+            other->placeAt(c.fromX + 1, c.fromY, level, 0);
+        }
+        const int turnsBefore = counter->turns;
+        script::keyDown(c.key);
+        script::waitFrames(3);
+        script::keyUp(c.key);
+        frames(40);
+        EXPECT_EQ(g_player->x, c.toX) << c.name;
+        EXPECT_EQ(g_player->y, c.toY) << c.name;
+        EXPECT_EQ(counter->turns - turnsBefore, c.toX != c.fromX || c.toY != c.fromY ? 1 : 0) << c.name;
+        if (other && c.occupant == 1) {
+            EXPECT_EQ(other->x, c.fromX) << c.name;
+        }
+        if (other) {
+            queueDestroy(other);
+            flushDestroyed();
+        }
+        g_player->waterWalkTurns = 0;
+    }
+}
+
+TEST_F(GameKeys, KeyTable) {
+    struct Case {
+        const char* name;
+        SDLKey key;
+        SDLMod mod;
+        int presses;
+        std::function<bool()> effect;
+    };
+    const Case cases[] = {
+        {"= doubles the animation speed up to 8", SDLK_EQUALS, KMOD_NONE, 5, [] { return g_animationSpeed == 8; }},
+        {"- halves it down to 1", SDLK_MINUS, KMOD_NONE, 5, [] { return g_animationSpeed == 1; }},
+        {"i opens the inventory", SDLK_i, KMOD_NONE, 1, [] { return g_inventoryOpen == 1; }},
+        {"c opens the character panel", SDLK_c, KMOD_RSHIFT, 1, [] { return g_charPanelOpen == 1; }},
+        {"Escape closes the inventory first", SDLK_ESCAPE, KMOD_NONE, 1,
+         [] { return g_inventoryOpen == 0 && g_charPanelOpen == 1; }},
+        {"m then closes the character panel", SDLK_m, KMOD_NONE, 1, [] { return g_charPanelOpen == 0; }},
+        {"i twice leaves the inventory closed", SDLK_i, KMOD_NONE, 2, [] { return g_inventoryOpen == 0; }},
+        {"Space waits a turn and draws wanderers faster", SDLK_SPACE, KMOD_NONE, 1,
+         [this] { return counter->turns == 1 && g_player->wandererTurnCounter >= 10; }},
+        {"F4 alone does nothing", SDLK_F4, KMOD_NONE, 1, [] { return !g_endSession; }},
+        {"Alt+F4 ends the game", SDLK_F4, KMOD_LALT, 1, [] { return g_endSession; }},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.presses; ++i) script::key(c.key, 0, c.mod);
+        frames(c.presses + 2);
+        EXPECT_TRUE(c.effect()) << c.name;
+    }
+}
+
+TEST_F(GameKeys, CheatLevelNeverPassesTheExperienceTable) {
+    struct Case {
+        int levelBefore;
+        int levelAfter;
+        int pointsGained;
+    };
+    const int last = kExperienceTableSize - 1;
+    const Case cases[] = {{0, 16, 16}, {30, 46, 16}, {40, last, last - 40}, {last - 1, last, 1}, {last, last, 0}};
+    for (const Case& c : cases) {
+        g_player->level = c.levelBefore;
+        g_player->unspentSkillPoints = 0;
+        script::key(SDLK_l, 'l', KMOD_LCTRL);
+        frames(3);
+        EXPECT_EQ(g_player->level, c.levelAfter) << c.levelBefore;
+        EXPECT_EQ(g_player->unspentSkillPoints, c.pointsGained) << c.levelBefore;
+    }
+}
+
+TEST_F(GameKeys, WarpGoesOneDepthDownButNotBelowTheLast) {
+    Level* below = levels.add({"#####", "#...#", "#...#", "#...#", "#####"}, 1);
+    script::key(SDLK_p, 'p', KMOD_RCTRL);
+    frames(3);
+    EXPECT_EQ(g_currentLevel, below);
+    EXPECT_EQ(g_player->level, 0);
+
+    below->depth = 9;
+    Level* deeper = levels.add({"#####", "#...#", "#...#", "#...#", "#####"}, 9);
+    deeper->depth = 10;
+    script::key(SDLK_p, 'p', KMOD_RCTRL);
+    frames(3);
+    EXPECT_EQ(g_currentLevel, below);
+}
+
+TEST_F(GameKeys, ZDropsTheRestOfThePendingInput) {
+    script::key(SDLK_z, 'z');
+    script::key(SDLK_i, 'i');
+    frames(3);
+    EXPECT_EQ(g_inventoryOpen, 0);
+    script::key(SDLK_i, 'i');
+    frames(2);
+    EXPECT_EQ(g_inventoryOpen, 1);
+}
+
+TEST_F(GameKeys, DeadHeroStillTogglesPanelsAndAReleaseEndsTheGame) {
+    g_player->dead = 1;
+    g_player->hp = 0;
+    script::keyDown(SDLK_RIGHT);
+    script::key(SDLK_SPACE, ' ');
+    script::key(SDLK_i, 'i');
+    frames(20);
+    EXPECT_EQ(g_player->x, 3);
+    EXPECT_EQ(counter->turns, 0);
+    EXPECT_EQ(g_inventoryOpen, 1);
+    EXPECT_FALSE(g_endSession);
+    script::click(400, 300);
+    frames(2);
+    EXPECT_TRUE(g_endSession);
+}
+
+TEST_F(GameKeys, FocusAndIdleFollowTheEvents) {
+    SDL_Event lost{};
+    lost.type = SDL_ACTIVEEVENT;
+    lost.active.gain = 0;
+    lost.active.state = SDL_APPINPUTFOCUS;
+    script::pushEvent(lost);
+    frames(2);
+    EXPECT_EQ(g_windowActive, 0);
+    SDL_Event back = lost;
+    back.active.gain = 1;
+    back.active.state = SDL_APPACTIVE;
+    script::pushEvent(back);
+    frames(2);
+    EXPECT_EQ(g_windowActive, 1);
+
+    EXPECT_GT(g_idleMs, 0);
+    script::mouseMove(10, 10);
+    frame();
+    EXPECT_LT(g_idleMs, 20);
+}
+
+TEST_F(GameKeys, LongIdleShowsTheLongIdleSprite) {
+    g_idleMs = 59980;
+    frame();
+    EXPECT_NE(g_player->bob.sprite, g_player->sprites[kHeroLongIdle]);
+    frame();
+    EXPECT_EQ(g_player->bob.sprite, g_player->sprites[kHeroLongIdle]);
+    frames(3);
+    EXPECT_EQ(g_player->bob.sprite, g_player->sprites[kHeroLongIdle]) << "idle does not undo it";
+}
