@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libsdl-image1.2-dev
   libexpat1-dev libphysfs-dev libstb-dev libpng-dev fonts-dejavu-core
   libtcod-dev sox vorbis-tools
+  libpng-dev libjpeg-dev zlib1g-dev libvorbis-dev libogg-dev
 )
 
 missing=()

@@ -1,0 +1,87 @@
+// Every picture and sound in the built data folder loads through the game's own loaders: pictures
+// through loadImage (SDL_image over the virtual file system), tile sets as 8-bit paletted
+// surfaces, sound effects and music through SDL_mixer.
+
+#include "shell/platform.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void listFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
+    DIR* dir = opendir((root + "/" + relative).c_str());
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string rel = relative.empty() ? name : relative + "/" + name;
+        struct stat st;
+        if (stat((root + "/" + rel).c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) listFiles(root, rel, out);
+        else out.push_back(rel);
+    }
+    closedir(dir);
+}
+
+std::vector<std::string> dataFilesEndingIn(const std::vector<std::string>& extensions) {
+    std::vector<std::string> all, out;
+    listFiles(testsupport::builtDataFolder(), "", all);
+    for (const std::string& f : all)
+        for (const std::string& ext : extensions)
+            if (endsWith(f, ext)) out.push_back(f);
+    return out;
+}
+
+}  // namespace
+
+TEST(DataFiles, EveryPictureLoads) {
+    testsupport::GameWorkingFolder folder;
+    std::vector<std::string> pictures = dataFilesEndingIn({".png", ".jpg"});
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& path : pictures) {
+        SDL_Surface* s = loadImage(path.c_str());
+        EXPECT_NE(s, nullptr) << path;
+        if (!s) continue;
+        EXPECT_GT(s->w, 0) << path;
+        // Tile sets keep their palette indices: index 0 is the transparent one.
+        if (path.compare(0, 9, "tilesets/") == 0 && path != "tilesets/liquids.png") {
+            EXPECT_EQ(s->format->BitsPerPixel, 8) << path << " is not paletted";
+        }
+        SDL_FreeSurface(s);
+    }
+}
+
+TEST(DataFiles, EverySoundAndTuneLoads) {
+    testsupport::GameWorkingFolder folder;
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 4096), 0) << Mix_GetError();
+    std::vector<std::string> sounds = dataFilesEndingIn({".wav"}), tunes = dataFilesEndingIn({".ogg"});
+    ASSERT_FALSE(sounds.empty());
+    ASSERT_FALSE(tunes.empty());
+    for (const std::string& path : sounds) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        EXPECT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    for (const std::string& path : tunes) {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        EXPECT_NE(music, nullptr) << path << ": " << Mix_GetError();
+        if (music) Mix_FreeMusic(music);
+    }
+    Mix_CloseAudio();
+    SDL_Quit();
+}

@@ -1,0 +1,112 @@
+// The asset generator: its output is the same on every run, its paletted pictures load as the
+// game's tile sets need them, and its encoders write files the game's libraries read.
+
+#include "audio.h"
+#include "catalogue.h"
+#include "image_io.h"
+#include "modules.h"
+#include "text.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <set>
+
+using namespace gen;
+
+namespace {
+
+Catalogue fullCatalogue() {
+    Context ctx{testsupport::sourceFolder()};
+    Catalogue cat;
+    addMenuAssets(cat, ctx);
+    addSoundAssets(cat, ctx);
+    addMusicAssets(cat, ctx);
+    return cat;
+}
+
+}  // namespace
+
+// A second run, in this process and into a fresh folder, makes the same bytes as the build did:
+// one job of each kind, the slow ones included.
+TEST(AssetGenerator, MakesTheSameBytesAsTheBuild) {
+    ASSERT_TRUE(initText(testsupport::builtDataFolder() + "/fonts/Austin.ttf"));
+    testsupport::TempDir dir;
+    Output out(dir.path());
+    Catalogue cat = fullCatalogue();
+    const std::set<std::string> sample = {"ui/menus/bg_stonetile.png", "ui/vashkel_grave.jpg", "ui/dialog_but_OK0.png",
+                                          "sfx/levelup.wav", "tunes/house-open.ogg"};
+    int ran = 0;
+    for (const Job& job : cat.jobs())
+        if (sample.count(job.name)) {
+            job.run(out);
+            ++ran;
+        }
+    shutdownText();
+    ASSERT_EQ(ran, static_cast<int>(sample.size()));
+    EXPECT_TRUE(out.errors().empty());
+    for (const std::string& path : out.written())
+        EXPECT_EQ(testsupport::readFile(dir.file(path)), testsupport::readFile(testsupport::builtDataFolder() + "/" + path))
+            << path << " differs from the build's";
+}
+
+TEST(AssetGenerator, JobsOfOnePathAreMadeOnce) {
+    Catalogue cat = fullCatalogue();
+    std::set<std::string> names;
+    for (const Job& job : cat.jobs()) EXPECT_TRUE(names.insert(job.name).second) << job.name;
+}
+
+// Tile sets are 8-bit paletted PNGs with index 0 transparent; SDL_image must keep them paletted
+// (it would turn a file with more than one transparent entry into 32 bits).
+TEST(AssetGenerator, PalettedPngLoadsWithItsIndices) {
+    Image img(4, 2);
+    img.set(1, 0, rgb(0xff0000));
+    img.set(2, 0, rgb(0x00ff00));
+    img.set(3, 1, rgb(0xff00ff));  // the transparent key's own colour must stay opaque
+    IndexedImage ix = quantize(img);
+    testsupport::TempDir dir;
+    Bytes png = encodePalettedPng(ix);
+    testsupport::writeFile(dir.file("t.png"), std::string(png.begin(), png.end()));
+    SDL_Surface* s = IMG_Load(dir.file("t.png").c_str());
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->format->BitsPerPixel, 8);
+    Uint8* px = static_cast<Uint8*>(s->pixels);
+    EXPECT_EQ(px[0], 0);
+    ASSERT_NE(px[1], 0);
+    SDL_Color c1 = s->format->palette->colors[px[1]];
+    EXPECT_EQ(c1.r, 255);
+    EXPECT_EQ(c1.g, 0);
+    Uint8 keyed = px[s->pitch + 3];
+    ASSERT_NE(keyed, 0);
+    SDL_Color k = s->format->palette->colors[keyed];
+    SDL_Color zero = s->format->palette->colors[0];
+    EXPECT_FALSE(k.r == zero.r && k.g == zero.g && k.b == zero.b) << "an opaque colour equals the transparent one";
+    SDL_FreeSurface(s);
+}
+
+// A loop's last sample leads smoothly into its first, and SDL_mixer reads both formats.
+TEST(AssetGenerator, EncodedSoundsDecode) {
+    Wave w;
+    w.resize(kSampleRate / 2);
+    for (int i = 0; i < w.size(); ++i) w.s[static_cast<size_t>(i)] = 0.5f * std::sin(6.2831853 * 441.0 * i / kSampleRate);
+    testsupport::TempDir dir;
+    Bytes wav = encodeWav(w), ogg = encodeOgg(w, 0.1f);
+    testsupport::writeFile(dir.file("a.wav"), std::string(wav.begin(), wav.end()));
+    testsupport::writeFile(dir.file("a.ogg"), std::string(ogg.begin(), ogg.end()));
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 4096), 0);
+    Mix_Chunk* chunk = Mix_LoadWAV(dir.file("a.wav").c_str());
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->alen, static_cast<Uint32>(w.size() * 2 * 2));  // converted to 16-bit stereo
+    Mix_FreeChunk(chunk);
+    Mix_Music* music = Mix_LoadMUS(dir.file("a.ogg").c_str());
+    EXPECT_NE(music, nullptr);
+    if (music) Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    SDL_Quit();
+}

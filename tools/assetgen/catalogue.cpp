@@ -1,0 +1,82 @@
+#include "catalogue.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace gen {
+
+namespace {
+
+bool makeFolders(const std::string& path) {
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+        std::string folder = path.substr(0, pos);
+        if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Output::write(const std::string& path, const Bytes& bytes) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!written_.insert(path).second) {
+            errors_.push_back("two jobs write " + path);
+            return;
+        }
+    }
+    if (bytes.empty()) {
+        error("nothing was made for " + path);
+        return;
+    }
+    std::string full = root_ + "/" + path;
+    {
+        std::ifstream in(full, std::ios::binary);
+        if (in) {
+            Bytes old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old == bytes) return;
+        }
+    }
+    if (!makeFolders(full)) {
+        error("cannot make the folders of " + full);
+        return;
+    }
+    std::string temp = full + ".part";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+        if (f) std::fclose(f);
+        error("cannot write " + full);
+        return;
+    }
+    if (std::rename(temp.c_str(), full.c_str()) != 0) error("cannot rename " + temp);
+}
+
+std::vector<std::string> Output::written() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::vector<std::string>(written_.begin(), written_.end());
+}
+
+std::vector<std::string> Output::errors() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return errors_;
+}
+
+void Output::error(const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    errors_.push_back(message);
+}
+
+void Catalogue::add(std::string name, std::function<void(Output&)> run, int cost) {
+    if (!names_.insert(name).second) return;  // the first module to claim a path makes it
+    jobs_.push_back(Job{std::move(name), cost, std::move(run)});
+}
+
+void Catalogue::png(const std::string& path, std::function<Image()> draw, int cost) {
+    add(path, [path, draw](Output& out) { out.writePng(path, draw()); }, cost);
+}
+
+}  // namespace gen

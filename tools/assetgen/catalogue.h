@@ -1,0 +1,53 @@
+#pragma once
+// The list of everything the generator makes. Each module adds jobs; a job draws or synthesises
+// one asset (or a small family made together, such as a button's states) and writes its files
+// through the Output, which records every path it writes.
+
+#include "image_io.h"
+
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+class Output {
+public:
+    explicit Output(std::string root) : root_(std::move(root)) {}
+    // Writes the bytes under the data folder (creating folders); leaves an identical file alone.
+    void write(const std::string& path, const Bytes& bytes);
+    void writePng(const std::string& path, const Image& img) { write(path, encodePng(img)); }
+    void writeJpg(const std::string& path, const Image& img, int quality = 88) { write(path, encodeJpg(img, quality)); }
+    std::vector<std::string> written() const;
+    std::vector<std::string> errors() const;
+    void error(const std::string& message);
+
+private:
+    std::string root_;
+    mutable std::mutex mutex_;
+    std::set<std::string> written_;
+    std::vector<std::string> errors_;
+};
+
+struct Job {
+    std::string name;   // the first path it writes; used to pick jobs and to seed randomness
+    int cost = 1;       // rough relative cost: the heaviest jobs start first
+    std::function<void(Output&)> run;
+};
+
+class Catalogue {
+public:
+    void add(std::string name, std::function<void(Output&)> run, int cost = 1);
+    // A job writing one PNG drawn by `draw`.
+    void png(const std::string& path, std::function<Image()> draw, int cost = 1);
+    const std::vector<Job>& jobs() const { return jobs_; }
+    bool has(const std::string& name) const { return names_.count(name) != 0; }
+
+private:
+    std::vector<Job> jobs_;
+    std::set<std::string> names_;
+};
+
+}  // namespace gen

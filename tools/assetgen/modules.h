@@ -1,0 +1,18 @@
+#pragma once
+// The generator's modules: each adds the jobs for one family of assets.
+
+#include "catalogue.h"
+
+#include <string>
+
+namespace gen {
+
+struct Context {
+    std::string sourceDir;  // the project's root: data/game/*.xml is read from here
+};
+
+void addMenuAssets(Catalogue& cat, const Context& ctx);
+void addSoundAssets(Catalogue& cat, const Context& ctx);
+void addMusicAssets(Catalogue& cat, const Context& ctx);
+
+}  // namespace gen
