@@ -1,7 +1,11 @@
-// Every picture and sound in the built data folder loads through the game's own loaders: pictures
-// through loadImage (SDL_image over the virtual file system), tile sets as 8-bit paletted
-// surfaces, sound effects and music through SDL_mixer.
+// Every picture, sprite and sound in the built data folder loads through the game's own loaders:
+// pictures through loadImage (SDL_image over the virtual file system), map pictures also through
+// the doubling PNG loader, tile sets as 8-bit paletted surfaces, sprite files through the sprite
+// loader, sound effects and music through SDL_mixer.
 
+#include "engine/image.h"
+#include "engine/sprite.h"
+#include "engine/sprite_file.h"
 #include "shell/platform.h"
 #include "support/test_support.h"
 
@@ -57,11 +61,36 @@ TEST(DataFiles, EveryPictureLoads) {
         EXPECT_NE(s, nullptr) << path;
         if (!s) continue;
         EXPECT_GT(s->w, 0) << path;
+        // Map pictures (stored at half size) also load doubled.
+        if (path.compare(0, 8, "dungeon/") == 0 || path.compare(0, 8, "sprites/") == 0 || path.compare(0, 6, "items/") == 0) {
+            SDL_Surface* doubled = loadPngSurface(path.c_str());
+            EXPECT_NE(doubled, nullptr) << path;
+            if (doubled) {
+                EXPECT_EQ(doubled->w, 2 * s->w) << path;
+                SDL_FreeSurface(doubled);
+            }
+        }
         // Tile sets keep their palette indices: index 0 is the transparent one.
         if (path.compare(0, 9, "tilesets/") == 0 && path != "tilesets/liquids.png") {
             EXPECT_EQ(s->format->BitsPerPixel, 8) << path << " is not paletted";
         }
         SDL_FreeSurface(s);
+    }
+}
+
+TEST(DataFiles, EverySpriteFileLoads) {
+    testsupport::GameWorkingFolder folder;
+    std::vector<std::string> sprites = dataFilesEndingIn({".spr"});
+    ASSERT_FALSE(sprites.empty());
+    for (const std::string& path : sprites) {
+        SprFile file;
+        std::string error;
+        ASSERT_TRUE(readSprFile(path, file, error)) << error;
+        Sprite sprite;
+        sprite.loadSpr(path, nullptr, -1, false, false);
+        EXPECT_EQ(sprite.frameCount, file.frames.size()) << path;
+        EXPECT_EQ(sprite.width, 2 * file.width) << path;
+        EXPECT_EQ(sprite.outlineFrames.size(), file.frames.size()) << path;
     }
 }
 

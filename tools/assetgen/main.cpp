@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     addMenuAssets(cat, ctx);
     addSoundAssets(cat, ctx);
     addMusicAssets(cat, ctx);
+    addTilesetAssets(cat, ctx);
+    addFurnitureAssets(cat, ctx);
+    addHudAssets(cat, ctx);
 
     std::vector<const Job*> jobs;
     for (const Job& job : cat.jobs()) {

@@ -14,5 +14,8 @@ struct Context {
 void addMenuAssets(Catalogue& cat, const Context& ctx);
 void addSoundAssets(Catalogue& cat, const Context& ctx);
 void addMusicAssets(Catalogue& cat, const Context& ctx);
+void addTilesetAssets(Catalogue& cat, const Context& ctx);
+void addFurnitureAssets(Catalogue& cat, const Context& ctx);
+void addHudAssets(Catalogue& cat, const Context& ctx);
 
 }  // namespace gen

@@ -145,11 +145,6 @@ Wave growl(double f0, double f1, double dur, double formant1, double formant2, d
     return w;
 }
 
-Wave sequence(const std::vector<std::pair<double, Wave>>& parts) {
-    Wave w;
-    for (const auto& [at, part] : parts) w.add(part, samplesFor(at));
-    return w;
-}
 
 Wave finishSound(Wave w, float peak = 0.85f, float room = 0.0f) {
     if (room > 0) reverb(w, room, 0.4f, 0.4f, false);
