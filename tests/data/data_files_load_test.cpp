@@ -114,3 +114,17 @@ TEST(DataFiles, EverySoundAndTuneLoads) {
     Mix_CloseAudio();
     SDL_Quit();
 }
+
+// The test working folder links the built data folder's files; a fixture written there used to
+// write through the link and replace the built picture for every later test and for the game.
+TEST(DataFiles, FaultFixtureWritesNoLongerReachTheBuiltDataFolder) {
+    const std::string built = testsupport::builtDataFolder() + "/ui/dialog_alert.png";
+    const std::string before = testsupport::readFile(built);
+    ASSERT_FALSE(before.empty());
+    {
+        testsupport::GameWorkingFolder folder;
+        testsupport::writeFile("ui/dialog_alert.png", "not a picture");
+        EXPECT_EQ(testsupport::readFile("ui/dialog_alert.png"), "not a picture");
+    }
+    EXPECT_TRUE(testsupport::readFile(built) == before);
+}

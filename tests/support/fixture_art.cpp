@@ -22,6 +22,9 @@ void writeFixturePicture(const std::string& path, int width, int height, Uint32 
     for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
         mkdir(path.substr(0, slash).c_str(), 0755);
     }
+    // The working folder's files are hard links into the build's data folder: replace the link,
+    // never write through it, or the fixture would overwrite the built picture.
+    unlink(path.c_str());
     // Opaque pictures have no alpha channel: SDL's alpha blend is not exact even at full alpha.
     const int channels = leftColumns > 0 && leftRgb == kFixtureClear ? 4 : 3;
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * channels);

@@ -150,6 +150,8 @@ void scriptConfigWindowStart() {
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
+    // A hard link into the build's data folder is replaced, not written through.
+    unlink(path.c_str());
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }

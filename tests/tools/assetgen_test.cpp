@@ -50,9 +50,11 @@ TEST(AssetGenerator, MakesTheSameBytesAsTheBuild) {
     shutdownText();
     ASSERT_EQ(ran, static_cast<int>(sample.size()));
     EXPECT_TRUE(out.errors().empty());
-    for (const std::string& path : out.written())
-        EXPECT_EQ(testsupport::readFile(dir.file(path)), testsupport::readFile(testsupport::builtDataFolder() + "/" + path))
-            << path << " differs from the build's";
+    for (const std::string& path : out.written()) {
+        std::string fresh = testsupport::readFile(dir.file(path));
+        std::string built = testsupport::readFile(testsupport::builtDataFolder() + "/" + path);
+        EXPECT_TRUE(fresh == built) << path << " differs from the build's (" << fresh.size() << " bytes against " << built.size() << ")";
+    }
 }
 
 TEST(AssetGenerator, JobsOfOnePathAreMadeOnce) {

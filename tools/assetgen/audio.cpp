@@ -81,18 +81,17 @@ float Noise::next() {
 }
 
 void Svf::set(double cutoff, double q) {
-    cutoff = std::clamp(cutoff, 10.0, kSampleRate * 0.45);
-    f_ = 2 * std::sin(3.141592653589793 * cutoff / (kSampleRate * 2));  // run twice per sample
+    // One pass of the Chamberlin filter stays stable while f < about 1 (cutoffs below a sixth
+    // of the sample rate); higher cutoffs are held there.
+    cutoff = std::clamp(cutoff, 10.0, kSampleRate / 6.0);
+    f_ = 2 * std::sin(3.141592653589793 * cutoff / kSampleRate);
     q_ = 1.0 / std::max(0.5, q);
 }
 
 void Svf::process(float in, float* low, float* band, float* high) {
-    double h = 0;
-    for (int i = 0; i < 2; ++i) {  // two passes: stable up to high cutoffs
-        low_ += f_ * band_;
-        h = in - low_ - q_ * band_;
-        band_ += f_ * h;
-    }
+    low_ += f_ * band_;
+    double h = in - low_ - q_ * band_;
+    band_ += f_ * h;
     if (low) *low = static_cast<float>(low_);
     if (band) *band = static_cast<float>(band_);
     if (high) *high = static_cast<float>(h);
@@ -107,6 +106,25 @@ float adsr(double t, double attack, double decay, double sustain, double release
     if (t < gate) return static_cast<float>(level(t));
     double atGate = level(gate);
     return static_cast<float>(atGate * std::exp(-(t - gate) / std::max(1e-4, release)));
+}
+
+Adsr::Adsr(double attack, double decay, double sustain, double release, double gate)
+    : attackN_(std::max(1, samplesFor(attack))), gateN_(samplesFor(gate)), sustain_(sustain),
+      decayK_(std::exp(-1.0 / (std::max(1e-4, decay) * kSampleRate))), releaseK_(std::exp(-1.0 / (std::max(1e-4, release) * kSampleRate))) {}
+
+float Adsr::next() {
+    int i = i_++;
+    if (i < gateN_) {
+        if (i < attackN_) {
+            level_ = static_cast<double>(i) / attackN_;
+        } else {
+            above_ *= decayK_;  // the part above the sustain level decays
+            level_ = sustain_ + (1 - sustain_) * above_;
+        }
+    } else {
+        level_ *= releaseK_;
+    }
+    return static_cast<float>(level_);
 }
 
 float pluckEnvelope(double t, double attack, double tau) {

@@ -55,6 +55,16 @@ private:
 
 // Attack, decay to sustain, release after `gateSeconds`; linear attack, exponential decay.
 float adsr(double t, double attack, double decay, double sustain, double release, double gateSeconds);
+// The same envelope computed sample by sample without exponentials (one multiply a sample).
+class Adsr {
+public:
+    Adsr(double attack, double decay, double sustain, double release, double gateSeconds);
+    float next();
+
+private:
+    int attackN_, gateN_, i_ = 0;
+    double sustain_, level_ = 0, decayK_, releaseK_, above_ = 1;
+};
 // Exponential decay from 1 with time constant `tau`, after a short linear attack.
 float pluckEnvelope(double t, double attack, double tau);
 

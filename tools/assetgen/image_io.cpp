@@ -34,7 +34,7 @@ Bytes writePng(int width, int height, int colourType, const std::vector<uint8_t>
         return Bytes{};
     }
     png_set_write_fn(png, &out, pngWrite, pngFlush);
-    png_set_compression_level(png, 6);
+    png_set_compression_level(png, 3);
     png_set_IHDR(png, info, width, height, 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (paletted) {

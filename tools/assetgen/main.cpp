@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     addTilesetAssets(cat, ctx);
     addFurnitureAssets(cat, ctx);
     addHudAssets(cat, ctx);
+    addEffectAssets(cat, ctx);
+    addWindowAssets(cat, ctx);
+    addIconAssets(cat, ctx);
 
     std::vector<const Job*> jobs;
     for (const Job& job : cat.jobs()) {

@@ -17,5 +17,8 @@ void addMusicAssets(Catalogue& cat, const Context& ctx);
 void addTilesetAssets(Catalogue& cat, const Context& ctx);
 void addFurnitureAssets(Catalogue& cat, const Context& ctx);
 void addHudAssets(Catalogue& cat, const Context& ctx);
+void addEffectAssets(Catalogue& cat, const Context& ctx);
+void addWindowAssets(Catalogue& cat, const Context& ctx);
+void addIconAssets(Catalogue& cat, const Context& ctx);
 
 }  // namespace gen

@@ -84,16 +84,17 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             double phases[3] = {0, 0.33, 0.67};
             const double detune[3] = {0.997, 1.0, 1.004};
             double attack = inst == Inst::Pad ? 0.5 : inst == Inst::Strings ? 0.15 : 0.04;
+            Adsr envelope(attack, 0.4, 0.75, release, dur);
             for (int i = 0; i < n; ++i) {
                 double t = static_cast<double>(i) / kSampleRate;
-                double vib = 1 + (inst == Inst::Strings ? 0.004 * std::sin(6.283 * 5.5 * t) : 0);
+                double vib = 1 + (inst == Inst::Strings ? 0.004 * sineAt(5.5 * t) : 0);
                 float x = 0;
                 for (int k = 0; k < 3; ++k) {
                     double dt = f * detune[k] * vib / kSampleRate;
                     phases[k] += dt;
                     x += sawAt(phases[k], dt);
                 }
-                float env = adsr(t, attack, 0.4, 0.75, release, dur);
+                float env = envelope.next();
                 double cutoff = inst == Inst::Brass ? f * (2 + 6 * env) : inst == Inst::Pad ? f * 3 + 400 : f * 5 + 600;
                 if (i % 32 == 0) filter.set(cutoff, 0.9);
                 w.s[static_cast<size_t>(i)] = filter.low(x / 3) * env * vel;
@@ -104,11 +105,12 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             Svf breath;
             breath.set(f * 2, 2);
             double phase = 0;
+            Adsr envelope(0.06, 0.3, 0.85, 0.15, dur);
             for (int i = 0; i < n; ++i) {
                 double t = static_cast<double>(i) / kSampleRate;
-                double vib = 1 + 0.005 * std::sin(6.283 * 5 * t) * std::min(1.0, t * 3);
+                double vib = 1 + 0.005 * sineAt(5 * t) * std::min(1.0, t * 3);
                 phase += f * vib / kSampleRate;
-                float env = adsr(t, 0.06, 0.3, 0.85, 0.15, dur);
+                float env = envelope.next();
                 float x = sineAt(phase) + 0.25f * sineAt(phase * 2) + 0.08f * sineAt(phase * 3) + 0.12f * breath.band(noise.next());
                 w.s[static_cast<size_t>(i)] = x * env * vel * 0.8f;
             }
@@ -116,10 +118,10 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
         }
         case Inst::Organ: {
             double phase = 0;
+            Adsr envelope(0.02, 0.2, 0.9, 0.12, dur);
             for (int i = 0; i < n; ++i) {
-                double t = static_cast<double>(i) / kSampleRate;
                 phase += f / kSampleRate;
-                float env = adsr(t, 0.02, 0.2, 0.9, 0.12, dur);
+                float env = envelope.next();
                 float x = sineAt(phase) + 0.5f * sineAt(phase * 2) + 0.3f * sineAt(phase * 3) + 0.15f * sineAt(phase * 4);
                 w.s[static_cast<size_t>(i)] = x * env * vel * 0.5f;
             }
@@ -130,13 +132,14 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             a.set(650, 5);
             b.set(1100, 6);
             double phase = 0;
+            Adsr envelope(0.3, 0.4, 0.85, release, dur);
             for (int i = 0; i < n; ++i) {
                 double t = static_cast<double>(i) / kSampleRate;
-                double vib = 1 + 0.006 * std::sin(6.283 * 5.3 * t + static_cast<double>(seed % 7));
+                double vib = 1 + 0.006 * sineAt(5.3 * t + static_cast<double>(seed % 7) / 6.2832);
                 double dt = f * vib / kSampleRate;
                 phase += dt;
                 float x = sawAt(phase, dt) + 0.05f * noise.next();
-                float env = adsr(t, 0.3, 0.4, 0.85, release, dur);
+                float env = envelope.next();
                 w.s[static_cast<size_t>(i)] = (a.band(x) + 0.7f * b.band(x)) * env * vel * 0.9f;
             }
             break;
@@ -145,11 +148,11 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             Svf filter;
             filter.set(f * 4, 0.8);
             double phase = 0;
+            Adsr envelope(0.01, 0.25, 0.7, 0.1, dur);
             for (int i = 0; i < n; ++i) {
-                double t = static_cast<double>(i) / kSampleRate;
                 double dt = f / kSampleRate;
                 phase += dt;
-                float env = adsr(t, 0.01, 0.25, 0.7, 0.1, dur);
+                float env = envelope.next();
                 float x = sineAt(phase) * 0.8f + filter.low(sawAt(phase, dt)) * 0.5f;
                 w.s[static_cast<size_t>(i)] = x * env * vel;
             }
@@ -246,7 +249,7 @@ struct Style {
     int melodyOctave = 12;
     Groove groove = Groove::None;
     float reverbMix = 0.35f, reverbSize = 0.7f;
-    double seconds = 11;  // about how long a loop lasts
+    double seconds = 10;  // about how long a loop lasts
     float melodyGain = 0.5f, harmonyGain = 0.3f, bassGain = 0.45f, drumGain = 0.5f, counterGain = 0.25f;
 };
 
@@ -428,9 +431,19 @@ Wave render(const Score& sc, uint64_t seed, bool loop, const Style& st) {
     Wave out;
     out.resize(length);
     uint64_t k = 0;
+    // Each drum is rendered once and scaled by the hit's velocity.
+    std::map<int, Wave> drums;
     for (const Score::Note& n : sc.notes) {
-        Wave w = n.drum ? renderDrum(n.kind, n.vel * st.drumGain, seed + ++k)
-                        : renderNote(n.inst, noteFrequency(n.midi), n.dur, n.vel, seed + ++k);
+        Wave w;
+        if (n.drum) {
+            auto it = drums.find(static_cast<int>(n.kind));
+            if (it == drums.end()) it = drums.emplace(static_cast<int>(n.kind), renderDrum(n.kind, 1.0f, seed + static_cast<int>(n.kind))).first;
+            w = it->second;
+            for (float& v : w.s) v *= n.vel * st.drumGain;
+            ++k;
+        } else {
+            w = renderNote(n.inst, noteFrequency(n.midi), n.dur, n.vel, seed + ++k);
+        }
         int at = samplesFor(n.start);
         if (!loop) {
             out.add(w, at);
@@ -531,7 +544,7 @@ Style styleFor(const std::string& name) {
         s.counter = Inst::Harp; s.melodyDensity = 0.4;
     } else if (name == "finaltitle") {
         s.tempo = 84; s.scale = kMinor; s.root = 50; s.melody = Inst::Brass; s.harmony = Inst::Strings; s.groove = Groove::March;
-        s.arpeggio = true; s.counter = Inst::Harp; s.melodyDensity = 0.45; s.seconds = 17; s.melodyGain = 0.45f;
+        s.arpeggio = true; s.counter = Inst::Harp; s.melodyDensity = 0.45; s.seconds = 14; s.melodyGain = 0.45f;
     } else if (name == "tutorial") {
         s.tempo = 100; s.scale = kMajor; s.root = 60; s.melody = Inst::Pluck; s.harmony = Inst::Pad; s.groove = Groove::Soft;
         s.progressions = majorProgs; s.melodyDensity = 0.5;
@@ -588,10 +601,13 @@ void addLoop(Catalogue& cat, const std::string& path) {
     }, 30);
 }
 
-void addOpening(Catalogue& cat, const std::string& path, int bars) {
-    cat.add(path, [path, bars](Output& out) {
+// An opening lasts about four seconds: one bar of a slow tune, two of a quick one.
+void addOpening(Catalogue& cat, const std::string& path) {
+    cat.add(path, [path](Output& out) {
         std::string mood = moodOf(path);
-        out.write(path, encodeOgg(makeOpening(styleFor(mood), hashString(mood), bars), 0.1f));
+        Style st = styleFor(mood);
+        int bars = std::max(1, static_cast<int>(std::lround(4.0 / (60.0 / st.tempo * st.beats))));
+        out.write(path, encodeOgg(makeOpening(st, hashString(mood), bars), 0.1f));
     }, 12);
 }
 
@@ -602,16 +618,16 @@ void addMusicAssets(Catalogue& cat, const Context& ctx) {
                                     "mining", "pits", "spelunk", "subter", "stygian", "swamp", "temple", "veil"};
     for (const char* tune : rotation) addLoop(cat, std::string("tunes/") + tune + "-repeat.ogg");
     for (const char* tune : {"dervish", "ghosts", "house", "mining", "pits", "subter", "stygian"})
-        addOpening(cat, std::string("tunes/") + tune + "-open.ogg", 2);
+        addOpening(cat, std::string("tunes/") + tune + "-open.ogg");
     addLoop(cat, "tunes/finaltitle.ogg");
     addLoop(cat, "tunes/tutorial-repeat.ogg");
-    addOpening(cat, "tunes/victory-intro.ogg", 2);
+    addOpening(cat, "tunes/victory-intro.ogg");
     addLoop(cat, "tunes/victory-repeat.ogg");
-    addOpening(cat, "tunes/death-open.ogg", 2);
+    addOpening(cat, "tunes/death-open.ogg");
     addLoop(cat, "tunes/death-repeat.ogg");
-    addOpening(cat, "tunes/shop-open.ogg", 2);
+    addOpening(cat, "tunes/shop-open.ogg");
     addLoop(cat, "tunes/shop-repeat.ogg");
-    addOpening(cat, "tunes/thief-open.ogg", 2);
+    addOpening(cat, "tunes/thief-open.ogg");
     addLoop(cat, "tunes/thief-repeat.ogg");
     addLoop(cat, "tunes/brawl-repeat.ogg");
     // Played once: a short piece whose last notes ring out.

@@ -32,7 +32,59 @@ inline float smooth(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 }  // namespace
 
+namespace {
+
+// Lattice values through a permutation table: much cheaper than hashing each corner, used when
+// the noise need not tile. The seed shifts the lattice by a pseudo-random whole number of cells.
+struct Lattice {
+    uint8_t perm[512];
+    float value[256];
+    Lattice() {
+        uint32_t h = 0x9e3779b9u;
+        for (int i = 0; i < 256; ++i) perm[i] = static_cast<uint8_t>(i);
+        for (int i = 255; i > 0; --i) {
+            h ^= h << 13;
+            h ^= h >> 17;
+            h ^= h << 5;
+            int j = static_cast<int>(h % static_cast<uint32_t>(i + 1));
+            uint8_t t = perm[i];
+            perm[i] = perm[j];
+            perm[j] = t;
+        }
+        for (int i = 0; i < 256; ++i) {
+            perm[256 + i] = perm[i];
+            h ^= h << 13;
+            h ^= h >> 17;
+            h ^= h << 5;
+            value[i] = (h & 0xffffff) / 16777215.0f;
+        }
+    }
+};
+
+const Lattice& lattice256() {
+    static const Lattice l;
+    return l;
+}
+
+}  // namespace
+
 float valueNoise(float x, float y, uint32_t seed, int periodX, int periodY) {
+    if (periodX <= 0 && periodY <= 0) {
+        const Lattice& L = lattice256();
+        uint32_t s = seed * 0x9e3779b1u;
+        x += static_cast<float>((s >> 8) & 1023);
+        y += static_cast<float>((s >> 20) & 1023);
+        float fx = std::floor(x), fy = std::floor(y);
+        int ix = static_cast<int>(fx) & 255, iy = static_cast<int>(fy) & 255;
+        float tx = smooth(x - fx), ty = smooth(y - fy);
+        int sx = static_cast<int>(seed & 255);
+        int r0 = L.perm[iy + sx], r1 = L.perm[((iy + 1) & 255) + sx];
+        float a = L.value[L.perm[ix + r0]], b = L.value[L.perm[((ix + 1) & 255) + r0]];
+        float c = L.value[L.perm[ix + r1]], d = L.value[L.perm[((ix + 1) & 255) + r1]];
+        float top = a + (b - a) * tx;
+        float bottom = c + (d - c) * tx;
+        return top + (bottom - top) * ty;
+    }
     float fx = std::floor(x), fy = std::floor(y);
     int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     float tx = smooth(x - fx), ty = smooth(y - fy);

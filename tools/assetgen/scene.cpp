@@ -19,7 +19,7 @@ void sky(Image& img, Color top, Color horizon, float horizonY, uint32_t seed, fl
         float t = clamp01(y / std::max(1.0f, horizonY));
         Color base = mix(top, horizon, t * t);
         for (int x = 0; x < w; ++x) {
-            float n = fbm(x / (w * 0.18f), y / (h * 0.07f), seed, 5, 0.55f);
+            float n = fbm(x / (w * 0.18f), y / (h * 0.07f), seed, 4, 0.55f);
             float c = clamp01((n - (1 - cloudiness)) * 3.0f) * (1 - 0.6f * t);
             img.set(x, y, mix(base, cloud, c));
         }

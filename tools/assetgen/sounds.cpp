@@ -94,7 +94,7 @@ Wave bell(double f, double dur, double tau, float gain = 1.0f, double brightness
         double wk = weights[k] * std::pow(brightness, k);
         for (int i = 0; i < n; ++i) {
             double t = static_cast<double>(i) / kSampleRate;
-            w.s[static_cast<size_t>(i)] += static_cast<float>(std::sin(6.283185307 * fk * t) * wk * pluckEnvelope(t, 0.002, tau / (1 + k * 0.6)));
+            w.s[static_cast<size_t>(i)] += static_cast<float>(sineAt(fk * t) * wk * pluckEnvelope(t, 0.002, tau / (1 + k * 0.6)));
         }
     }
     for (float& v : w.s) v *= gain * 0.5f;

@@ -104,30 +104,103 @@ Image stoneBlocks(int w, int h, uint32_t seed, int rowHeight, Color base, bool t
     return img;
 }
 
+namespace {
+
+// Large textures made once per run and cut to size: most windows are parchment, slate or leather,
+// and drawing their grain afresh for each would cost more than everything else put together.
+constexpr int kTextureSide = 1024;
+
+const Image& parchmentGrain() {
+    static const Image tex = [] {
+        Image t(kTextureSide, kTextureSide);
+        Color base = palette::kParchment;
+        for (int y = 0; y < kTextureSide; ++y)
+            for (int x = 0; x < kTextureSide; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                float stain = fbm(px / 160.0f, py / 160.0f, 901, 3, 0.5f);
+                float fibre = valueNoise(px / 3.0f, py / 14.0f, 903);
+                Color c = scaled(base, 0.86f + 0.22f * stain + 0.05f * (fibre - 0.5f));
+                float spot = fbm(px / 50.0f, py / 50.0f, 921, 2);
+                if (spot > 0.7f) c = mix(c, rgb(0x9c7441), clamp01((spot - 0.7f) * 1.6f));
+                t.set(x, y, c);
+            }
+        return t;
+    }();
+    return tex;
+}
+
+const Image& slateGrain() {
+    static const Image tex = [] {
+        Image t(kTextureSide, kTextureSide);
+        int p = kTextureSide / 40;
+        for (int y = 0; y < kTextureSide; ++y)
+            for (int x = 0; x < kTextureSide; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                float n = fbm(px / 40.0f, py / 40.0f, 911, 4, 0.55f, p, p);
+                float streak = fbm(px / 90.0f, py / 9.0f, 916, 2, 0.5f, kTextureSide / 90, kTextureSide / 9);
+                t.set(x, y, mix(palette::kSlate, palette::kSlateLight, clamp01(0.15f + 0.7f * n * n + 0.2f * (streak - 0.5f))));
+            }
+        addGrain(t, 912, 0.012f);
+        return t;
+    }();
+    return tex;
+}
+
+const Image& leatherGrain() {
+    static const Image tex = [] {
+        Image t(kTextureSide, kTextureSide);
+        for (int y = 0; y < kTextureSide; ++y)
+            for (int x = 0; x < kTextureSide; ++x) {
+                float n = fbm((x + 0.5f) / 6.0f, (y + 0.5f) / 6.0f, 931, 2, 0.6f);
+                float broad = fbm((x + 0.5f) / 70.0f, (y + 0.5f) / 70.0f, 933, 2, 0.5f);
+                t.set(x, y, scaled(rgb(0x4a2a1a), 0.75f + 0.35f * n + 0.2f * broad));
+            }
+        return t;
+    }();
+    return tex;
+}
+
+// A w x h piece of a shared texture at an offset chosen by the seed (wrapping around).
+Image cut(const Image& tex, int w, int h, uint32_t seed) {
+    Image out(w, h);
+    // The piece stays inside the texture when it fits, so it has no seam.
+    int ox = static_cast<int>(mix64(seed) % static_cast<uint64_t>(std::max(1, kTextureSide - w + 1)));
+    int oy = static_cast<int>(mix64(seed + 1) % static_cast<uint64_t>(std::max(1, kTextureSide - h + 1)));
+    const std::vector<float>& src = tex.data();
+    std::vector<float>& dst = out.data();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float* s = &src[(static_cast<size_t>((y + oy) % kTextureSide) * kTextureSide + (x + ox) % kTextureSide) * 4];
+            float* d = &dst[(static_cast<size_t>(y) * w + x) * 4];
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = s[3];
+        }
+    return out;
+}
+
+}  // namespace
+
 Image parchment(int w, int h, uint32_t seed) {
-    Image img(w, h);
-    Color base = palette::kParchment;
+    Image img = cut(parchmentGrain(), w, h, seed);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
-            float stain = fbm(px / 160.0f, py / 160.0f, seed, 4, 0.5f);
-            float fibre = fbm(px / 3.0f, py / 14.0f, seed + 3, 2, 0.5f);
-            float k = 0.86f + 0.22f * stain + 0.05f * (fibre - 0.5f);
-            Color c = scaled(base, k);
             // Darker, warmer towards the edges, as old paper browns there.
             float ex = std::min(px, w - px), ey = std::min(py, h - py);
             float edge = std::min(ex, ey);
-            float burn = clamp01(1 - edge / (std::min(w, h) * 0.12f));
+            float reach = std::min(w, h) * 0.12f;
+            if (edge >= reach) continue;
+            float burn = clamp01(1 - edge / reach);
             burn = burn * burn * (0.7f + 0.6f * fbm(px / 30.0f, py / 30.0f, seed + 11, 3));
-            c = mix(c, rgb(0x6b4523), clamp01(burn * 0.75f));
-            float spot = fbm(px / 50.0f, py / 50.0f, seed + 21, 3);
-            if (spot > 0.7f) c = mix(c, rgb(0x9c7441), clamp01((spot - 0.7f) * 1.6f));
-            img.set(x, y, c);
+            img.set(x, y, mix(img.get(x, y), rgb(0x6b4523), clamp01(burn * 0.75f)));
         }
     return img;
 }
 
 Image slate(int w, int h, uint32_t seed, bool tileable) {
+    if (!tileable && w <= kTextureSide && h <= kTextureSide) return cut(slateGrain(), w, h, seed);
     Image img(w, h);
     int px0 = tileable ? std::max(1, w / 40) : 0, py0 = tileable ? std::max(1, h / 40) : 0;
     for (int y = 0; y < h; ++y)
@@ -190,9 +263,7 @@ void bronzeFrame(Image& img, float x, float y, float w, float h, float t, float 
     Shape inner = roundRect(x + t, y + t, w - 2 * t, h - 2 * t, std::max(0.0f, radius - t));
     Shape band = subtract(outer, inner);
     // A soft shadow inside the frame.
-    Image shade(img.width(), img.height());
-    fillShape(shade, subtract(offset(inner, 0), offset(inner, -t * 0.9f)), rgb(0x000000, 0.45f), t * 0.8f);
-    img.draw(shade, 0, 0);
+    fillShape(img, subtract(offset(inner, 0), offset(inner, -t * 0.9f)), rgb(0x000000, 0.45f), t * 0.8f);
     Paint metal = [=](float px, float py) {
         float n = valueNoise(px / 5.0f, py / 5.0f, 77);
         float v = clamp01((py - y) / std::max(1.0f, h));
@@ -219,22 +290,11 @@ Image panel(int w, int h, uint32_t seed, PanelFill fill, float frame, float radi
     switch (fill) {
         case PanelFill::Parchment: body = parchment(w, h, seed); break;
         case PanelFill::Wood: body = woodPlanks(w, h, seed, 28, rgb(0x6e4a2a)); break;
-        case PanelFill::Leather: {
-            body = Image(w, h);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    float n = fbm((x + 0.5f) / 6.0f, (y + 0.5f) / 6.0f, seed, 3, 0.6f);
-                    float broad = fbm((x + 0.5f) / 70.0f, (y + 0.5f) / 70.0f, seed + 2, 3, 0.5f);
-                    body.set(x, y, scaled(rgb(0x4a2a1a), 0.75f + 0.35f * n + 0.2f * broad));
-                }
-            break;
-        }
+        case PanelFill::Leather: body = cut(leatherGrain(), w, h, seed); break;
         default: body = slate(w, h, seed); break;
     }
     Shape outer = roundRect(0, 0, static_cast<float>(w), static_cast<float>(h), radius);
-    Image masked(w, h);
-    fillShape(masked, outer, [&](float px, float py) { return body.get(static_cast<int>(px), static_cast<int>(py)); });
-    img.draw(masked, 0, 0);
+    fillShape(img, outer, [&](float px, float py) { return body.get(static_cast<int>(px), static_cast<int>(py)); });
     if (frame <= 0) return img;
     bronzeFrame(img, 0, 0, static_cast<float>(w), static_cast<float>(h), frame, radius);
     float s = std::max(3.0f, frame * 0.55f);
@@ -251,9 +311,7 @@ void inset(Image& img, float x, float y, float w, float h, float radius, Color f
     Shape box = roundRect(x, y, w, h, radius);
     fillShape(img, box, linear(0, y, scaled(fillColour, 0.7f), 0, y + h, fillColour));
     // Shadow along the top and left inner edges, light along the bottom and right outer edges.
-    Image shade(img.width(), img.height());
-    fillShape(shade, subtract(box, translated(box, 2, 2)), rgb(0x000000, 0.6f));
-    img.draw(shade, 0, 0);
+    fillShape(img, subtract(box, translated(box, 2, 2)), rgb(0x000000, 0.6f));
     strokeShape(img, translated(box, 0.5f, 0.5f), rgb(0xffe9b0, 0.22f), 1.0f);
     strokeShape(img, box, rgb(0x000000, 0.75f), 1.0f);
 }
@@ -317,9 +375,7 @@ Image titleBanner(int w, int h, const std::string& title, uint32_t seed) {
     fillShape(shadow, translated(plate, 3, 4), rgb(0x000000, 0.6f), 4);
     img.draw(blurred(shadow, 2), 0, 0);
     Image body = panel(w, h, seed, PanelFill::Leather, 0, 0);
-    Image masked(w, h);
-    fillShape(masked, plate, [&](float px, float py) { return body.get(static_cast<int>(px), static_cast<int>(py)); });
-    img.draw(masked, 0, 0);
+    fillShape(img, plate, [&](float px, float py) { return body.get(static_cast<int>(px), static_cast<int>(py)); });
     strokeShape(img, offset(plate, -3), withAlpha(palette::kBronze, 0.9f), 3);
     strokeShape(img, offset(plate, -3), withAlpha(palette::kBronzeLight, 0.5f), 1);
     strokeShape(img, plate, rgb(0x140a03), 1.5f);
