@@ -10,7 +10,9 @@
 namespace testsupport {
 
 void useFixtureUi(const GameWorkingFolder& folder) {
-    unlink(folder.file("ui").c_str());
+    // The working folder mirrors the built one as a tree of links: drop the whole interface
+    // folder so only the test's own fixtures are found there.
+    removeTree(folder.file("ui"));
     mkdir(folder.file("ui").c_str(), 0755);
 }
 

@@ -390,9 +390,9 @@ void addEffectAssets(Catalogue& cat, const Context&) {
             heart(img, 10 + k * 12.0f, 26 - p * 16, 3.5f, rgb(0xff5a8a));
         }
     });
-    addAnimatedSpr(cat, "sprites/sfx/water_walking.spr", 32, 16, 4, 150, [](Image& img, float t) {
-        strokeShape(img, ellipse(16, 10, 8 + 5 * t, 3 + 2 * t), rgb(0xa8e0ff), 1.2f);
-        strokeShape(img, ellipse(16, 10, 4 + 4 * t, 2 + t), rgb(0xe0f6ff), 1.0f);
+    addAnimatedSpr(cat, "sprites/sfx/water_walking.spr", 64, 24, 4, 150, [](Image& img, float t) {
+        strokeShape(img, ellipse(32, 12, 16 + 10 * t, 5 + 3 * t), rgb(0xa8e0ff), 1.4f);
+        strokeShape(img, ellipse(32, 12, 8 + 8 * t, 3 + 2 * t), rgb(0xe0f6ff), 1.0f);
     }, false);
     addAnimatedSpr(cat, "sprites/sfx/buffborder.spr", 32, 32, 1, 1000, [](Image& img, float) {
         strokeShape(img, roundRect(1, 1, 30, 30, 4), rgb(0xc8962a), 2);

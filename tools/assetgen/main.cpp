@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     addEffectAssets(cat, ctx);
     addWindowAssets(cat, ctx);
     addIconAssets(cat, ctx);
+    addHeroAssets(cat, ctx);
 
     std::vector<const Job*> jobs;
     for (const Job& job : cat.jobs()) {

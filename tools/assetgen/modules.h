@@ -20,5 +20,6 @@ void addHudAssets(Catalogue& cat, const Context& ctx);
 void addEffectAssets(Catalogue& cat, const Context& ctx);
 void addWindowAssets(Catalogue& cat, const Context& ctx);
 void addIconAssets(Catalogue& cat, const Context& ctx);
+void addHeroAssets(Catalogue& cat, const Context& ctx);
 
 }  // namespace gen
