@@ -231,6 +231,7 @@ void endFrame() {
         // Oiled creatures show the first frame of the oil only.
         if (i != kBobOil) g_overlayBobs[i].animate(g_frameDeltaMs);
     }
+    if (g_player) g_player->destinationMarker.animate(g_frameDeltaMs);
     if (Level* level = g_currentLevel) {
         for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->animate(g_frameDeltaMs);
         advanceSquareAnimations(level, g_frameDeltaMs);

@@ -1,0 +1,104 @@
+// A new game from the default databases and art, played for a few frames by keyboard: the
+// welcome dialogs, a step, the wait key and Alt+F4, through the real in-game loop.
+
+#include "creatures/hero_skills.h"
+#include "creatures/player.h"
+#include "engine/fonts.h"
+#include "engine/message_log.h"
+#include "engine/sprite_cache.h"
+#include "interface/dialog_images.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
+#include "levels/room_db.h"
+#include "shell/game_flow.h"
+#include "shell/game_input.h"
+#include "shell/game_screen.h"
+#include "shell/input.h"
+#include "shell/random.h"
+#include "shell/screen.h"
+#include "shell/screen_layout.h"
+#include "shell/tweak_db.h"
+#include "shell/ui_resources.h"
+#include "support/screen_support.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+TEST(GameSession, ANewGameDrawsAndAnswersTheKeys) {
+    testsupport::GameWorkingFolder folder;
+    testsupport::HeadlessScreen screen(1024, 768);
+    ASSERT_TRUE(screen.ok());
+    testing::internal::CaptureStdout();
+    computeScreenLayout();
+    ASSERT_TRUE(loadTweakDB());
+    ASSERT_TRUE(loadBranchDB());
+    ASSERT_TRUE(loadRooms());
+    buildExperienceTable();
+    loadHudImages();
+    loadGlobalUiResources();
+    loadDialogImages();
+    gameSrand(11);
+    seedRandomMT(11);
+    script::begin(0);
+
+    g_player = new Player();
+    script::key(SDLK_RETURN, '\r');
+    script::waitFrames(2);
+    script::key(SDLK_RETURN, '\r');
+    ASSERT_TRUE(startNewGame());
+    Level* level = g_currentLevel;
+    ASSERT_NE(level, nullptr);
+    const int startX = g_player->x, startY = g_player->y;
+
+    // A direction the hero can walk in from his start.
+    struct Way {
+        SDLKey key;
+        int dx, dy;
+    };
+    const Way ways[] = {{SDLK_RIGHT, 1, 0}, {SDLK_DOWN, 0, 1}, {SDLK_LEFT, -1, 0}, {SDLK_UP, 0, -1}};
+    const Way* way = nullptr;
+    for (const Way& w : ways) {
+        if (level->canEnterSquare(g_player, startX + w.dx, startY + w.dy, false, false) &&
+            !level->isSquareBlockedForStep(startX + w.dx, startY + w.dy, false)) {
+            way = &w;
+            break;
+        }
+    }
+    ASSERT_NE(way, nullptr);
+    script::keyDown(way->key);
+    script::waitFrames(3);
+    script::keyUp(way->key);
+
+    // One square takes fifteen frames of 16 ms.
+    g_endSession = false;
+    for (int i = 0; i < 60; ++i) {
+        drawGameScreen();
+        endFrame();
+        handleGameScreenEvents();
+    }
+    EXPECT_EQ(g_player->x, startX + way->dx);
+    EXPECT_EQ(g_player->y, startY + way->dy);
+    EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
+    EXPECT_EQ(g_player->pixelOffsetY, 0.0f);
+    EXPECT_EQ(g_messageLog.front().text, "Welcome to Murkdelve!");
+
+    // The frame: the hero's square is in view and drawn, the band at the top is black.
+    drawGameScreen();
+    EXPECT_TRUE(level->squareAt(g_player->x, g_player->y)->shown);
+    EXPECT_EQ(testsupport::pixelRgb(g_screen, 500, 10), 0x000000u);
+    const int heroX = (g_player->x - g_cameraX) * 64 - g_scrollPixelX + 32;
+    const int heroY = (g_player->y - g_cameraY) * 64 - g_scrollPixelY + 32;
+    EXPECT_NE(testsupport::pixelRgb(g_screen, heroX, heroY), 0x000000u);
+
+    // Alt+F4 leaves the in-game loop, which ends the game.
+    script::key(SDLK_F4, 0, KMOD_LALT);
+    runGameSession();
+    EXPECT_EQ(g_player, nullptr);
+    EXPECT_TRUE(g_levels.empty());
+
+    script::end();
+    freeAllSprites();
+    freeRooms();
+    freeBranchDB();
+    testing::internal::GetCapturedStdout();
+}
