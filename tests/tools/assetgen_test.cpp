@@ -6,6 +6,7 @@
 #include "image_io.h"
 #include "modules.h"
 #include "text.h"
+#include "engine/sprite_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,10 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstring>
 #include <set>
 
 using namespace gen;
@@ -111,4 +115,78 @@ TEST(AssetGenerator, EncodedSoundsDecode) {
     if (music) Mix_FreeMusic(music);
     Mix_CloseAudio();
     SDL_Quit();
+}
+
+namespace {
+
+// Runs the database-driven part of the generator over a fixture data folder.
+std::vector<std::string> generateFromDatabases(const testsupport::TempDir& source, const testsupport::TempDir& out) {
+    Context ctx{source.path()};
+    Catalogue cat;
+    addDatabaseAssets(cat, ctx);
+    Output output(out.path());
+    for (const Job& job : cat.jobs()) job.run(output);
+    EXPECT_TRUE(output.errors().empty());
+    return output.written();
+}
+
+}  // namespace
+
+// A monster's animations share one palette, so the palette files its variants name recolour
+// every animation alike; its frames have the facing and action the database gives them.
+TEST(AssetGenerator, MonsterSpritesShareThePaletteTheirPaletteFilesRecolour) {
+    testsupport::TempDir source, out;
+    mkdir(source.file("data").c_str(), 0755);
+    mkdir(source.file("data/game").c_str(), 0755);
+    testsupport::writeFile(source.file("data/game/monDB.xml"),
+                           "<monsters><monster name=\"Cave Rat\">"
+                           "<idleSprite left=\"m/rat_l.spr\" right=\"m/rat_r.spr\" up=\"m/rat_u.spr\" down=\"m/rat_d.spr\"/>"
+                           "<dieSprite name=\"m/rat_die.spr\"/><palette name=\"m/rat.pal\"/>"
+                           "<monster name=\"Plague Rat\"><palette name=\"m/plague.pal\"/></monster>"
+                           "</monster></monsters>");
+    std::vector<std::string> written = generateFromDatabases(source, out);
+    std::set<std::string> files(written.begin(), written.end());
+    for (const char* f : {"m/rat_l.spr", "m/rat_r.spr", "m/rat_u.spr", "m/rat_d.spr", "m/rat_die.spr", "m/rat.pal", "m/plague.pal"})
+        EXPECT_TRUE(files.count(f)) << f;
+    SprFile left, die;
+    std::string error;
+    ASSERT_TRUE(readSprFile(out.file("m/rat_l.spr"), left, error)) << error;
+    ASSERT_TRUE(readSprFile(out.file("m/rat_die.spr"), die, error)) << error;
+    EXPECT_EQ(std::memcmp(left.frames[0].palette, die.frames[0].palette, kPaletteBytes), 0);
+    std::string basePal = testsupport::readFile(out.file("m/rat.pal")), variant = testsupport::readFile(out.file("m/plague.pal"));
+    ASSERT_EQ(basePal.size(), kPaletteBytes);
+    EXPECT_EQ(std::memcmp(basePal.data(), left.frames[0].palette, kPaletteBytes), 0);
+    EXPECT_NE(basePal, variant);
+    EXPECT_GT(die.frames.size(), 1u);
+}
+
+// Items sharing one sprite file as their icon get as many frames as the highest icon number
+// asks for; series get the frame counts their elements give; a toolkit's background holds its
+// slots.
+TEST(AssetGenerator, DatabaseElementsGetFilesShapedForTheirUse) {
+    testsupport::TempDir source, out;
+    mkdir(source.file("data").c_str(), 0755);
+    mkdir(source.file("data/game").c_str(), 0755);
+    testsupport::writeFile(source.file("data/game/itemDB.xml"),
+                           "<items><item name=\"Red Draught\" iconFile=\"i/potions.spr\" iconNo=\"0\"><potion/></item>"
+                           "<item name=\"Blue Draught\" iconFile=\"i/potions.spr\" iconNo=\"2\"><potion/></item>"
+                           "<item name=\"Kit\" iconFile=\"i/kit.png\"><toolkit numslots=\"1\" slot1_x1=\"300\" slot1_y1=\"10\" "
+                           "slot1_x2=\"332\" slot1_y2=\"42\" bg=\"w/kit_bg.png\" craftbutton=\"w/craft\" recipebutton=\"w/book\"/></item></items>");
+    testsupport::writeFile(source.file("data/game/spellDB.xml"),
+                           "<spells><spell name=\"Ember Bolt\" icon=\"s/ember.png\"><anim sprite=\"fx/ember/ember\" frames=\"7\"/>"
+                           "<impact sprite=\"fx/hit/hit\" frames=\"3\"/></spell></spells>");
+    std::vector<std::string> written = generateFromDatabases(source, out);
+    std::set<std::string> files(written.begin(), written.end());
+    SprFile potions;
+    std::string error;
+    ASSERT_TRUE(readSprFile(out.file("i/potions.spr"), potions, error)) << error;
+    EXPECT_EQ(potions.frames.size(), 3u);
+    for (int f = 0; f < 7; ++f) EXPECT_TRUE(files.count("fx/ember/ember000" + std::to_string(f) + ".png")) << f;
+    EXPECT_FALSE(files.count("fx/ember/ember0007.png"));
+    EXPECT_TRUE(files.count("fx/hit/hit0002.png"));
+    for (const char* f : {"i/kit.png", "s/ember.png", "w/craft0.png", "w/craft2.png", "w/book1.png"}) EXPECT_TRUE(files.count(f)) << f;
+    SDL_Surface* bg = IMG_Load(out.file("w/kit_bg.png").c_str());
+    ASSERT_NE(bg, nullptr);
+    EXPECT_GT(bg->w, 332);
+    SDL_FreeSurface(bg);
 }

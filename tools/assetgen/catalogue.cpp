@@ -75,6 +75,14 @@ void Catalogue::add(std::string name, std::function<void(Output&)> run, int cost
     jobs_.push_back(Job{std::move(name), cost, std::move(run)});
 }
 
+void Catalogue::claimSeries(const std::string& base, int first, int count) {
+    for (int i = 0; i < count; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d", first + i);
+        names_.insert(base + number + ".png");
+    }
+}
+
 void Catalogue::png(const std::string& path, std::function<Image()> draw, int cost) {
     add(path, [path, draw](Output& out) { out.writePng(path, draw()); }, cost);
 }

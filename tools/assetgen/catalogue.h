@@ -42,6 +42,10 @@ public:
     void add(std::string name, std::function<void(Output&)> run, int cost = 1);
     // A job writing one PNG drawn by `draw`.
     void png(const std::string& path, std::function<Image()> draw, int cost = 1);
+    // Marks a path that a job writes besides its name (the frames of a series, a creature's
+    // other animations), so the modules that come later leave it alone.
+    void claim(const std::string& path) { names_.insert(path); }
+    void claimSeries(const std::string& base, int first, int count);
     const std::vector<Job>& jobs() const { return jobs_; }
     bool has(const std::string& name) const { return names_.count(name) != 0; }
 

@@ -42,6 +42,7 @@ void addAnimatedSpr(Catalogue& cat, const std::string& path, int w, int h, int f
 // of the last frame when `toEnd` (one-shot animations end on their final state).
 void addSeries(Catalogue& cat, const std::string& base, int first, int frames, int w, int h,
                std::function<void(Image&, float)> draw, bool toEnd = true) {
+    cat.claimSeries(base, first, frames);
     cat.add(base + "0000", [=](Output& out) {
         std::vector<Image> imgs;
         for (int f = 0; f < frames; ++f) {

@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     addWindowAssets(cat, ctx);
     addIconAssets(cat, ctx);
     addHeroAssets(cat, ctx);
+    addDatabaseAssets(cat, ctx);
+    addRequiredAssets(cat, ctx);
 
     std::vector<const Job*> jobs;
     for (const Job& job : cat.jobs()) {

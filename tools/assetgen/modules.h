@@ -21,5 +21,9 @@ void addEffectAssets(Catalogue& cat, const Context& ctx);
 void addWindowAssets(Catalogue& cat, const Context& ctx);
 void addIconAssets(Catalogue& cat, const Context& ctx);
 void addHeroAssets(Catalogue& cat, const Context& ctx);
+// Last: what the databases name, then anything still missing that tests/data/required_paths.txt
+// lists (each gets a picture by its kind until a module draws it properly).
+void addDatabaseAssets(Catalogue& cat, const Context& ctx);
+void addRequiredAssets(Catalogue& cat, const Context& ctx);
 
 }  // namespace gen

@@ -12,13 +12,20 @@ Bytes encodeSprite(const SpriteFrames& sprite, std::string& error) {
         error = "no frames";
         return Bytes{};
     }
-    std::vector<IndexedImage> indexed = quantizeFrames(sprite.frames);
+    return encodeIndexedSprite(quantizeFrames(sprite.frames), sprite.delays, error);
+}
+
+Bytes encodeIndexedSprite(const std::vector<IndexedImage>& indexed, const std::vector<int>& delays, std::string& error) {
+    if (indexed.empty()) {
+        error = "no frames";
+        return Bytes{};
+    }
     SprFile file;
-    file.width = static_cast<uint16_t>(sprite.frames[0].width());
-    file.height = static_cast<uint16_t>(sprite.frames[0].height());
+    file.width = static_cast<uint16_t>(indexed[0].width);
+    file.height = static_cast<uint16_t>(indexed[0].height);
     for (size_t i = 0; i < indexed.size(); ++i) {
         SprFrame f;
-        int delay = sprite.delays.empty() ? 100 : sprite.delays[std::min(i, sprite.delays.size() - 1)];
+        int delay = delays.empty() ? 100 : delays[std::min(i, delays.size() - 1)];
         f.delayMs = static_cast<uint16_t>(delay);
         for (int c = 0; c < 256; ++c) {
             f.palette[c * 3] = indexed[i].palette[static_cast<size_t>(c)].r;

@@ -15,6 +15,8 @@ struct SpriteFrames {
     std::vector<int> delays;    // milliseconds per frame; one value repeats for all
 };
 
+// The bytes of a sprite file from frames already reduced to palette indices (all of one size).
+Bytes encodeIndexedSprite(const std::vector<IndexedImage>& frames, const std::vector<int>& delays, std::string& error);
 // The bytes of a sprite file (empty with an error written to `error` when it breaks the format).
 Bytes encodeSprite(const SpriteFrames& sprite, std::string& error);
 void writeSprite(Output& out, const std::string& path, const SpriteFrames& sprite);

@@ -493,6 +493,7 @@ void addWindowAssets(Catalogue& cat, const Context&) {
     cat.png("ui/gameplay/skilltome_bg.png", skillTome, 4);
     cat.png("ui/gameplay/skilltome_skillwidget8.png", skillRow, 2);
     cat.png("ui/gameplay/skilltome_learn1.png", learnGlow);
+    cat.claimSeries("ui/gameplay/skilltome_learn", 0, 6);
     cat.add("ui/gameplay/skilltome_learn0000", [](Output& out) {
         for (int f = 0; f < 6; ++f) {
             Image img(64, 64);
@@ -542,6 +543,7 @@ void addWindowAssets(Catalogue& cat, const Context&) {
     cat.png("ui/gameplay/herring_god_bg.png", [] { return herringGod(false); }, 2);
     cat.png("ui/gameplay/herring_god_bg_slot.png", [] { return herringGod(true); }, 2);
     cat.png("ui/gameplay/levelup_bg.png", levelUp, 2);
+    cat.claimSeries("ui/gameplay/levelup_tome", 0, 4);
     cat.add("ui/gameplay/levelup_tome0000", [](Output& out) {
         for (int f = 0; f < 4; ++f) {
             char name[64];

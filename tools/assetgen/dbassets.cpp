@@ -1,0 +1,590 @@
+// Assets that the databases name: monsters' animations (with their palette files), item icons,
+// missiles and trap emitters, toolkit windows, spell icons and effect animations, ability icons,
+// quest blockers and artifacts, tutorial icons. Each database element says what its file is for,
+// so the file is drawn for that use (a monster's attack facing left, an item's icon, a spell's
+// impact of so many frames). Whatever a database names and no rule knows gets a picture by its
+// extension and folder, and so does every name listed in tests/data/required_paths.txt.
+
+#include "creatures.h"
+#include "glyphs.h"
+#include "modules.h"
+#include "props.h"
+#include "rng.h"
+#include "sprite_out.h"
+#include "ui_style.h"
+#include "xml_scan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace gen {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+bool endsWith(const std::string& s, const std::string& e) { return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0; }
+bool startsWith(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
+bool has(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string stem(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string f = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = f.find_last_of('.');
+    return dot == std::string::npos ? f : f.substr(0, dot);
+}
+
+std::string folderWord(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return "";
+    size_t prev = path.find_last_of('/', slash - 1);
+    return path.substr(prev == std::string::npos ? 0 : prev + 1, slash - (prev == std::string::npos ? 0 : prev + 1));
+}
+
+// Colour of a thing by the words of its name.
+Color colourForWords(const std::string& words, uint64_t seed) {
+    std::string n = lower(words);
+    if (has(n, "fire") || has(n, "flame") || has(n, "burn") || has(n, "pyro") || has(n, "lava")) return rgb(0xe0501a);
+    if (has(n, "ice") || has(n, "frost") || has(n, "cold") || has(n, "freez") || has(n, "snow")) return rgb(0x5aa8e8);
+    if (has(n, "lightning") || has(n, "shock") || has(n, "storm") || has(n, "volt") || has(n, "spark")) return rgb(0xd8d040);
+    if (has(n, "poison") || has(n, "toxic") || has(n, "venom") || has(n, "acid")) return rgb(0x5aa02a);
+    if (has(n, "heal") || has(n, "holy") || has(n, "bless") || has(n, "light") || has(n, "sun")) return rgb(0xf0d870);
+    if (has(n, "dark") || has(n, "necro") || has(n, "shadow") || has(n, "curse") || has(n, "death")) return rgb(0x6a3a9a);
+    if (has(n, "blood") || has(n, "life")) return rgb(0xb01a2a);
+    if (has(n, "mana") || has(n, "arcane") || has(n, "magic")) return rgb(0x3a6ae0);
+    if (has(n, "gold")) return rgb(0xd8b040);
+    if (has(n, "iron") || has(n, "steel")) return rgb(0x9a9aa4);
+    if (has(n, "wood") || has(n, "oak")) return rgb(0x8a5a2a);
+    Rng rng(seed);
+    return shiftHsl(rgb(0xb05a3a), static_cast<float>(rng.range(0, 360)), 0.9f);
+}
+
+// An item or spell icon: the glyph its words call for, or the kind's own glyph.
+Image glyphIcon(int size, const std::string& words, const std::string& fallbackGlyph, Color colour, bool framed) {
+    std::string glyph = glyphForText(words);
+    if (glyph.empty()) glyph = fallbackGlyph;
+    if (framed) return medallionIcon(size, glyph, scaled(colour, 0.55f), rgb(0xf4ecd8), true);
+    Image g(size, size);
+    drawGlyph(g, glyph, size / 2.0f, size / 2.0f + 0.5f, size * 0.95f, colour);
+    return outlined(g, rgb(0x120a06), 1, 0.4f);
+}
+
+Image effectFrame(int w, int h, const std::string& words, float t, uint64_t seed) {
+    Image img(w, h);
+    Color c = colourForWords(words, seed);
+    Rng rng(seed);
+    float cx = w / 2.0f, cy = h / 2.0f;
+    float grow = std::sin(std::min(1.0f, t) * kPi * 0.5f);
+    float fade = 1 - t * t;
+    fillShape(img, circle(cx, cy, std::min(w, h) * 0.45f * (0.4f + 0.6f * grow)),
+              radial(cx, cy, std::min(w, h) * 0.45f, withAlpha(Color{std::min(1.0f, c.r + 0.4f), std::min(1.0f, c.g + 0.4f), std::min(1.0f, c.b + 0.4f), 1}, 0.9f * fade),
+                     withAlpha(c, 0)));
+    for (int i = 0; i < 10; ++i) {
+        float a = static_cast<float>(rng.range(0, 2 * kPi));
+        float r = std::min(w, h) * 0.45f * static_cast<float>(rng.range(0.3, 1.0)) * (0.3f + 0.7f * t);
+        fillShape(img, circle(cx + std::cos(a) * r, cy + std::sin(a) * r, 1.2f + 1.5f * (1 - t)), withAlpha(c, fade));
+    }
+    return img;
+}
+
+// ---- monsters
+
+struct MonsterSprites {
+    std::string words;                       // name, display name and the sprites' folder
+    bool big = false;
+    std::map<std::string, std::pair<Action, Facing4>> files;  // path -> what it shows
+    std::vector<std::string> palettes;       // palette files used with these sprites
+};
+
+void collectMonsters(const std::vector<XmlElement>& db, std::map<std::string, MonsterSprites>& groups) {
+    struct Def {
+        std::string name, display;
+        int tiny = 1;
+        std::map<std::string, std::pair<Action, Facing4>> files;
+        std::string palette;
+    };
+    std::vector<Def> stack;
+    std::vector<int> openIndex;  // element index of each open monster
+    std::map<std::string, size_t> paletteOrder;  // first mention in the file: the base colours come first
+    auto finish = [&](const Def& d) {
+        if (d.files.empty()) return;
+        // Sprites are grouped by their idle file facing down (or any first file): one palette.
+        std::string key = d.files.begin()->first;
+        for (const auto& [path, role] : d.files)
+            if (role.first == Action::Idle && role.second == Facing4::Down) key = path;
+        MonsterSprites& g = groups[key];
+        if (g.words.empty()) g.words = d.name + " " + d.display + " " + folderWord(key) + " " + stem(key);
+        g.big = g.big || d.tiny == 0;
+        for (const auto& f : d.files) g.files.insert(f);
+        if (!d.palette.empty() && std::find(g.palettes.begin(), g.palettes.end(), d.palette) == g.palettes.end()) g.palettes.push_back(d.palette);
+    };
+    for (size_t i = 0; i < db.size(); ++i) {
+        const XmlElement& e = db[i];
+        if (e.file != "monDB.xml") continue;
+        // Close every monster that this element is not inside.
+        while (!openIndex.empty()) {
+            int p = e.parent;
+            bool inside = false;
+            while (p >= 0) {
+                if (p == openIndex.back()) {
+                    inside = true;
+                    break;
+                }
+                p = db[static_cast<size_t>(p)].parent;
+            }
+            if (inside) break;
+            finish(stack.back());
+            stack.pop_back();
+            openIndex.pop_back();
+        }
+        if (e.name == "monster") {
+            Def d = stack.empty() ? Def() : stack.back();  // a nested monster starts as a copy
+            if (!e.attr("name").empty()) d.name = e.attr("name");
+            if (!e.attr("displayname").empty()) d.display = e.attr("displayname");
+            if (!e.attr("tiny").empty()) d.tiny = std::atoi(e.attr("tiny").c_str());
+            stack.push_back(d);
+            openIndex.push_back(static_cast<int>(i));
+            continue;
+        }
+        if (stack.empty()) continue;
+        Def& d = stack.back();
+        auto four = [&](Action a) {
+            const std::pair<const char*, Facing4> dirs[] = {{"left", Facing4::Left}, {"right", Facing4::Right}, {"up", Facing4::Up}, {"down", Facing4::Down}};
+            for (auto [attr, facing] : dirs) {
+                std::string v = e.attr(attr);
+                if (!v.empty()) d.files[v] = {a, facing};
+            }
+        };
+        if (e.name == "idlesprite") four(Action::Idle);
+        else if (e.name == "attacksprite") four(Action::Attack);
+        else if (e.name == "hitsprite") four(Action::Hit);
+        else if (e.name == "beamsprite") four(Action::Beam);
+        else if (e.name == "diesprite" && !e.attr("name").empty()) d.files[e.attr("name")] = {Action::Die, Facing4::Right};
+        else if (e.name == "castspellsprite" && !e.attr("name").empty()) d.files[e.attr("name")] = {Action::Cast, Facing4::Down};
+        else if (e.name == "palette" && !e.attr("name").empty()) {
+            d.palette = e.attr("name");
+            paletteOrder.emplace(d.palette, paletteOrder.size());
+        }
+    }
+    while (!stack.empty()) {
+        finish(stack.back());
+        stack.pop_back();
+    }
+    for (auto& [key, g] : groups)
+        std::sort(g.palettes.begin(), g.palettes.end(),
+                  [&](const std::string& a, const std::string& b) { return paletteOrder[a] < paletteOrder[b]; });
+}
+
+void addMonsterGroup(Catalogue& cat, const MonsterSprites& g) {
+    std::string name = g.files.begin()->first;
+    if (cat.has(name)) return;
+    cat.add(name, [g](Output& out) {
+        // Every animation of the creature shares one palette, so its palette files recolour
+        // all of them alike.
+        std::vector<Image> all;
+        std::vector<std::pair<std::string, std::pair<size_t, size_t>>> spans;
+        std::vector<int> delays;
+        for (const auto& [path, role] : g.files) {
+            CreatureFrames cf = creatureAnimation(g.words, role.first, role.second, g.big);
+            if (endsWith(path, ".png")) {
+                out.writePng(path, cf.frames[0]);
+                continue;
+            }
+            spans.push_back({path, {all.size(), cf.frames.size()}});
+            delays.push_back(cf.delay);
+            for (Image& f : cf.frames) all.push_back(f);
+        }
+        std::vector<IndexedImage> indexed = quantizeFrames(all);
+        for (size_t i = 0; i < spans.size(); ++i) {
+            std::vector<IndexedImage> frames(indexed.begin() + static_cast<long>(spans[i].second.first),
+                                             indexed.begin() + static_cast<long>(spans[i].second.first + spans[i].second.second));
+            std::string error;
+            Bytes bytes = encodeIndexedSprite(frames, {delays[i]}, error);
+            if (bytes.empty()) out.error(spans[i].first + ": " + error);
+            else out.write(spans[i].first, bytes);
+        }
+        for (size_t p = 0; p < g.palettes.size(); ++p) {
+            Bytes pal(768, 0);
+            float shift = p == 0 ? 0.0f : static_cast<float>(hashString(g.palettes[p]) % 300 + 30);
+            if (!indexed.empty())
+                for (int c = 0; c < 256; ++c) {
+                    Rgb8 e = indexed[0].palette[static_cast<size_t>(c)];
+                    if (shift == 0) {
+                        pal[static_cast<size_t>(c * 3)] = e.r;
+                        pal[static_cast<size_t>(c * 3 + 1)] = e.g;
+                        pal[static_cast<size_t>(c * 3 + 2)] = e.b;
+                        continue;
+                    }
+                    Color col = shiftHsl(rgbf(e.r / 255.0f, e.g / 255.0f, e.b / 255.0f), shift);
+                    pal[static_cast<size_t>(c * 3)] = static_cast<uint8_t>(col.r * 255 + 0.5f);
+                    pal[static_cast<size_t>(c * 3 + 1)] = static_cast<uint8_t>(col.g * 255 + 0.5f);
+                    pal[static_cast<size_t>(c * 3 + 2)] = static_cast<uint8_t>(col.b * 255 + 0.5f);
+                }
+            out.write(g.palettes[p], pal);
+        }
+    }, 3);
+    for (const auto& f : g.files) cat.claim(f.first);
+    for (const std::string& p : g.palettes) cat.claim(p);
+}
+
+// ---- items
+
+struct ItemIcon {
+    std::vector<std::string> names;  // by frame
+    std::string kind;                // weapon, armour, potion, ...
+    int frames = 1;
+};
+
+std::string itemGlyph(const std::string& kind, int weaponClass) {
+    if (kind == "weapon") {
+        const char* byClass[] = {"sword", "axe", "mace", "staff", "crossbow", "daggers", "arrow"};
+        return byClass[std::max(0, std::min(6, weaponClass))];
+    }
+    if (kind == "armour" || kind == "armor") return "armour";
+    if (kind == "potion") return "flask";
+    if (kind == "food") return "food";
+    if (kind == "wand") return "wand";
+    if (kind == "gem") return "gem";
+    if (kind == "mushroom") return "mushroom";
+    if (kind == "reagent" || kind == "alchemical") return "leaf";
+    if (kind == "trap") return "trap";
+    if (kind == "toolkit") return "chest";
+    if (kind == "misc") return "key";
+    return "bag";
+}
+
+Image toolkitBackground(const XmlElement& t) {
+    int w = 224, h = 200;
+    auto num = [&](const char* k) { return std::atoi(t.attr(k).c_str()); };
+    int slots = num("numslots");
+    for (int i = 1; i <= 4; ++i) {
+        std::string p = "slot" + std::to_string(i) + "_";
+        w = std::max(w, num((p + "x2").c_str()) + 16);
+        h = std::max(h, num((p + "y2").c_str()) + 16);
+    }
+    w = std::max(w, num("output_x2") + 16);
+    h = std::max(h, num("output_y2") + 16);
+    w = std::max(w, num("craftbuttonposx") + 100);
+    h = std::max(h, num("craftbuttonposy") + 40);
+    Image img = panel(w, h, static_cast<uint32_t>(hashString(t.attr("bg"))), PanelFill::Slate, 6, 10);
+    for (int i = 1; i <= std::min(4, slots); ++i) {
+        std::string p = "slot" + std::to_string(i) + "_";
+        int x1 = num((p + "x1").c_str()), y1 = num((p + "y1").c_str()), x2 = num((p + "x2").c_str()), y2 = num((p + "y2").c_str());
+        if (x2 > x1 && y2 > y1) inset(img, x1 - 1.0f, y1 - 1.0f, x2 - x1 + 2.0f, y2 - y1 + 2.0f, 5);
+    }
+    int ox1 = num("output_x1"), oy1 = num("output_y1"), ox2 = num("output_x2"), oy2 = num("output_y2");
+    if (ox2 > ox1 && oy2 > oy1) {
+        inset(img, ox1 - 1.0f, oy1 - 1.0f, ox2 - ox1 + 2.0f, oy2 - oy1 + 2.0f, 5, rgb(0x1a1206));
+        strokeShape(img, roundRect(ox1 - 2.0f, oy1 - 2.0f, ox2 - ox1 + 4.0f, oy2 - oy1 + 4.0f, 5), rgb(0xe0b040), 1.5f);
+    }
+    return img;
+}
+
+void collectItems(Catalogue& cat, const std::vector<XmlElement>& db) {
+    std::map<std::string, ItemIcon> icons;
+    struct Open {
+        int index;
+        std::string name, icon, kind;
+        int iconNo = 0, weaponClass = 0;
+    };
+    std::vector<Open> stack;
+    auto kindOfChild = [](const std::string& n) -> std::string {
+        static const std::set<std::string> kinds = {"weapon", "armour", "armor", "potion", "food", "wand", "gem", "mushroom",
+                                                   "reagent", "trap", "toolkit", "misc"};
+        return kinds.count(n) ? n : "";
+    };
+    auto close = [&](const Open& o) {
+        if (o.icon.empty()) return;
+        ItemIcon& ic = icons[o.icon];
+        if (ic.kind.empty()) ic.kind = o.kind;
+        int frame = std::max(0, o.iconNo);
+        if (static_cast<int>(ic.names.size()) <= frame) ic.names.resize(static_cast<size_t>(frame) + 1);
+        if (ic.names[static_cast<size_t>(frame)].empty()) ic.names[static_cast<size_t>(frame)] = o.name + " " + o.kind + " " + itemGlyph(o.kind, o.weaponClass);
+        ic.frames = std::max(ic.frames, frame + 1);
+    };
+    for (size_t i = 0; i < db.size(); ++i) {
+        const XmlElement& e = db[i];
+        if (e.file != "itemDB.xml") continue;
+        while (!stack.empty()) {
+            int p = e.parent;
+            bool inside = false;
+            for (; p >= 0; p = db[static_cast<size_t>(p)].parent)
+                if (p == stack.back().index) inside = true;
+            if (inside) break;
+            close(stack.back());
+            stack.pop_back();
+        }
+        if (e.name == "item") {
+            Open o = stack.empty() ? Open{} : stack.back();
+            o.index = static_cast<int>(i);
+            o.name = e.attr("name");
+            if (!e.attr("iconfile").empty()) o.icon = e.attr("iconfile");
+            o.iconNo = std::atoi(e.attr("iconno").c_str());
+            if (!e.attr("type").empty()) o.weaponClass = std::atoi(e.attr("type").c_str());
+            stack.push_back(o);
+            continue;
+        }
+        if (stack.empty()) continue;
+        std::string k = kindOfChild(e.name);
+        if (!k.empty()) stack.back().kind = k;
+        if (e.name == "weapon" && !e.attr("thrown").empty()) {
+            std::string missile = e.attr("thrown");
+            std::string words = stack.back().name;
+            int cls = stack.back().weaponClass;
+            cat.add(missile, [missile, words, cls](Output& out) {
+                SpriteFrames sf;
+                for (int f = 0; f < 4; ++f) {
+                    Image icon = glyphIcon(16, words, itemGlyph("weapon", cls), colourForWords(words, hashString(words)), false);
+                    Image turned(16, 16);
+                    fillShape(turned, rect(0, 0, 16, 16), [&](float x, float y) {
+                        float a = -f * kPi / 2, dx = x - 8, dy = y - 8;
+                        return icon.get(static_cast<int>(8 + dx * std::cos(a) - dy * std::sin(a)), static_cast<int>(8 + dx * std::sin(a) + dy * std::cos(a)));
+                    });
+                    sf.frames.push_back(turned);
+                }
+                sf.delays = {60};
+                if (endsWith(missile, ".png")) out.writePng(missile, sf.frames[0]);
+                else writeSprite(out, missile, sf);
+            });
+        }
+        if (e.name == "trap" && !e.attr("origin").empty()) {
+            std::string origin = e.attr("origin");
+            cat.add(origin, [origin](Output& out) {
+                SpriteFrames sf;
+                for (int f = 0; f < 2; ++f) {
+                    Image img(32, 32);
+                    fillBevelled(img, roundRect(9, 10, 14, 14, 3), solid(rgb(0x5a5a62)), 2, 0.5f);
+                    fillShape(img, circle(16, 17, 3.5f), f ? rgb(0xff6a2a) : rgb(0x101010));
+                    sf.frames.push_back(outlineSprite(img));
+                }
+                sf.delays = {200};
+                writeSprite(out, origin, sf);
+            });
+        }
+        if (e.name == "toolkit") {
+            XmlElement t = e;
+            if (!t.attr("bg").empty()) cat.png(t.attr("bg"), [t] { return toolkitBackground(t); }, 2);
+            if (!t.attr("craftbutton").empty()) addButtonStates(cat, t.attr("craftbutton"), "Craft", 96, 32, 3, 15);
+            if (!t.attr("recipebutton").empty())
+                addDrawnStates(cat, t.attr("recipebutton"), 2, [](int s) {
+                    return glyphButton(40, 40, s, false, [](Image& img, int) { drawGlyph(img, "book", 20, 20, 28, rgb(0x8a3a2a)); });
+                });
+            if (!t.attr("autofillbutton").empty()) addButtonStates(cat, t.attr("autofillbutton"), "Fill", 64, 28, 2, 13);
+        }
+    }
+    while (!stack.empty()) {
+        close(stack.back());
+        stack.pop_back();
+    }
+    for (const auto& [path, ic] : icons) {
+        std::string p = path;
+        ItemIcon info = ic;
+        cat.add(p, [p, info](Output& out) {
+            SpriteFrames sf;
+            for (int f = 0; f < info.frames; ++f) {
+                std::string words = f < static_cast<int>(info.names.size()) && !info.names[static_cast<size_t>(f)].empty()
+                                        ? info.names[static_cast<size_t>(f)]
+                                        : (info.names.empty() ? stem(p) : info.names[0]) + " " + std::to_string(f);
+                Color c = colourForWords(words, hashString(words));
+                std::string fallback = itemGlyph(info.kind, 0);
+                sf.frames.push_back(glyphIcon(32, words + " " + stem(p), fallback, c, false));
+            }
+            sf.delays = {1000};
+            if (endsWith(p, ".png")) out.writePng(p, sf.frames[0]);
+            else writeSprite(out, p, sf);
+        });
+    }
+}
+
+// ---- spells, abilities, quests, tutorials
+
+void addSeriesJob(Catalogue& cat, const std::string& base, int first, int count, int w, int h, const std::string& words) {
+    if (base.empty() || count <= 0) return;
+    if (endsWith(base, ".png")) {
+        cat.png(base, [=] { return effectFrame(w, h, words, 0.5f, hashString(base)); });
+        return;
+    }
+    char firstName[32];
+    std::snprintf(firstName, sizeof firstName, "%04d", first);
+    if (cat.has(base + firstName + std::string(".png"))) return;
+    cat.claimSeries(base, first, count);
+    cat.add(base + firstName, [=](Output& out) {
+        std::vector<Image> frames;
+        for (int f = 0; f < count; ++f) frames.push_back(effectFrame(w, h, words, count > 1 ? static_cast<float>(f) / (count - 1) : 0.5f, hashString(base)));
+        writeSeries(out, base, first, frames);
+    });
+}
+
+void addIcon(Catalogue& cat, const std::string& path, int size, const std::string& words, const std::string& fallback, bool framed) {
+    if (path.empty()) return;
+    cat.add(path, [=](Output& out) {
+        Image icon = glyphIcon(size, words + " " + stem(path), fallback, colourForWords(words + " " + stem(path), hashString(path)), framed);
+        if (endsWith(path, ".png")) out.writePng(path, icon);
+        else {
+            SpriteFrames sf;
+            sf.frames.push_back(icon);
+            sf.delays = {1000};
+            writeSprite(out, path, sf);
+        }
+    });
+}
+
+void collectSpellsAndMore(Catalogue& cat, const std::vector<XmlElement>& db) {
+    for (size_t i = 0; i < db.size(); ++i) {
+        const XmlElement& e = db[i];
+        // The name of the nearest enclosing element that has one (a spell's, an ability's).
+        std::string owner;
+        for (int p = static_cast<int>(i); p >= 0 && owner.empty(); p = db[static_cast<size_t>(p)].parent) owner = db[static_cast<size_t>(p)].attr("name");
+        auto num = [&](const char* k, int fallback) {
+            std::string v = e.attr(k);
+            return v.empty() ? fallback : std::atoi(v.c_str());
+        };
+        if (e.file == "spellDB.xml") {
+            if (e.name == "spell" || e.name == "weaponskill") {
+                addIcon(cat, e.attr("icon"), 32, owner, "star", true);
+                if (!e.attr("minespritepngseries").empty())
+                    addSeriesJob(cat, e.attr("minespritepngseries"), num("minespritepngfirst", 0), num("minespritepngnum", 4), 32, 32, owner);
+                if (!e.attr("minesprite").empty()) {
+                    std::string path = e.attr("minesprite"), words = owner;
+                    cat.add(path, [path, words](Output& out) {
+                        SpriteFrames sf;
+                        for (int f = 0; f < 4; ++f) sf.frames.push_back(outlineSprite(effectFrame(32, 32, words, 0.3f + 0.1f * f, hashString(path))));
+                        sf.delays = {150};
+                        writeSprite(out, path, sf);
+                    });
+                }
+            }
+            if (e.name == "buff") {
+                addIcon(cat, e.attr("icon"), 64, owner, "star", true);
+                addIcon(cat, e.attr("smallicon"), 32, owner, "star", true);
+            }
+            if (e.name == "halo") addSeriesJob(cat, e.attr("name"), num("first", 0), num("num", 4), 32, 64, owner);
+            if (e.name == "anim") addSeriesJob(cat, e.attr("sprite"), num("firstframe", 0), num("frames", 4), 32, 32, owner);
+            if (e.name == "impact") addSeriesJob(cat, e.attr("sprite"), 0, num("frames", 4), 32, 32, owner);
+            if (e.name == "effect") {
+                std::string sprite = e.attr("sprite");
+                if (!sprite.empty() && sprite.find('.') == std::string::npos) addSeriesJob(cat, sprite, 0, num("frames", 6), 32, 32, owner);
+                std::string object = e.attr("objectsprite");
+                if (!object.empty()) {
+                    cat.add(object, [object, owner](Output& out) {
+                        SpriteFrames sf;
+                        for (int f = 0; f < 4; ++f) sf.frames.push_back(drawProp(owner + " " + stem(object), f / 4.0f));
+                        sf.delays = {150};
+                        writeSprite(out, object, sf);
+                    });
+                }
+            }
+        }
+        if (e.file == "skillDB.xml" && e.name == "ability") addIcon(cat, e.attr("icon"), 64, owner, "star", true);
+        if (e.file == "quests.xml" && e.name == "blocker" && !e.attr("sprite").empty()) {
+            std::string path = e.attr("sprite"), words = owner;
+            cat.add(path, [path, words](Output& out) {
+                SpriteFrames sf;
+                sf.frames.push_back(drawProp(words + " idol " + stem(path)));
+                sf.delays = {1000};
+                writeSprite(out, path, sf);
+            });
+        }
+        if (e.file == "quests.xml" && e.name == "item") addIcon(cat, e.attr("sprite"), 32, owner, "amulet", false);
+        if (e.file == "tutorial.xml" && e.name == "info") addIcon(cat, e.attr("icon"), 64, owner, "book", true);
+    }
+}
+
+// ---- anything else: by extension and folder
+
+void addGeneric(Catalogue& cat, const std::string& path) {
+    if (cat.has(path)) return;
+    std::string words = folderWord(path) + " " + stem(path);
+    if (endsWith(path, ".png")) {
+        bool big = startsWith(path, "skills/") || has(path, "64");
+        bool framed = startsWith(path, "skills/") || startsWith(path, "ui/");
+        addIcon(cat, path, big ? 64 : 32, words, "star", framed);
+    } else if (endsWith(path, ".spr")) {
+        cat.add(path, [path, words](Output& out) {
+            SpriteFrames sf;
+            if (startsWith(path, "sprites/") && !startsWith(path, "sprites/sfx/")) {
+                sf.frames = creatureAnimation(words, Action::Idle, Facing4::Down, false).frames;
+            } else {
+                for (int f = 0; f < 4; ++f) sf.frames.push_back(drawProp(words, f / 4.0f));
+            }
+            sf.delays = {150};
+            writeSprite(out, path, sf);
+        });
+    } else if (endsWith(path, ".jpg")) {
+        cat.add(path, [path](Output& out) { out.writeJpg(path, parchment(800, 600, static_cast<uint32_t>(hashString(path)))); });
+    } else if (endsWith(path, ".pal")) {
+        cat.add(path, [path](Output& out) {
+            Bytes pal(768);
+            Rng rng(hashString(path));
+            for (uint8_t& b : pal) b = static_cast<uint8_t>(rng.below(256));
+            out.write(path, pal);
+        });
+    } else if (path.find('.') == std::string::npos) {
+        // A base name: the numbered series the loaders count from 0000.
+        addSeriesJob(cat, path, 0, 4, 32, 32, words);
+    }
+}
+
+std::vector<std::string> expandPattern(const std::string& pattern) {
+    size_t open = pattern.find('{');
+    if (open == std::string::npos) return {pattern};
+    size_t close = pattern.find('}', open);
+    if (close == std::string::npos) return {pattern};
+    std::string inside = pattern.substr(open + 1, close - open - 1), head = pattern.substr(0, open), tail = pattern.substr(close + 1);
+    std::vector<std::string> choices;
+    size_t dots = inside.find("..");
+    if (dots != std::string::npos) {
+        std::string a = inside.substr(0, dots);
+        int from = std::atoi(a.c_str()), to = std::atoi(inside.substr(dots + 2).c_str());
+        for (int v = from; v <= to; ++v) {
+            std::string s = std::to_string(v);
+            if (a.size() > 1 && a[0] == '0' && s.size() < a.size()) s = std::string(a.size() - s.size(), '0') + s;
+            choices.push_back(s);
+        }
+    } else {
+        std::stringstream ss(inside);
+        std::string item;
+        while (std::getline(ss, item, ',')) choices.push_back(item);
+    }
+    std::vector<std::string> out;
+    for (const std::string& c : choices)
+        for (const std::string& rest : expandPattern(head + c + tail)) out.push_back(rest);
+    return out;
+}
+
+}  // namespace
+
+void addDatabaseAssets(Catalogue& cat, const Context& ctx) {
+    std::vector<XmlElement> db = scanDatabases(ctx.sourceDir + "/data/game");
+    std::map<std::string, MonsterSprites> monsters;
+    collectMonsters(db, monsters);
+    for (const auto& [key, group] : monsters) addMonsterGroup(cat, group);
+    collectItems(cat, db);
+    collectSpellsAndMore(cat, db);
+    for (const XmlElement& e : db)
+        for (const auto& [key, value] : e.attrs)
+            if (looksLikeDataPath(value)) addGeneric(cat, value);
+}
+
+void addRequiredAssets(Catalogue& cat, const Context& ctx) {
+    std::ifstream in(ctx.sourceDir + "/tests/data/required_paths.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        line.erase(0, line.find_first_not_of(" \t"));
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        for (const std::string& path : expandPattern(line)) addGeneric(cat, path);
+    }
+}
+
+}  // namespace gen
