@@ -125,14 +125,11 @@ bool advanceStep(const DirectionInfo& direction) {
         hero->bob.setSprite(walking);  // refused while locked
     }
     float& offset = direction.dx != 0 ? hero->pixelOffsetX : hero->pixelOffsetY;
-    const int sign = direction.dx + direction.dy;
-    const float tile = static_cast<float>(g_tileWidth);
-    // 64 pixels in 240 ms at speed 1.
-    float moved = std::fabs(offset) + g_frameDeltaMs * 4.0f / 15.0f * g_animationSpeed;
-    if (moved < tile) {
-        offset = sign * moved;
-        return true;
-    }
+    const float target = static_cast<float>((direction.dx + direction.dy) * g_tileWidth);
+    // 64 pixels in 240 ms at speed 1, toward the next square, never past it.
+    const float slide = g_frameDeltaMs * 4.0f / 15.0f * g_animationSpeed;
+    offset = target > 0 ? std::min(offset + slide, target) : std::max(offset - slide, target);
+    if (offset != target) return true;
     offset = 0.0f;
     const int fromX = hero->x, fromY = hero->y;
     const int toX = fromX + direction.dx, toY = fromY + direction.dy;

@@ -318,3 +318,23 @@ TEST_F(GameKeys, LongIdleShowsTheLongIdleSprite) {
     frames(3);
     EXPECT_EQ(g_player->bob.sprite, g_player->sprites[kHeroLongIdle]) << "idle does not undo it";
 }
+
+TEST_F(GameKeys, AStepCutOffByAFlushKeepsItsOffsetAndTheNextStepSlidesOnFromThere) {
+    script::keyDown(SDLK_RIGHT);
+    frames(6);
+    const float cut = g_player->pixelOffsetX;
+    ASSERT_GT(cut, 10.0f);
+    flushInput();  // a window opens
+    frames(3);
+    EXPECT_EQ(g_player->pixelOffsetX, cut);
+    EXPECT_EQ(g_player->x, 3);
+
+    script::keyDown(SDLK_LEFT);
+    frames(2);
+    EXPECT_LT(g_player->pixelOffsetX, cut);
+    EXPECT_GT(g_player->pixelOffsetX, 0.0f) << "no jump to the other side";
+    script::keyUp(SDLK_LEFT);
+    frames(40);
+    EXPECT_EQ(g_player->x, 2);
+    EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
+}
