@@ -95,24 +95,29 @@ TEST(AssetGenerator, PalettedPngLoadsWithItsIndices) {
     SDL_FreeSurface(s);
 }
 
-// A loop's last sample leads smoothly into its first, and SDL_mixer reads both formats.
+// SDL_mixer reads both formats at both rates the generator writes (sounds at 44.1 kHz, music at
+// half that), converting them to the rate the game opens the mixer at.
 TEST(AssetGenerator, EncodedSoundsDecode) {
-    Wave w;
-    w.resize(kSampleRate / 2);
-    for (int i = 0; i < w.size(); ++i) w.s[static_cast<size_t>(i)] = 0.5f * std::sin(6.2831853 * 441.0 * i / kSampleRate);
-    testsupport::TempDir dir;
-    Bytes wav = encodeWav(w), ogg = encodeOgg(w, 0.1f);
-    testsupport::writeFile(dir.file("a.wav"), std::string(wav.begin(), wav.end()));
-    testsupport::writeFile(dir.file("a.ogg"), std::string(ogg.begin(), ogg.end()));
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 4096), 0);
-    Mix_Chunk* chunk = Mix_LoadWAV(dir.file("a.wav").c_str());
-    ASSERT_NE(chunk, nullptr);
-    EXPECT_EQ(chunk->alen, static_cast<Uint32>(w.size() * 2 * 2));  // converted to 16-bit stereo
-    Mix_FreeChunk(chunk);
-    Mix_Music* music = Mix_LoadMUS(dir.file("a.ogg").c_str());
-    EXPECT_NE(music, nullptr);
-    if (music) Mix_FreeMusic(music);
+    for (int rate : {44100, 22050}) {
+        SCOPED_TRACE(rate);
+        RateScope scope(rate);
+        Wave w;
+        w.resize(samplesFor(0.5));
+        for (int i = 0; i < w.size(); ++i) w.s[static_cast<size_t>(i)] = 0.5f * std::sin(6.2831853 * 441.0 * i / rate);
+        testsupport::TempDir dir;
+        Bytes wav = encodeWav(w), ogg = encodeOgg(w, 0.1f);
+        testsupport::writeFile(dir.file("a.wav"), std::string(wav.begin(), wav.end()));
+        testsupport::writeFile(dir.file("a.ogg"), std::string(ogg.begin(), ogg.end()));
+        Mix_Chunk* chunk = Mix_LoadWAV(dir.file("a.wav").c_str());
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->alen, static_cast<Uint32>(22050 * 2 * 2));  // half a second of 16-bit stereo at 44.1 kHz
+        Mix_FreeChunk(chunk);
+        Mix_Music* music = Mix_LoadMUS(dir.file("a.ogg").c_str());
+        EXPECT_NE(music, nullptr);
+        if (music) Mix_FreeMusic(music);
+    }
     Mix_CloseAudio();
     SDL_Quit();
 }

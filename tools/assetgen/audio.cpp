@@ -83,8 +83,8 @@ float Noise::next() {
 void Svf::set(double cutoff, double q) {
     // One pass of the Chamberlin filter stays stable while f < about 1 (cutoffs below a sixth
     // of the sample rate); higher cutoffs are held there.
-    cutoff = std::clamp(cutoff, 10.0, kSampleRate / 6.0);
-    f_ = 2 * std::sin(3.141592653589793 * cutoff / kSampleRate);
+    cutoff = std::clamp(cutoff, 10.0, sampleRate() / 6.0);
+    f_ = 2 * std::sin(3.141592653589793 * cutoff / sampleRate());
     q_ = 1.0 / std::max(0.5, q);
 }
 
@@ -110,7 +110,7 @@ float adsr(double t, double attack, double decay, double sustain, double release
 
 Adsr::Adsr(double attack, double decay, double sustain, double release, double gate)
     : attackN_(std::max(1, samplesFor(attack))), gateN_(samplesFor(gate)), sustain_(sustain),
-      decayK_(std::exp(-1.0 / (std::max(1e-4, decay) * kSampleRate))), releaseK_(std::exp(-1.0 / (std::max(1e-4, release) * kSampleRate))) {}
+      decayK_(std::exp(-1.0 / (std::max(1e-4, decay) * sampleRate()))), releaseK_(std::exp(-1.0 / (std::max(1e-4, release) * sampleRate()))) {}
 
 float Adsr::next() {
     int i = i_++;
@@ -134,26 +134,29 @@ float pluckEnvelope(double t, double attack, double tau) {
 }
 
 void reverb(Wave& w, float mix, float size, float damping, bool wrap) {
+    // Delay lengths in samples at 44.1 kHz, scaled to the wave's rate.
     static const int combLengths[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static const int allpassLengths[] = {556, 441, 341, 225};
     int n = w.size();
     if (n == 0) return;
-    int tail = wrap ? 0 : samplesFor(2.5 * size);
+    auto scaled = [&](int length) { return static_cast<size_t>(std::max(1, length * w.rate / 44100)); };
+    auto samples = [&](double seconds) { return static_cast<int>(seconds * w.rate + 0.5); };
+    int tail = wrap ? 0 : samples(2.5 * size);
     std::vector<float> in(w.s.begin(), w.s.end());
     in.resize(static_cast<size_t>(n + tail), 0.0f);
     // When wrapping, the reverb first hears the last seconds of the loop, so that at the seam it
     // rings as it would after a full pass.
     int total = n + tail;
-    int warm = wrap ? std::min(n, samplesFor(3.0)) : 0;
+    int warm = wrap ? std::min(n, samples(3.0)) : 0;
     std::vector<float> out(static_cast<size_t>(total), 0.0f);
     float feedback = 0.7f + 0.28f * std::clamp(size, 0.0f, 1.0f);
     std::vector<std::vector<float>> combs;
     std::vector<float> combFilter(8, 0.0f);
     std::vector<int> combPos(8, 0);
-    for (int l : combLengths) combs.emplace_back(static_cast<size_t>(l), 0.0f);
+    for (int l : combLengths) combs.emplace_back(scaled(l), 0.0f);
     std::vector<std::vector<float>> allpasses;
     std::vector<int> apPos(4, 0);
-    for (int l : allpassLengths) allpasses.emplace_back(static_cast<size_t>(l), 0.0f);
+    for (int l : allpassLengths) allpasses.emplace_back(scaled(l), 0.0f);
     for (int j = -warm; j < total; ++j) {
         int i = j < 0 ? n + j : j;
         float x = in[static_cast<size_t>(i)] * 0.015f;
@@ -214,8 +217,8 @@ Bytes encodeWav(const Wave& w) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(kSampleRate);
-    u32(kSampleRate * 2);
+    u32(static_cast<uint32_t>(w.rate));
+    u32(static_cast<uint32_t>(w.rate) * 2);
     u16(2);
     u16(16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
@@ -231,7 +234,7 @@ Bytes encodeOgg(const Wave& w, float quality) {
     Bytes out;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kSampleRate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&vi, 1, w.rate, quality) != 0) {
         vorbis_info_clear(&vi);
         return out;
     }

@@ -10,17 +10,37 @@
 
 namespace gen {
 
-constexpr int kSampleRate = 44100;
+namespace detail {
+inline int& rateSlot() {
+    static thread_local int rate = 44100;
+    return rate;
+}
+}  // namespace detail
+
+// Samples a second of the sound being made: 44.1 kHz unless a RateScope on this thread says
+// otherwise (each job runs on one thread).
+inline int sampleRate() { return detail::rateSlot(); }
+class RateScope {
+public:
+    explicit RateScope(int rate) : previous_(detail::rateSlot()) { detail::rateSlot() = rate; }
+    ~RateScope() { detail::rateSlot() = previous_; }
+    RateScope(const RateScope&) = delete;
+    RateScope& operator=(const RateScope&) = delete;
+
+private:
+    int previous_;
+};
 
 struct Wave {
     std::vector<float> s;  // mono samples, nominally -1..1
+    int rate = sampleRate();
     int size() const { return static_cast<int>(s.size()); }
     void resize(int n) { s.resize(static_cast<size_t>(n), 0.0f); }
     // Mixes `other` in at sample `at` with a gain.
     void add(const Wave& other, int at, float gain = 1.0f);
 };
 
-inline int samplesFor(double seconds) { return static_cast<int>(seconds * kSampleRate + 0.5); }
+inline int samplesFor(double seconds) { return static_cast<int>(seconds * sampleRate() + 0.5); }
 inline double noteFrequency(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 // Oscillators: phase in cycles (0..1).

@@ -57,35 +57,6 @@ Image::Image(int width, int height, Color fill) : w_(width), h_(height), px_(sta
     this->fill(fill);
 }
 
-Color Image::get(int x, int y) const {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return Color{};
-    const float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-    if (p[3] <= 0) return Color{0, 0, 0, 0};
-    return Color{p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
-}
-
-void Image::set(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-    float a = clamp01(c.a);
-    p[0] = clamp01(c.r) * a;
-    p[1] = clamp01(c.g) * a;
-    p[2] = clamp01(c.b) * a;
-    p[3] = a;
-}
-
-void Image::blend(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    float a = clamp01(c.a * coverage);
-    if (a <= 0) return;
-    float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-    float k = 1 - a;
-    p[0] = clamp01(c.r) * a + p[0] * k;
-    p[1] = clamp01(c.g) * a + p[1] * k;
-    p[2] = clamp01(c.b) * a + p[2] * k;
-    p[3] = a + p[3] * k;
-}
-
 void Image::fill(Color c) {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) set(x, y, c);
@@ -173,19 +144,29 @@ Image Image::resized(int w, int h) const {
         }
         return out;
     }
+    // Bilinear: the source columns and weights of each target column are the same on every row.
+    std::vector<int> xs0(static_cast<size_t>(w)), xs1(static_cast<size_t>(w));
+    std::vector<float> txs(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) {
+        float fx = (i + 0.5f) * w_ / w - 0.5f;
+        xs0[static_cast<size_t>(i)] = std::clamp(static_cast<int>(std::floor(fx)), 0, w_ - 1);
+        xs1[static_cast<size_t>(i)] = std::min(xs0[static_cast<size_t>(i)] + 1, w_ - 1);
+        txs[static_cast<size_t>(i)] = clamp01(fx - std::floor(fx));
+    }
     for (int j = 0; j < h; ++j) {
         float fy = (j + 0.5f) * h_ / h - 0.5f;
         int y0 = std::clamp(static_cast<int>(std::floor(fy)), 0, h_ - 1), y1 = std::min(y0 + 1, h_ - 1);
         float ty = clamp01(fy - std::floor(fy));
+        const float* row0 = &px_[static_cast<size_t>(y0) * w_ * 4];
+        const float* row1 = &px_[static_cast<size_t>(y1) * w_ * 4];
+        float* dst = &out.px_[static_cast<size_t>(j) * w * 4];
         for (int i = 0; i < w; ++i) {
-            float fx = (i + 0.5f) * w_ / w - 0.5f;
-            int x0 = std::clamp(static_cast<int>(std::floor(fx)), 0, w_ - 1), x1 = std::min(x0 + 1, w_ - 1);
-            float tx = clamp01(fx - std::floor(fx));
-            for (int k = 0; k < 4; ++k) {
-                float a = px_[(static_cast<size_t>(y0) * w_ + x0) * 4 + k], b = px_[(static_cast<size_t>(y0) * w_ + x1) * 4 + k];
-                float c = px_[(static_cast<size_t>(y1) * w_ + x0) * 4 + k], d = px_[(static_cast<size_t>(y1) * w_ + x1) * 4 + k];
-                out.px_[(static_cast<size_t>(j) * w + i) * 4 + k] = (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
-            }
+            const float* a = row0 + xs0[static_cast<size_t>(i)] * 4;
+            const float* b = row0 + xs1[static_cast<size_t>(i)] * 4;
+            const float* c = row1 + xs0[static_cast<size_t>(i)] * 4;
+            const float* d = row1 + xs1[static_cast<size_t>(i)] * 4;
+            float tx = txs[static_cast<size_t>(i)];
+            for (int k = 0; k < 4; ++k) dst[i * 4 + k] = (a[k] + (b[k] - a[k]) * tx) * (1 - ty) + (c[k] + (d[k] - c[k]) * tx) * ty;
         }
     }
     return out;

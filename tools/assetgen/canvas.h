@@ -31,10 +31,34 @@ public:
     int height() const { return h_; }
     bool empty() const { return w_ == 0 || h_ == 0; }
 
-    Color get(int x, int y) const;  // straight colour; transparent outside
-    void set(int x, int y, Color c);
+    // Straight colour; transparent outside.
+    Color get(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return Color{};
+        const float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+        if (p[3] <= 0) return Color{0, 0, 0, 0};
+        return Color{p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+    }
+    void set(int x, int y, Color c) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+        float a = unit(c.a);
+        p[0] = unit(c.r) * a;
+        p[1] = unit(c.g) * a;
+        p[2] = unit(c.b) * a;
+        p[3] = a;
+    }
     // Composites `c` over the pixel with the given coverage (0..1).
-    void blend(int x, int y, Color c, float coverage = 1.0f);
+    void blend(int x, int y, Color c, float coverage = 1.0f) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        float a = unit(c.a * coverage);
+        if (a <= 0) return;
+        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+        float k = 1 - a;
+        p[0] = unit(c.r) * a + p[0] * k;
+        p[1] = unit(c.g) * a + p[1] * k;
+        p[2] = unit(c.b) * a + p[2] * k;
+        p[3] = a + p[3] * k;
+    }
     void fill(Color c);
     void fillRect(int x, int y, int w, int h, Color c);
 
@@ -55,6 +79,7 @@ public:
     std::vector<float>& data() { return px_; }
 
 private:
+    static float unit(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
     int w_ = 0, h_ = 0;
     std::vector<float> px_;  // premultiplied r, g, b, a per pixel
 };

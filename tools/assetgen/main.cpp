@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,8 +102,20 @@ int main(int argc, char** argv) {
         double total = 0;
         for (double s : jobSeconds) total += s;
         std::printf("murk_assetgen: %.2f s of work\n", total);
-        for (size_t i = 0; i < std::min<size_t>(order.size(), 25); ++i)
+        for (size_t i = 0; i < std::min<size_t>(order.size(), 15); ++i)
             std::printf("  %7.3f s  %s\n", jobSeconds[order[i]], jobs[order[i]]->name.c_str());
+        // And by folder, the costliest first.
+        std::map<std::string, double> byFolder;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            const std::string& name = jobs[i]->name;
+            size_t slash = name.find_last_of('/');
+            byFolder[slash == std::string::npos ? std::string(".") : name.substr(0, slash)] += jobSeconds[i];
+        }
+        std::vector<std::pair<double, std::string>> folders;
+        for (const auto& [folder, seconds] : byFolder) folders.emplace_back(seconds, folder);
+        std::sort(folders.rbegin(), folders.rend());
+        for (size_t i = 0; i < std::min<size_t>(folders.size(), 12); ++i)
+            std::printf("  %7.3f s  %s/\n", folders[i].first, folders[i].second.c_str());
     }
     std::vector<std::string> errors = output.errors();
     for (const std::string& e : errors) std::fprintf(stderr, "murk_assetgen: %s\n", e.c_str());

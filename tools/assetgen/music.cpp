@@ -1,4 +1,4 @@
-// Music: short synthesised pieces in the dungeon's moods. A loop is rendered with every note and
+// Music: short synthesised pieces in the dungeon's moods, made at 22.05 kHz. A loop is rendered with every note and
 // echo that runs past its end folded back onto its start, so it repeats without a seam; an
 // opening is a few bars in the same key and tempo that lead into its loop.
 
@@ -12,17 +12,21 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace gen {
 
 namespace {
 
+constexpr int kMusicRate = 22050;
+
 // ---- instruments: each renders one note of frequency f lasting `dur` seconds (plus its release)
 
 enum class Inst { Pluck, Harp, Bell, Pad, Strings, Flute, Organ, Choir, Brass, Bass, PluckBass, Marimba };
 
 Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
+    const double rate = sampleRate();
     Wave w;
     double release = 0.3;
     switch (inst) {
@@ -40,7 +44,7 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
         case Inst::Harp:
         case Inst::PluckBass: {
             // Karplus-Strong string; the harp is softer and rings longer.
-            int period = std::max(2, static_cast<int>(std::lround(kSampleRate / f)));
+            int period = std::max(2, static_cast<int>(std::lround(rate / f)));
             std::vector<float> line(static_cast<size_t>(period));
             Svf shape;
             shape.set(inst == Inst::Harp ? 2500 : 5000, 0.7);
@@ -64,11 +68,11 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             double ratio = inst == Inst::Bell ? 3.5 : 4.0, index = inst == Inst::Bell ? 3.0 : 1.8;
             double tau = inst == Inst::Bell ? 1.2 : 0.35;
             // Both decays advance by a constant factor per sample.
-            double envDecay = std::exp(-1.0 / (tau * kSampleRate)), indexDecay = std::exp(-1.0 / (tau * 0.4 * kSampleRate));
+            double envDecay = std::exp(-1.0 / (tau * rate)), indexDecay = std::exp(-1.0 / (tau * 0.4 * rate));
             double env = 1.0;
             int attack = samplesFor(0.002);
             for (int i = 0; i < n; ++i) {
-                double t = static_cast<double>(i) / kSampleRate;
+                double t = static_cast<double>(i) / rate;
                 double mod = sineAt(f * ratio * t) * index / 6.283185307;
                 double a = i < attack ? static_cast<double>(i) / attack : env;
                 if (i >= attack) env *= envDecay;
@@ -86,11 +90,11 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             double attack = inst == Inst::Pad ? 0.5 : inst == Inst::Strings ? 0.15 : 0.04;
             Adsr envelope(attack, 0.4, 0.75, release, dur);
             for (int i = 0; i < n; ++i) {
-                double t = static_cast<double>(i) / kSampleRate;
+                double t = static_cast<double>(i) / rate;
                 double vib = 1 + (inst == Inst::Strings ? 0.004 * sineAt(5.5 * t) : 0);
                 float x = 0;
                 for (int k = 0; k < 3; ++k) {
-                    double dt = f * detune[k] * vib / kSampleRate;
+                    double dt = f * detune[k] * vib / rate;
                     phases[k] += dt;
                     x += sawAt(phases[k], dt);
                 }
@@ -107,9 +111,9 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             double phase = 0;
             Adsr envelope(0.06, 0.3, 0.85, 0.15, dur);
             for (int i = 0; i < n; ++i) {
-                double t = static_cast<double>(i) / kSampleRate;
+                double t = static_cast<double>(i) / rate;
                 double vib = 1 + 0.005 * sineAt(5 * t) * std::min(1.0, t * 3);
-                phase += f * vib / kSampleRate;
+                phase += f * vib / rate;
                 float env = envelope.next();
                 float x = sineAt(phase) + 0.25f * sineAt(phase * 2) + 0.08f * sineAt(phase * 3) + 0.12f * breath.band(noise.next());
                 w.s[static_cast<size_t>(i)] = x * env * vel * 0.8f;
@@ -120,7 +124,7 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             double phase = 0;
             Adsr envelope(0.02, 0.2, 0.9, 0.12, dur);
             for (int i = 0; i < n; ++i) {
-                phase += f / kSampleRate;
+                phase += f / rate;
                 float env = envelope.next();
                 float x = sineAt(phase) + 0.5f * sineAt(phase * 2) + 0.3f * sineAt(phase * 3) + 0.15f * sineAt(phase * 4);
                 w.s[static_cast<size_t>(i)] = x * env * vel * 0.5f;
@@ -134,9 +138,9 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             double phase = 0;
             Adsr envelope(0.3, 0.4, 0.85, release, dur);
             for (int i = 0; i < n; ++i) {
-                double t = static_cast<double>(i) / kSampleRate;
+                double t = static_cast<double>(i) / rate;
                 double vib = 1 + 0.006 * sineAt(5.3 * t + static_cast<double>(seed % 7) / 6.2832);
-                double dt = f * vib / kSampleRate;
+                double dt = f * vib / rate;
                 phase += dt;
                 float x = sawAt(phase, dt) + 0.05f * noise.next();
                 float env = envelope.next();
@@ -150,7 +154,7 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
             double phase = 0;
             Adsr envelope(0.01, 0.25, 0.7, 0.1, dur);
             for (int i = 0; i < n; ++i) {
-                double dt = f / kSampleRate;
+                double dt = f / rate;
                 phase += dt;
                 float env = envelope.next();
                 float x = sineAt(phase) * 0.8f + filter.low(sawAt(phase, dt)) * 0.5f;
@@ -165,19 +169,20 @@ Wave renderNote(Inst inst, double f, double dur, float vel, uint64_t seed) {
 enum class Drum { Kick, Snare, Hat, Tom, Frame, Shaker, Clank };
 
 Wave renderDrum(Drum d, float vel, uint64_t seed) {
+    const double rate = sampleRate();
     Wave w;
     Noise noise(seed);
     Svf f;
     auto fill = [&](double dur, const std::function<float(double)>& fn) {
         int n = samplesFor(dur);
         w.resize(n);
-        for (int i = 0; i < n; ++i) w.s[static_cast<size_t>(i)] = fn(static_cast<double>(i) / kSampleRate) * vel;
+        for (int i = 0; i < n; ++i) w.s[static_cast<size_t>(i)] = fn(static_cast<double>(i) / rate) * vel;
     };
     switch (d) {
         case Drum::Kick: {
             double phase = 0;
             fill(0.4, [&](double t) {
-                phase += (45 + 90 * std::exp(-t * 30)) / kSampleRate;
+                phase += (45 + 90 * std::exp(-t * 30)) / rate;
                 return sineAt(phase) * pluckEnvelope(t, 0.002, 0.12);
             });
             break;
@@ -195,7 +200,7 @@ Wave renderDrum(Drum d, float vel, uint64_t seed) {
         case Drum::Tom: {
             double phase = 0;
             fill(0.45, [&](double t) {
-                phase += (90 + 40 * std::exp(-t * 12)) / kSampleRate;
+                phase += (90 + 40 * std::exp(-t * 12)) / rate;
                 return sineAt(phase) * pluckEnvelope(t, 0.002, 0.16);
             });
             break;
@@ -204,7 +209,7 @@ Wave renderDrum(Drum d, float vel, uint64_t seed) {
             double phase = 0;
             f.set(600, 1.0);
             fill(0.35, [&](double t) {
-                phase += (110 + 30 * std::exp(-t * 20)) / kSampleRate;
+                phase += (110 + 30 * std::exp(-t * 20)) / rate;
                 return (sineAt(phase) * 0.8f + f.band(noise.next()) * 0.5f) * pluckEnvelope(t, 0.001, 0.09);
             });
             break;
@@ -431,31 +436,36 @@ Wave render(const Score& sc, uint64_t seed, bool loop, const Style& st) {
     Wave out;
     out.resize(length);
     uint64_t k = 0;
-    // Each drum is rendered once and scaled by the hit's velocity.
+    // Each drum, and each note of a given instrument, pitch and length, is rendered once at full
+    // velocity and scaled by every hit's velocity (every instrument is linear in it).
     std::map<int, Wave> drums;
+    std::map<std::tuple<int, long, int>, Wave> notes;
     for (const Score::Note& n : sc.notes) {
-        Wave w;
+        const Wave* w = nullptr;
+        float gain = n.vel;
         if (n.drum) {
             auto it = drums.find(static_cast<int>(n.kind));
             if (it == drums.end()) it = drums.emplace(static_cast<int>(n.kind), renderDrum(n.kind, 1.0f, seed + static_cast<int>(n.kind))).first;
-            w = it->second;
-            for (float& v : w.s) v *= n.vel * st.drumGain;
-            ++k;
+            w = &it->second;
+            gain *= st.drumGain;
         } else {
-            w = renderNote(n.inst, noteFrequency(n.midi), n.dur, n.vel, seed + ++k);
+            std::tuple<int, long, int> key{static_cast<int>(n.inst), std::lround(n.midi * 100), samplesFor(n.dur)};
+            auto it = notes.find(key);
+            if (it == notes.end()) it = notes.emplace(key, renderNote(n.inst, noteFrequency(n.midi), n.dur, 1.0f, seed + ++k)).first;
+            w = &it->second;
         }
         int at = samplesFor(n.start);
-        if (!loop) {
-            out.add(w, at);
-            continue;
-        }
-        // What rings past the end of a loop sounds at its start.
-        for (int i = 0; i < w.size();) {
-            int pos = (at + i) % length;
-            int run = std::min(w.size() - i, length - pos);
+        // Unless the piece plays once, what rings past the end of a loop sounds at its start.
+        for (int i = 0; i < w->size();) {
+            int pos = loop ? (at + i) % length : at + i;
+            if (pos >= length) {
+                out.resize(pos + w->size() - i);
+                length = out.size();
+            }
+            int run = std::min(w->size() - i, length - pos);
             float* dst = &out.s[static_cast<size_t>(pos)];
-            const float* src = &w.s[static_cast<size_t>(i)];
-            for (int k = 0; k < run; ++k) dst[k] += src[k];
+            const float* src = &w->s[static_cast<size_t>(i)];
+            for (int j = 0; j < run; ++j) dst[j] += src[j] * gain;
             i += run;
         }
     }
@@ -596,6 +606,7 @@ std::string moodOf(const std::string& path) {
 
 void addLoop(Catalogue& cat, const std::string& path) {
     cat.add(path, [path](Output& out) {
+        RateScope rate(kMusicRate);
         std::string mood = moodOf(path);
         out.write(path, encodeOgg(makeLoop(styleFor(mood), hashString(mood)), 0.1f));
     }, 30);
@@ -604,6 +615,7 @@ void addLoop(Catalogue& cat, const std::string& path) {
 // An opening lasts about four seconds: one bar of a slow tune, two of a quick one.
 void addOpening(Catalogue& cat, const std::string& path) {
     cat.add(path, [path](Output& out) {
+        RateScope rate(kMusicRate);
         std::string mood = moodOf(path);
         Style st = styleFor(mood);
         int bars = std::max(1, static_cast<int>(std::lround(4.0 / (60.0 / st.tempo * st.beats))));
@@ -632,6 +644,7 @@ void addMusicAssets(Catalogue& cat, const Context& ctx) {
     addLoop(cat, "tunes/brawl-repeat.ogg");
     // Played once: a short piece whose last notes ring out.
     cat.add("tunes/orb-unlooped.ogg", [](Output& out) {
+        RateScope rate(kMusicRate);
         Style st = styleFor("orb");
         Score sc = compose(st, hashString("orb"), barsFor(st, st.seconds), false);
         Wave w = render(sc, hashString("orb"), false, st);

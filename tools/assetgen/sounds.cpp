@@ -27,9 +27,9 @@ Wave tone(double f0, double f1, double dur, Osc osc, double attack, double tau, 
     w.resize(n);
     double phase = 0;
     for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
+        double t = static_cast<double>(i) / sampleRate();
         double f = f0 * std::pow(f1 / f0, t / dur);
-        double dt = f / kSampleRate;
+        double dt = f / sampleRate();
         float v = 0;
         switch (osc) {
             case Osc::Sine: v = sineAt(phase); break;
@@ -54,7 +54,7 @@ Wave noise(double dur, double c0, double c1, Filter kind, double q, double attac
     Noise src(seed);
     Svf f;
     for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
+        double t = static_cast<double>(i) / sampleRate();
         f.set(c0 * std::pow(c1 / c0, t / dur), q);
         float x = src.next(), l, b, h;
         f.process(x, &l, &b, &h);
@@ -90,10 +90,10 @@ Wave bell(double f, double dur, double tau, float gain = 1.0f, double brightness
     w.resize(n);
     for (int k = 0; k < 5; ++k) {
         double fk = f * ratios[k];
-        if (fk > kSampleRate * 0.45) continue;
+        if (fk > sampleRate() * 0.45) continue;
         double wk = weights[k] * std::pow(brightness, k);
         for (int i = 0; i < n; ++i) {
-            double t = static_cast<double>(i) / kSampleRate;
+            double t = static_cast<double>(i) / sampleRate();
             w.s[static_cast<size_t>(i)] += static_cast<float>(sineAt(fk * t) * wk * pluckEnvelope(t, 0.002, tau / (1 + k * 0.6)));
         }
     }
@@ -106,7 +106,7 @@ Wave pluck(double f, double dur, double damping, uint64_t seed, float gain = 1.0
     Wave w;
     int n = samplesFor(dur);
     w.resize(n);
-    int period = std::max(2, static_cast<int>(kSampleRate / f));
+    int period = std::max(2, static_cast<int>(sampleRate() / f));
     std::vector<float> line(static_cast<size_t>(period));
     Noise src(seed);
     for (float& v : line) v = src.next();
@@ -136,7 +136,7 @@ Wave growl(double f0, double f1, double dur, double formant1, double formant2, d
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / n;
         double f = f0 * std::pow(f1 / f0, t) * (1 + roughness * 0.08 * src.next());
-        double dt = f / kSampleRate;
+        double dt = f / sampleRate();
         phase += dt;
         float x = sawAt(phase, dt) + static_cast<float>(roughness) * 0.4f * src.next();
         float env = static_cast<float>(std::sin(3.14159265 * std::min(1.0, t * 1.4)));
@@ -203,7 +203,7 @@ Wave creak(uint64_t seed, double dur, double pitch) {
     for (int i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / n;
         double fr = (70 + 60 * std::sin(t * 5.0 + std::sin(t * 13.0))) * pitch;
-        double dt = fr / kSampleRate;
+        double dt = fr / sampleRate();
         phase += dt;
         // Stick-slip: a train of clicks through a resonance.
         float x = sawAt(phase, dt) * 0.7f + 0.3f * src.next();
@@ -279,7 +279,7 @@ Wave zap(uint64_t seed, double dur) {
     Noise src(seed);
     for (int i = 0; i < w.size(); ++i) {
         if (i % 400 == 0) f = rng.range(200, 2400);
-        double dt = f / kSampleRate;
+        double dt = f / sampleRate();
         phase += dt;
         double t = static_cast<double>(i) / w.size();
         w.s[static_cast<size_t>(i)] = (squareAt(phase, dt) * 0.6f + src.next() * 0.4f) * static_cast<float>(1 - t);
@@ -308,9 +308,9 @@ Wave choir(const std::vector<int>& midi, double dur, uint64_t seed) {
         double f = noteFrequency(midi[v]);
         double phase = 0;
         for (int i = 0; i < n; ++i) {
-            double t = static_cast<double>(i) / kSampleRate;
+            double t = static_cast<double>(i) / sampleRate();
             double vib = 1 + 0.006 * std::sin(6.283 * 5.2 * t + v);
-            double dt = f * vib / kSampleRate;
+            double dt = f * vib / sampleRate();
             phase += dt;
             float x = sawAt(phase, dt) + 0.05f * src.next();
             float env = adsr(t, 0.25, 0.4, 0.8, 0.4, dur - 0.45);
