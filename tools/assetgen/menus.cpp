@@ -102,7 +102,7 @@ Image cornerButton(const std::string& label, bool forward, int state) {
 }
 
 Image difficultyPanel() {
-    const int w = 596, h = 400;
+    const int w = 596, h = 424;
     Image img = panel(w, h, 72, PanelFill::Parchment, 9, 12);
     struct Row {
         const char* name;
@@ -202,7 +202,7 @@ Image startupBackground() {
     sub.bold = false;
     drawTextCentred(img, "Choose Thy Configuration Wisely", 320, 132, sub);
     // A small view of the fortress above the controls.
-    Image view = paintFortress(640, 400, 101).crop(160, 110, 320, 140);
+    Image view = paintFortress(640, 400, 101).crop(160, 122, 320, 140);
     inset(img, 156, 150, 328, 148, 4);
     img.draw(view, 160, 154);
     TextStyle label = buttonLabel(15, 0);
@@ -274,18 +274,20 @@ Image skillFrame(bool glow) {
     return img;
 }
 
+// Plain parchment: the skill's name (centred 174 pixels from the left edge, in a large font) can
+// run up to the description, which starts 302 pixels in.
 Image skillInfoPanel() {
     const int w = 780, h = 112;
-    Image img = panel(w, h, 81, PanelFill::Parchment, 7, 10);
-    fillShape(img, rect(170, 14, 2, h - 28.0f), rgb(0x5a3a18, 0.5f));
-    return img;
+    return panel(w, h, 81, PanelFill::Parchment, 7, 10);
 }
 
+// The game writes the number of picks left in its 32-point font centred on x = 276, the top of
+// the line at y = 14: the digits sit in the well around (276, 32).
 Image skillsRemainingPanel() {
-    Image img = panel(320, 40, 82, PanelFill::Slate, 5, 8);
+    Image img = panel(320, 60, 82, PanelFill::Slate, 5, 8);
     TextStyle st = buttonLabel(16, 0);
-    drawTextAt(img, "Skills left to choose", 18, 11, st);
-    inset(img, 256, 5, 48, 30, 6);
+    drawTextAt(img, "Skills left to choose", 18, 20, st);
+    inset(img, 248, 10, 56, 42, 6);
     return img;
 }
 

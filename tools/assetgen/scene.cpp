@@ -63,9 +63,9 @@ void fortress(Image& img, float cx, float groundY, float size, Color body, Color
     struct Tower {
         float x, w, h;
     };
-    std::vector<Tower> towers = {{0, 0.16f, 1.0f},     {-0.32f, 0.12f, 0.62f}, {0.3f, 0.13f, 0.7f},
-                                 {-0.55f, 0.1f, 0.42f}, {0.55f, 0.1f, 0.45f},  {-0.15f, 0.09f, 0.78f},
-                                 {0.16f, 0.08f, 0.84f}};
+    std::vector<Tower> towers = {{0, 0.16f, 0.76f},    {-0.32f, 0.12f, 0.48f}, {0.3f, 0.13f, 0.54f},
+                                 {-0.55f, 0.1f, 0.34f}, {0.55f, 0.1f, 0.36f},  {-0.15f, 0.09f, 0.6f},
+                                 {0.16f, 0.08f, 0.64f}};
     Image& layer = img;
     // Curtain wall.
     fillShape(layer, rect(cx - size * 0.62f, groundY - size * 0.3f, size * 1.24f, size * 0.3f), body);
@@ -194,7 +194,7 @@ Image paintFortress(int w, int h, uint32_t seed) {
         ridge(c, cy + 70 * u, 90 * u, W * 0.2f, rgb(0x3a2030), seed + 1, 1.6f);
         mist(c, cy + 10 * u, cy + 100 * u, rgb(0xb06a4a, 0.35f), seed + 2);
         ridge(c, cy + 120 * u, 60 * u, W * 0.15f, rgb(0x24141e), seed + 3, 1.4f);
-        float castleX = cx - 70 * u, ground = cy + 10 * u;
+        float castleX = cx - 70 * u, ground = cy + 45 * u;  // the spires stay clear of the title
         crag(c, castleX, ground - 4 * u, 190 * u, rgb(0x1d1519), seed + 4);
         fortress(c, castleX, ground, 150 * u, rgb(0x0e0a10), rgb(0xffb347), seed + 5, false);
         caveMouth(c, castleX, cy + 190 * u, 64 * u, 70 * u, rgb(0x5cff8a));
@@ -225,7 +225,7 @@ Image paintDawn(int w, int h, uint32_t seed) {
         ridge(c, cy + 80 * u, 90 * u, W * 0.2f, rgb(0x8a6a7a), seed + 1, 1.6f);
         mist(c, cy + 10 * u, cy + 110 * u, rgb(0xffe6c0, 0.45f), seed + 2);
         ridge(c, cy + 130 * u, 60 * u, W * 0.15f, rgb(0x5a4658), seed + 3, 1.4f);
-        float castleX = cx - 70 * u, ground = cy + 10 * u;
+        float castleX = cx - 70 * u, ground = cy + 45 * u;  // the spires stay clear of the title
         crag(c, castleX, ground - 4 * u, 190 * u, rgb(0x4a3840), seed + 4);
         fortress(c, castleX, ground, 150 * u, rgb(0x2a1e24), rgb(0xffe8a0), seed + 5, true);
         mist(c, cy + 160 * u, H, rgb(0xd8e0c8, 0.4f), seed + 6);
