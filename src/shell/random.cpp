@@ -67,10 +67,15 @@ float randomGaussian(float mean, float stddev) {
     do {
         x1 = static_cast<float>(2.0 * randomUnit() - 1.0);
         x2 = static_cast<float>(2.0 * randomUnit() - 1.0);
-        w = x1 * x1 + x2 * x2;
-    } while (w >= 1.0f);
-    w = std::sqrt((-2.0f * std::log(w)) / w);
+    } while (!polarGaussianScale(x1, x2, w));
     g_gaussianSpare = x2 * w;
     g_gaussianHasSpare = true;
     return (x1 * w) * stddev + mean;
+}
+
+bool polarGaussianScale(float x1, float x2, float& scale) {
+    const float w = x1 * x1 + x2 * x2;
+    if (w >= 1.0f || w == 0.0f) return false;
+    scale = std::sqrt((-2.0f * std::log(w)) / w);
+    return true;
 }

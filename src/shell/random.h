@@ -35,6 +35,10 @@ bool oneChanceIn(unsigned n);
 // mean + stddev * a standard normal value (polar Box-Muller in single precision, the second
 // value of each pair kept unscaled for the next call).
 float randomGaussian(float mean, float stddev);
+// The polar method's accept step for a pair drawn in [-1, 1]: false outside the unit circle and
+// at its centre (where the scale would divide by zero); otherwise true with `scale` set to
+// sqrt(-2 ln w / w), w being the pair's squared length.
+bool polarGaussianScale(float x1, float x2, float& scale);
 
 // The standard library's classic shuffle, driven by gameRand() instead of the platform's rand().
 template <class RandomIt>

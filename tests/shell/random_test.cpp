@@ -133,6 +133,29 @@ TEST(Random, GaussianHasTheAskedMeanAndSpread) {
     EXPECT_NEAR(spread, 1.5, 0.03);
 }
 
+TEST(Random, GaussianRejectsAPairAtTheCentreInsteadOfDividingByZero) {
+    struct Case {
+        float x1, x2;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, false},   // w == 0: the scale would divide by zero
+        {1.0f, 0.0f, false},   // on the circle
+        {0.8f, 0.7f, false},   // outside it
+        {0.6f, 0.0f, true},
+        {-0.3f, 0.4f, true},
+        {1.0e-23f, 0.0f, false},  // squares to 0 in single precision
+    };
+    for (const Case& c : cases) {
+        float scale = -1.0f;
+        EXPECT_EQ(polarGaussianScale(c.x1, c.x2, scale), c.accepted) << c.x1 << ", " << c.x2;
+        if (!c.accepted) continue;
+        const float w = c.x1 * c.x1 + c.x2 * c.x2;
+        EXPECT_TRUE(std::isfinite(scale));
+        EXPECT_FLOAT_EQ(scale, std::sqrt(-2.0f * std::log(w) / w));
+    }
+}
+
 TEST(Random, ShuffleIsAPermutationDrivenByTheGameGenerator) {
     std::vector<int> v(20);
     std::iota(v.begin(), v.end(), 0);
