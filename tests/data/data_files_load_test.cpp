@@ -14,9 +14,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -26,25 +23,9 @@ bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void listFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-    DIR* dir = opendir((root + "/" + relative).c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string rel = relative.empty() ? name : relative + "/" + name;
-        struct stat st;
-        if (stat((root + "/" + rel).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) listFiles(root, rel, out);
-        else out.push_back(rel);
-    }
-    closedir(dir);
-}
-
 std::vector<std::string> dataFilesEndingIn(const std::vector<std::string>& extensions) {
-    std::vector<std::string> all, out;
-    listFiles(testsupport::builtDataFolder(), "", all);
-    for (const std::string& f : all)
+    std::vector<std::string> out;
+    for (const std::string& f : testsupport::filesBelow(testsupport::builtDataFolder()))
         for (const std::string& ext : extensions)
             if (endsWith(f, ext)) out.push_back(f);
     return out;

@@ -10,7 +10,6 @@
 #include <expat.h>
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -43,26 +42,10 @@ bool inDataFolder(const std::string& s) {
     return false;
 }
 
-void listFiles(const std::string& root, const std::string& relative, std::set<std::string>& out) {
-    DIR* dir = opendir((root + "/" + relative).c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string rel = relative.empty() ? name : relative + "/" + name;
-        struct stat st;
-        if (stat((root + "/" + rel).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) listFiles(root, rel, out);
-        else out.insert(rel);
-    }
-    closedir(dir);
-}
-
 const std::set<std::string>& dataFiles() {
     static std::set<std::string> files = [] {
-        std::set<std::string> f;
-        listFiles(testsupport::builtDataFolder(), "", f);
-        return f;
+        std::vector<std::string> f = testsupport::filesBelow(testsupport::builtDataFolder());
+        return std::set<std::string>(f.begin(), f.end());
     }();
     return files;
 }
@@ -107,21 +90,6 @@ bool present(const std::string& name) {
 }
 
 // ---- names in the code
-
-void collectSources(const std::string& folder, std::vector<std::string>& out) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* e = readdir(dir)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        std::string path = folder + "/" + name;
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) collectSources(path, out);
-        else if (endsWith(name, ".cpp") || endsWith(name, ".h")) out.push_back(path);
-    }
-    closedir(dir);
-}
 
 // The string literals of a source file (adjacent literals are not joined: data names are written
 // whole).
@@ -213,8 +181,7 @@ TEST(DataPaths, ExpandingTheListSyntax) {
 }
 
 TEST(DataPaths, EveryNameInTheCodeExists) {
-    std::vector<std::string> sources;
-    collectSources(testsupport::sourceFolder() + "/src", sources);
+    std::vector<std::string> sources = testsupport::gameSourceFiles();
     ASSERT_FALSE(sources.empty());
     std::vector<std::string> missing;
     for (const std::string& file : sources) {

@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <set>
 
 namespace {
@@ -59,31 +56,6 @@ protected:
     testsupport::TempDir dir_;
     std::unique_ptr<testsupport::ScopedCwd> cwd_;
 };
-
-std::set<std::string> soundNamesInSource() {
-    const std::regex call(R"re(playSound\s*\(\s*"([^"]*)"\s*\))re");
-    std::set<std::string> names;
-    std::vector<std::string> folders = {testsupport::sourceFolder() + "/src"};
-    while (!folders.empty()) {
-        std::string folder = folders.back();
-        folders.pop_back();
-        DIR* dir = opendir(folder.c_str());
-        if (!dir) continue;
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            std::string path = folder + "/" + name;
-            if (entry->d_type == DT_DIR) {
-                folders.push_back(path);
-                continue;
-            }
-            std::string text = testsupport::readFile(path);
-            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) names.insert((*it)[1]);
-        }
-        closedir(dir);
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -262,6 +234,6 @@ TEST(Sound, DefaultDatabaseNamesEverySoundTheGamePlays) {
         "crushing", "slashing", "piercing", "conflagratory", "toxic", "righteous", "necromantic", "putrifying",
         "aetherial",
     };
-    for (const std::string& n : soundNamesInSource()) names.insert(n);
+    for (const std::string& n : testsupport::literalArgumentsInSource("playSound")) names.insert(n);
     for (const std::string& name : names) EXPECT_EQ(g_soundEffects.count(name), 1u) << "\"" << name << "\" is not in game/soundfx.xml";
 }

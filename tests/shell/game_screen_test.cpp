@@ -117,11 +117,6 @@ TEST_F(GameScreenFrame, EndFrameAdvancesAnimationsOnAndAroundTheScreenOnly) {
 
 namespace {
 
-void fillRect(SDL_Surface* s, int x, int y, int w, int h, Uint32 rgb) {
-    SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
-    SDL_FillRect(s, &r, SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
-}
-
 SDL_Surface* solid(int w, int h, Uint32 rgb) {
     SDL_Surface* s = testsupport::makeSurface(w, h);
     testsupport::fillRgb(s, rgb);

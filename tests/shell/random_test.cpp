@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <dirent.h>
 #include <fstream>
 #include <numeric>
 #include <regex>
@@ -177,32 +176,18 @@ TEST(Random, ShuffleIsAPermutationDrivenByTheGameGenerator) {
 // The formulas divide by fixed numbers that assume 0..32767; the platform's rand() goes to 2^31.
 TEST(Random, NoGameCodeCallsThePlatformGenerator) {
     const std::regex platformCall(R"((^|[^A-Za-z0-9_.>])(std::)?s?rand\s*\(|random_shuffle)");
+    std::vector<std::string> sources = testsupport::gameSourceFiles();
+    ASSERT_FALSE(sources.empty());
     std::vector<std::string> offenders;
-    std::vector<std::string> folders = {testsupport::sourceFolder() + "/src"};
-    while (!folders.empty()) {
-        std::string folder = folders.back();
-        folders.pop_back();
-        DIR* dir = opendir(folder.c_str());
-        ASSERT_NE(dir, nullptr) << folder;
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            std::string path = folder + "/" + name;
-            if (entry->d_type == DT_DIR) {
-                folders.push_back(path);
-                continue;
-            }
-            if (name.size() < 3 || (name.substr(name.size() - 2) != ".h" && name.substr(name.size() - 4) != ".cpp")) continue;
-            std::ifstream in(path);
-            std::string line;
-            int number = 0;
-            while (std::getline(in, line)) {
-                ++number;
-                std::string code = line.substr(0, line.find("//"));
-                if (std::regex_search(code, platformCall)) offenders.push_back(path + ":" + std::to_string(number) + ": " + line);
-            }
+    for (const std::string& path : sources) {
+        std::ifstream in(path);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::string code = line.substr(0, line.find("//"));
+            if (std::regex_search(code, platformCall)) offenders.push_back(path + ":" + std::to_string(number) + ": " + line);
         }
-        closedir(dir);
     }
     std::ostringstream report;
     for (const std::string& o : offenders) report << o << "\n";

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <physfs.h>
 
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <set>
 
 namespace {
@@ -57,32 +55,6 @@ const char* const kPositiveInts[] = {
     "herring divider", "burn scale", "burn max", "entropy max", "entropy scale", "monster hurt anim time",
     "corpse time", "maximum additional treasures", "groats per level",
 };
-
-// Names read by literal anywhere in the game's code.
-std::set<std::string> tweakNamesInSource() {
-    const std::regex call(R"re(getTweak(Int|Float)\s*\(\s*"([^"]*)"\s*\))re");
-    std::set<std::string> names;
-    std::vector<std::string> folders = {testsupport::sourceFolder() + "/src"};
-    while (!folders.empty()) {
-        std::string folder = folders.back();
-        folders.pop_back();
-        DIR* dir = opendir(folder.c_str());
-        if (!dir) continue;
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            std::string path = folder + "/" + name;
-            if (entry->d_type == DT_DIR) {
-                folders.push_back(path);
-                continue;
-            }
-            std::string text = testsupport::readFile(path);
-            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) names.insert((*it)[2]);
-        }
-        closedir(dir);
-    }
-    return names;
-}
 
 }  // namespace
 
@@ -162,7 +134,7 @@ TEST_F(FreshTweaks, DefaultDatabaseHoldsEveryNameTheGameReadsForEveryDifficulty)
 
     std::set<std::string> names(std::begin(kIntNames), std::end(kIntNames));
     names.insert(std::begin(kFloatNames), std::end(kFloatNames));
-    for (const std::string& n : tweakNamesInSource()) names.insert(n);
+    for (const std::string& n : testsupport::literalArgumentsInSource("getTweak(Int|Float)")) names.insert(n);
     for (const std::string& name : names) {
         for (int d = 0; d < 3; ++d) EXPECT_EQ(g_tweakInts[d].count(name), 1u) << "\"" << name << "\" missing on difficulty " << d;
     }

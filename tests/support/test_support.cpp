@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -36,6 +38,25 @@ void removeTree(const std::string& path) {
 
 namespace {
 
+void listFilesBelow(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
+    DIR* dir = opendir((relative.empty() ? root : root + "/" + relative).c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::string rel = relative.empty() ? name : relative + "/" + name;
+        struct stat st;
+        if (stat((root + "/" + rel).c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) listFilesBelow(root, rel, out);
+        else out.push_back(rel);
+    }
+    closedir(dir);
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 std::string tempRoot() {
     const char* root = std::getenv("MURK_TEST_TMP");
     std::string folder = root && *root ? root : "/tmp";
@@ -48,6 +69,35 @@ std::string tempRoot() {
 std::string builtDataFolder() { return MURK_TEST_DATA_DIR; }
 
 std::string sourceFolder() { return MURK_SOURCE_DIR; }
+
+std::vector<std::string> filesBelow(const std::string& root) {
+    std::vector<std::string> files;
+    listFilesBelow(root, "", files);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> gameSourceFiles() {
+    const std::string src = sourceFolder() + "/src";
+    std::vector<std::string> sources;
+    for (const std::string& file : filesBelow(src)) {
+        if (endsWith(file, ".cpp") || endsWith(file, ".h")) sources.push_back(src + "/" + file);
+    }
+    return sources;
+}
+
+std::set<std::string> literalArgumentsInSource(const std::string& function) {
+    const std::regex call("(?:" + function + R"re()\s*\(\s*"([^"]*)"\s*\))re");
+    std::set<std::string> names;
+    for (const std::string& file : gameSourceFiles()) {
+        const std::string text = readFile(file);
+        // The literal is the last group: `function` may hold groups of its own.
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            names.insert((*it)[it->size() - 1]);
+        }
+    }
+    return names;
+}
 
 TempDir::TempDir() {
     std::string pattern = tempRoot() + "/murk-XXXXXX";

@@ -3,7 +3,9 @@
 // data, and the virtual file system mounted on it.
 
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -78,6 +80,14 @@ int runInChildProcess(const std::function<int()>& body, const std::string& outpu
 // Starts scripted input (when it is not on yet) and queues a click on Start of the start-up
 // configuration window, so a whole-program run gets past it.
 void scriptConfigWindowStart();
+
+// Every file below `root` (links followed), as paths relative to it, in name order.
+std::vector<std::string> filesBelow(const std::string& root);
+// The game's own source files (src/**/*.cpp and *.h), as full paths.
+std::vector<std::string> gameSourceFiles();
+// Every string literal that the game's source passes as the only argument of a call to
+// `function` (a regular expression, so "getTweak(Int|Float)" names both).
+std::set<std::string> literalArgumentsInSource(const std::string& function);
 
 void writeFile(const std::string& path, const std::string& bytes);
 void removeTree(const std::string& path);
