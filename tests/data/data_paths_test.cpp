@@ -4,6 +4,7 @@
 // Linux file names are case-sensitive, so "Foo.png" does not stand in for "foo.png".
 
 #include "support/test_support.h"
+#include "xml_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,9 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,42 +141,13 @@ void onStart(void* data, const char* element, const char** attrs) {
 
 void onEnd(void*, const char*) {}
 
-// ---- the list of names built at run time
-
-std::vector<std::string> expand(const std::string& pattern) {
-    size_t open = pattern.find('{');
-    if (open == std::string::npos) return {pattern};
-    size_t close = pattern.find('}', open);
-    std::string inside = pattern.substr(open + 1, close - open - 1);
-    std::string head = pattern.substr(0, open), tail = pattern.substr(close + 1);
-    std::vector<std::string> choices;
-    size_t dots = inside.find("..");
-    if (dots != std::string::npos) {
-        std::string a = inside.substr(0, dots), b = inside.substr(dots + 2);
-        int from = std::stoi(a), to = std::stoi(b);
-        for (int v = from; v <= to; ++v) {
-            std::string s = std::to_string(v);
-            if (a.size() > 1 && a[0] == '0') s = std::string(a.size() > s.size() ? a.size() - s.size() : 0, '0') + s;
-            choices.push_back(s);
-        }
-    } else {
-        std::stringstream ss(inside);
-        std::string item;
-        while (std::getline(ss, item, ',')) choices.push_back(item);
-    }
-    std::vector<std::string> out;
-    for (const std::string& c : choices)
-        for (const std::string& rest : expand(head + c + tail)) out.push_back(rest);
-    return out;
-}
-
 }  // namespace
 
 TEST(DataPaths, ExpandingTheListSyntax) {
-    EXPECT_EQ(expand("a{1..3}.png"), (std::vector<std::string>{"a1.png", "a2.png", "a3.png"}));
-    EXPECT_EQ(expand("s{0000..0002}.png"), (std::vector<std::string>{"s0000.png", "s0001.png", "s0002.png"}));
-    EXPECT_EQ(expand("{x,y}_{0,1}"), (std::vector<std::string>{"x_0", "x_1", "y_0", "y_1"}));
-    EXPECT_EQ(expand("plain.png"), (std::vector<std::string>{"plain.png"}));
+    EXPECT_EQ(gen::expandPattern("a{1..3}.png"), (std::vector<std::string>{"a1.png", "a2.png", "a3.png"}));
+    EXPECT_EQ(gen::expandPattern("s{0000..0002}.png"), (std::vector<std::string>{"s0000.png", "s0001.png", "s0002.png"}));
+    EXPECT_EQ(gen::expandPattern("{x,y}_{0,1}"), (std::vector<std::string>{"x_0", "x_1", "y_0", "y_1"}));
+    EXPECT_EQ(gen::expandPattern("plain.png"), (std::vector<std::string>{"plain.png"}));
 }
 
 TEST(DataPaths, EveryNameInTheCodeExists) {
@@ -226,20 +196,11 @@ TEST(DataPaths, EveryNameInTheDatabasesExists) {
 }
 
 TEST(DataPaths, EveryNameBuiltAtRunTimeExists) {
-    std::ifstream in(testsupport::sourceFolder() + "/tests/data/required_paths.txt");
-    ASSERT_TRUE(in) << "tests/data/required_paths.txt is missing";
-    std::string line;
+    std::vector<std::string> names = gen::requiredDataPaths(testsupport::sourceFolder());
+    ASSERT_FALSE(names.empty()) << "tests/data/required_paths.txt is missing or empty";
     std::vector<std::string> missing;
-    int patterns = 0;
-    while (std::getline(in, line)) {
-        line.erase(0, line.find_first_not_of(" \t"));
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        ++patterns;
-        for (const std::string& name : expand(line))
-            if (!dataFiles().count(name)) missing.push_back(name);
-    }
-    EXPECT_GT(patterns, 0);
+    for (const std::string& name : names)
+        if (!dataFiles().count(name)) missing.push_back(name);
     EXPECT_TRUE(missing.empty()) << "missing from the data folder:\n" << [&] {
         std::string s;
         for (const std::string& m : missing) s += "  " + m + "\n";

@@ -17,10 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace gen {
 
@@ -535,33 +533,6 @@ void addGeneric(Catalogue& cat, const std::string& path) {
     }
 }
 
-std::vector<std::string> expandPattern(const std::string& pattern) {
-    size_t open = pattern.find('{');
-    if (open == std::string::npos) return {pattern};
-    size_t close = pattern.find('}', open);
-    if (close == std::string::npos) return {pattern};
-    std::string inside = pattern.substr(open + 1, close - open - 1), head = pattern.substr(0, open), tail = pattern.substr(close + 1);
-    std::vector<std::string> choices;
-    size_t dots = inside.find("..");
-    if (dots != std::string::npos) {
-        std::string a = inside.substr(0, dots);
-        int from = std::atoi(a.c_str()), to = std::atoi(inside.substr(dots + 2).c_str());
-        for (int v = from; v <= to; ++v) {
-            std::string s = std::to_string(v);
-            if (a.size() > 1 && a[0] == '0' && s.size() < a.size()) s = std::string(a.size() - s.size(), '0') + s;
-            choices.push_back(s);
-        }
-    } else {
-        std::stringstream ss(inside);
-        std::string item;
-        while (std::getline(ss, item, ',')) choices.push_back(item);
-    }
-    std::vector<std::string> out;
-    for (const std::string& c : choices)
-        for (const std::string& rest : expandPattern(head + c + tail)) out.push_back(rest);
-    return out;
-}
-
 }  // namespace
 
 void addDatabaseAssets(Catalogue& cat, const Context& ctx) {
@@ -577,14 +548,7 @@ void addDatabaseAssets(Catalogue& cat, const Context& ctx) {
 }
 
 void addRequiredAssets(Catalogue& cat, const Context& ctx) {
-    std::ifstream in(ctx.sourceDir + "/tests/data/required_paths.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        line.erase(0, line.find_first_not_of(" \t"));
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        for (const std::string& path : expandPattern(line)) addGeneric(cat, path);
-    }
+    for (const std::string& path : requiredDataPaths(ctx.sourceDir)) addGeneric(cat, path);
 }
 
 }  // namespace gen
