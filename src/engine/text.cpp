@@ -40,25 +40,28 @@ int renderLine(int x, int y, const char* text, TTF_Font* font, SDL_Color colour,
 
 bool isWrapSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-int sizeWidth(const std::string& line, TTF_Font* font) {
+struct TextSize {
     int w = 0, h = 0;
-    if (font == nullptr || TTF_SizeText(font, line.c_str(), &w, &h) != 0) return 0;
-    return w;
+};
+
+// The rendered size of a text, 0 x 0 without text or font or when it cannot be measured.
+TextSize measureText(const char* text, TTF_Font* font) {
+    TextSize size;
+    if (text == nullptr || font == nullptr || TTF_SizeText(font, text, &size.w, &size.h) != 0) return TextSize{};
+    return size;
+}
+
+std::vector<std::string> wrapForFont(const char* text, int width, TTF_Font* font) {
+    return wrapTextLines(text, width, [font](const std::string& line) { return textWidth(line.c_str(), font); });
 }
 
 int drawWrapped(const char* text, int x1, int y1, int x2, TTF_Font* font, SDL_Color colour, SDL_Surface* surface,
                 bool centred) {
     if (isBlank(text) || font == nullptr) return 0;
-    std::vector<std::string> lines =
-        wrapTextLines(text, x2 - x1, [font](const std::string& line) { return sizeWidth(line, font); });
     int y = y1;
-    for (const std::string& line : lines) {
-        if (centred) {
-            int left = (x1 + x2) / 2 - sizeWidth(line, font) / 2;
-            y += renderLine(left, y, line.c_str(), font, colour, surface, Align::Left);
-        } else {
-            y += renderLine(x1, y, line.c_str(), font, colour, surface, Align::Left);
-        }
+    for (const std::string& line : wrapForFont(text, x2 - x1, font)) {
+        const int left = centred ? (x1 + x2) / 2 - textWidth(line.c_str(), font) / 2 : x1;
+        y += renderLine(left, y, line.c_str(), font, colour, surface, Align::Left);
     }
     return y - y1;
 }
@@ -127,17 +130,9 @@ void drawTextMediumGoldCentred(int x, int y, const char* text, SDL_Surface* surf
     renderLine(x, y, text, g_fontMedium, kTextGoldCentred, surface, Align::Centre);
 }
 
-int textWidth(const char* text, TTF_Font* font) {
-    int w = 0, h = 0;
-    if (text == nullptr || font == nullptr || TTF_SizeText(font, text, &w, &h) != 0) return 0;
-    return w;
-}
+int textWidth(const char* text, TTF_Font* font) { return measureText(text, font).w; }
 
-int textHeight(const char* text, TTF_Font* font) {
-    int w = 0, h = 0;
-    if (text == nullptr || font == nullptr || TTF_SizeText(font, text, &w, &h) != 0) return 0;
-    return h;
-}
+int textHeight(const char* text, TTF_Font* font) { return measureText(text, font).h; }
 
 void drawMultilineText(int x, int y, const char* text, int style, SDL_Surface* surface) {
     if (isBlank(text) || style < 0 || style > 9) return;
@@ -161,18 +156,14 @@ void drawMultilineText(int x, int y, const char* text, int style, SDL_Surface* s
     std::string line;
     int k = 0;
     for (const char* p = text; *p; ++p) {
-        if (*p == '\n') {
-            drawLine(line, y + k * lineHeight);
-            ++k;
-            line.clear();
-            continue;
-        }
-        if (line.size() == kMaxLine) {
+        // A newline ends the line; a full line ends before the next character.
+        const bool newline = *p == '\n';
+        if (newline || line.size() == kMaxLine) {
             drawLine(line, y + k * lineHeight);
             ++k;
             line.clear();
         }
-        line += *p;
+        if (!newline) line += *p;
     }
     if (!line.empty()) drawLine(line, y + k * lineHeight);
 }
@@ -194,8 +185,6 @@ int measureWrappedTextInBox(const char* text, int x1, int y1, int x2, int y2, TT
 int measureWrappedText(const char* text, TTF_Font* font, int width) {
     if (isBlank(text) || font == nullptr) return 0;
     int height = 0;
-    for (const std::string& line : wrapTextLines(text, width, [font](const std::string& l) { return sizeWidth(l, font); })) {
-        height += textHeight(line.c_str(), font);
-    }
+    for (const std::string& line : wrapForFont(text, width, font)) height += textHeight(line.c_str(), font);
     return height;
 }
