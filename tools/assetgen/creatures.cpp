@@ -344,16 +344,7 @@ Image finish(Image img, const Motion& m, Color tint, float fall) {
             }
         img = squashed;
     }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = img.get(x, y);
-            if (c.a < 0.45f) {
-                img.set(x, y, Color{});
-                continue;
-            }
-            if (tint.a > 0) c = mix(c, withAlpha(tint, 1), tint.a);
-            img.set(x, y, withAlpha(c, 1));
-        }
+    solidify(img, tint);
     (void)m;
     return outlineSprite(img);
 }

@@ -296,6 +296,19 @@ Image anchorProp() {
 
 Image outlineSprite(const Image& img, Color outline) { return outlined(img, outline, 1, 0.5f); }
 
+void solidify(Image& img, Color tint) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            Color c = img.get(x, y);
+            if (c.a < 0.45f) {
+                img.set(x, y, Color{});
+                continue;
+            }
+            if (tint.a > 0) c = mix(c, withAlpha(tint, 1), tint.a);
+            img.set(x, y, withAlpha(c, 1));
+        }
+}
+
 bool isFlatProp(const std::string& name) {
     return has(name, "moss") || has(name, "bone") || (has(name, "cinder") && !has(name, "crate")) || has(name, "rubble") ||
            has(name, "snowdrift");

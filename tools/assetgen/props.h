@@ -12,6 +12,9 @@ namespace gen {
 
 // Finishes a map picture: a one-pixel dark outline around its opaque pixels.
 Image outlineSprite(const Image& img, Color outline = rgb(0x120c08));
+// Binary transparency for the sprite format: pixels of alpha under 0.45 become clear, the rest
+// opaque, washed with `tint` by the tint's alpha.
+void solidify(Image& img, Color tint);
 
 // The decoration a name stands for ("dungeon/breakables/crate.png" -> a crate), at animation
 // time t (0..1, for flames and glows). Unknown names get a pot or a rock chosen by their hash.

@@ -181,6 +181,16 @@ Image drawFigure(int w, int h, View view, const Look& look, const Pose& pose) {
         Pt toe = view == View::Side ? Pt{foot.x + 2.2f * s, foot.y} : foot;
         limb(big, Pt{foot.x, foot.y - 1.2f * s}, toe, 1.7f * s, front ? look.boots : scaled(look.boots, 0.8f));
     };
+    // Facing or turned away, the legs stand straight and lift in turn with the stride.
+    auto standingLegs = [&]() {
+        float liftL = std::max(0.0f, pose.stride) * 2.5f * s, liftR = std::max(0.0f, -pose.stride) * 2.5f * s;
+        for (float side : {-1.0f, 1.0f}) {
+            float lift = side < 0 ? liftL : liftR;
+            Pt h{hip.x + side * 2.2f * s * bw, hip.y - 1 * s};
+            limb(big, h, Pt{h.x, groundY - 1.5f * s - lift}, 2.0f * s * bw, look.trousers);
+            limb(big, Pt{h.x, groundY - 2 * s - lift}, Pt{h.x, groundY - 1 * s - lift}, 2.0f * s, look.boots);
+        }
+    };
     auto arm = [&](Pt shoulder, float sh, float el, bool front, Held held, float weaponAngle) {
         Pt elbow = polar(shoulder, 5.2f * s, sh);
         Pt hand = polar(elbow, 4.8f * s, sh + el);
@@ -218,16 +228,7 @@ Image drawFigure(int w, int h, View view, const Look& look, const Pose& pose) {
         }
         case View::Front: {
             // The legs lift in turn; arms hang at the sides (the weapon hand on the viewer's left).
-            float liftL = std::max(0.0f, pose.stride) * 2.5f * s, liftR = std::max(0.0f, -pose.stride) * 2.5f * s;
-            hip.y += 0;
-            {
-                Pt h0{hip.x - 2.2f * s * bw, hip.y - 1 * s};
-                limb(big, h0, Pt{h0.x, groundY - 1.5f * s - liftL}, 2.0f * s * bw, look.trousers);
-                limb(big, Pt{h0.x, groundY - 2 * s - liftL}, Pt{h0.x, groundY - 1 * s - liftL}, 2.0f * s, look.boots);
-                Pt h1{hip.x + 2.2f * s * bw, hip.y - 1 * s};
-                limb(big, h1, Pt{h1.x, groundY - 1.5f * s - liftR}, 2.0f * s * bw, look.trousers);
-                limb(big, Pt{h1.x, groundY - 2 * s - liftR}, Pt{h1.x, groundY - 1 * s - liftR}, 2.0f * s, look.boots);
-            }
+            standingLegs();
             torso();
             Pt sl{neck.x - shoulderSpread, neck.y + 1.5f * s}, sr{neck.x + shoulderSpread, neck.y + 1.5f * s};
             // In the front view the arms swing sideways: forward angles become outward ones.
@@ -245,13 +246,7 @@ Image drawFigure(int w, int h, View view, const Look& look, const Pose& pose) {
             // The weapon hand is on the viewer's right from behind; drawn first when raised
             // behind the head.
             arm(sr, pose.armFrontShoulder * 0.9f + 8, pose.armFrontElbow * 0.5f, true, pose.held, -pose.weaponAngle + 30);
-            float liftL = std::max(0.0f, pose.stride) * 2.5f * s, liftR = std::max(0.0f, -pose.stride) * 2.5f * s;
-            Pt h0{hip.x - 2.2f * s * bw, hip.y - 1 * s};
-            limb(big, h0, Pt{h0.x, groundY - 1.5f * s - liftL}, 2.0f * s * bw, look.trousers);
-            limb(big, Pt{h0.x, groundY - 2 * s - liftL}, Pt{h0.x, groundY - 1 * s - liftL}, 2.0f * s, look.boots);
-            Pt h1{hip.x + 2.2f * s * bw, hip.y - 1 * s};
-            limb(big, h1, Pt{h1.x, groundY - 1.5f * s - liftR}, 2.0f * s * bw, look.trousers);
-            limb(big, Pt{h1.x, groundY - 2 * s - liftR}, Pt{h1.x, groundY - 1 * s - liftR}, 2.0f * s, look.boots);
+            standingLegs();
             torso();
             cape();
             arm(sl, -pose.armBackShoulder * 0.9f - 8, -pose.armBackElbow * 0.5f, true, pose.heldBack, 0);
@@ -279,17 +274,8 @@ Image drawFigure(int w, int h, View view, const Look& look, const Pose& pose) {
         big = turned;
     }
     Image img = big.resized(w, h);
-    // Binary transparency for the sprite format: solidify, then outline.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Color c = img.get(x, y);
-            if (c.a < 0.45f) {
-                img.set(x, y, Color{});
-                continue;
-            }
-            if (pose.tint.a > 0) c = mix(c, Color{pose.tint.r, pose.tint.g, pose.tint.b, 1}, pose.tint.a);
-            img.set(x, y, withAlpha(c, 1));
-        }
+    // Binary transparency for the sprite format, then the outline.
+    solidify(img, pose.tint);
     Image out = outlineSprite(img);
     if (pose.fade > 0) {
         static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};

@@ -29,6 +29,23 @@ struct Sides {
     bool ul = false, ur = false, dl = false, dr = false;      // inner corners
 };
 
+// A side code: the open sides in capitals ("UDLR"), then after a comma the inner corners ("ul,dr").
+Sides decodeSides(const std::string& code) {
+    Sides s;
+    size_t comma = code.find(',');
+    std::string orth = code.substr(0, comma);
+    s.u = orth.find('U') != std::string::npos;
+    s.d = orth.find('D') != std::string::npos;
+    s.l = orth.find('L') != std::string::npos;
+    s.r = orth.find('R') != std::string::npos;
+    std::string diag = comma == std::string::npos ? "" : code.substr(comma);
+    s.ul = diag.find("ul") != std::string::npos;
+    s.ur = diag.find("ur") != std::string::npos;
+    s.dl = diag.find("dl") != std::string::npos;
+    s.dr = diag.find("dr") != std::string::npos;
+    return s;
+}
+
 // Which neighbours of a wall top are open, by the top's name.
 Sides topSides(const std::string& name) {
     static const std::map<std::string, std::string> table = {
@@ -43,22 +60,8 @@ Sides topSides(const std::string& name) {
         {"top_dia_ur_dr", ",ur,dr"}, {"top_dia_ul_dl", ",ul,dl"}, {"top_dia_dl_dr", ",dl,dr"}, {"top_dia_ul", ",ul"},
         {"top_dia_ur", ",ur"},    {"top_dia_dl", ",dl"},      {"top_dia_dr", ",dr"},    {"top_c", ""},
     };
-    Sides s;
     auto it = table.find(name);
-    if (it == table.end()) return s;
-    const std::string& code = it->second;
-    size_t comma = code.find(',');
-    std::string orth = code.substr(0, comma);
-    s.u = orth.find('U') != std::string::npos;
-    s.d = orth.find('D') != std::string::npos;
-    s.l = orth.find('L') != std::string::npos;
-    s.r = orth.find('R') != std::string::npos;
-    std::string diag = comma == std::string::npos ? "" : code.substr(comma);
-    s.ul = diag.find("ul") != std::string::npos;
-    s.ur = diag.find("ur") != std::string::npos;
-    s.dl = diag.find("dl") != std::string::npos;
-    s.dr = diag.find("dr") != std::string::npos;
-    return s;
+    return it == table.end() ? Sides{} : decodeSides(it->second);
 }
 
 // Which sides of a water square are banks, and which corners hold an inner bank, by name.
@@ -76,22 +79,8 @@ Sides waterSides(const std::string& name) {
         {"water_corner_dl", ",dl"},    {"water_corner_dr", ",dr"},    {"water_corner_ul_ur", ",ul,ur"},
         {"water_corner_dl_dr", ",dl,dr"}, {"water_corner_ul_dl", ",ul,dl"}, {"water_corner_ur_dr", ",ur,dr"},
     };
-    Sides s;
     auto it = table.find(name);
-    if (it == table.end()) return s;
-    const std::string& code = it->second;
-    size_t comma = code.find(',');
-    std::string orth = code.substr(0, comma);
-    s.u = orth.find('U') != std::string::npos;
-    s.d = orth.find('D') != std::string::npos;
-    s.l = orth.find('L') != std::string::npos;
-    s.r = orth.find('R') != std::string::npos;
-    std::string diag = comma == std::string::npos ? "" : code.substr(comma);
-    s.ul = diag.find("ul") != std::string::npos;
-    s.ur = diag.find("ur") != std::string::npos;
-    s.dl = diag.find("dl") != std::string::npos;
-    s.dr = diag.find("dr") != std::string::npos;
-    return s;
+    return it == table.end() ? Sides{} : decodeSides(it->second);
 }
 
 // The dark rock top of walls and solid stone, tiling seamlessly with its neighbours (global

@@ -399,6 +399,18 @@ Image findRecipeOverlay(int inputs) {
     return img;
 }
 
+// The outline of the five-pointed quality star on its 12-pixel square, as polygon points.
+std::vector<float> qualityStarPoints() {
+    std::vector<float> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = -3.14159f / 2 + i * 3.14159f / 5;
+        float r = i % 2 ? 2.4f : 5.6f;
+        pts.push_back(6 + r * std::cos(a));
+        pts.push_back(6.5f + r * std::sin(a));
+    }
+    return pts;
+}
+
 Image scrollBackground() {
     Image img(450, 270);
     Image sheet = parchment(390, 230, 811);
@@ -561,25 +573,13 @@ void addWindowAssets(Catalogue& cat, const Context&) {
     cat.png("ui/scroll_bg.png", scrollBackground, 2);
     cat.png("ui/quality_star_full.png", [] {
         Image img(12, 12);
-        std::vector<float> pts;
-        for (int i = 0; i < 10; ++i) {
-            float a = -3.14159f / 2 + i * 3.14159f / 5;
-            float r = i % 2 ? 2.4f : 5.6f;
-            pts.push_back(6 + r * std::cos(a));
-            pts.push_back(6.5f + r * std::sin(a));
-        }
+        const std::vector<float> pts = qualityStarPoints();
         fillShape(img, polygon(pts), rgb(0xffd030));
         return img;
     });
     cat.png("ui/quality_star_empty.png", [] {
         Image img(12, 12);
-        std::vector<float> pts;
-        for (int i = 0; i < 10; ++i) {
-            float a = -3.14159f / 2 + i * 3.14159f / 5;
-            float r = i % 2 ? 2.4f : 5.6f;
-            pts.push_back(6 + r * std::cos(a));
-            pts.push_back(6.5f + r * std::sin(a));
-        }
+        const std::vector<float> pts = qualityStarPoints();
         strokeShape(img, polygon(pts), rgb(0x8a7a5a), 1);
         return img;
     });
