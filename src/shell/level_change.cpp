@@ -55,6 +55,20 @@ Level* buildNewLevel(int depth) {
     return level;
 }
 
+// The hero arrives at the stairs of that kind on the first level of that depth built so far
+// that has such stairs; false when none has.
+bool arriveOnBuiltLevel(uint8_t stairs, int stairId, int branch, int depth) {
+    for (Level* level : g_levels) {
+        if (level->depth != depth) continue;
+        purgeSpriteCache();
+        int x, y;
+        if (!findStairSquare(level, stairs, stairId, &x, &y)) continue;
+        arriveOn(level, x, y, branch);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY) {
@@ -103,14 +117,7 @@ bool findWarpSquare(Level* level, int span, int* outX, int* outY, bool avoidShop
 }
 
 void descendToLevel(int stairId, int branch, int depth) {
-    for (Level* level : g_levels) {
-        if (level->depth != depth) continue;
-        purgeSpriteCache();
-        int x, y;
-        if (!findStairSquare(level, kTerrainStairsUp, stairId, &x, &y)) continue;
-        arriveOn(level, x, y, branch);
-        return;
-    }
+    if (arriveOnBuiltLevel(kTerrainStairsUp, stairId, branch, depth)) return;
     Level* level = buildNewLevel(depth);
     int x, y;
     if (level && findStairSquare(level, kTerrainStairsUp, stairId, &x, &y)) {
@@ -125,14 +132,7 @@ void descendToLevel(int stairId, int branch, int depth) {
 
 void ascendToLevel(int stairId, int branch, int depth) {
     if (branch == 0 && depth == -1) return;
-    for (Level* level : g_levels) {
-        if (level->depth != depth) continue;
-        purgeSpriteCache();
-        int x, y;
-        if (!findStairSquare(level, kTerrainStairsDown, stairId, &x, &y)) continue;
-        arriveOn(level, x, y, branch);
-        return;
-    }
+    arriveOnBuiltLevel(kTerrainStairsDown, stairId, branch, depth);
 }
 
 void warpToNextLevel() {
