@@ -1,5 +1,6 @@
 #include "engine/image.h"
 
+#include "shell/physfs_rwops.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 
@@ -14,21 +15,6 @@
 #include <vector>
 
 int g_smoothScaling = 1;
-
-bool readVirtualFile(const std::string& path, std::string& bytes) {
-    PHYSFS_File* file = PHYSFS_openRead(path.c_str());
-    if (!file) {
-        return false;
-    }
-    PHYSFS_sint64 length = PHYSFS_fileLength(file);
-    bool ok = length >= 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(length));
-        ok = PHYSFS_readBytes(file, &bytes[0], static_cast<PHYSFS_uint64>(length)) == length;
-    }
-    PHYSFS_close(file);
-    return ok;
-}
 
 SDL_Surface* loadPngSurface(const char* path) {
     std::string bytes;

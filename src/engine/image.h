@@ -15,9 +15,6 @@ extern int g_smoothScaling;
 // and a doubled 32-bit row of this width still fits.
 constexpr int kMaxImageSide = 4096;
 
-// Reads a whole file of the virtual file system; false when it is missing or unreadable.
-bool readVirtualFile(const std::string& path, std::string& bytes);
-
 // A visible stand-in for a missing or broken picture: a 32 x 32 8-bit magenta and black
 // checkerboard with no transparent pixel (colour key 0, which it never uses).
 SDL_Surface* makePlaceholderSurface();

@@ -142,3 +142,18 @@ SDL_RWops* PHYSFSRWOPS_openWrite(const char* path) { return createPhysfsRWops(PH
 
 SDL_RWops* PHYSFSRWOPS_openAppend(const char* path) { return createPhysfsRWops(PHYSFS_openAppend(path)); }
 }
+
+bool readVirtualFile(const std::string& path, std::string& bytes) {
+    PHYSFS_File* file = PHYSFS_openRead(path.c_str());
+    if (!file) {
+        return false;
+    }
+    PHYSFS_sint64 length = PHYSFS_fileLength(file);
+    bool ok = length >= 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(length));
+        ok = PHYSFS_readBytes(file, &bytes[0], static_cast<PHYSFS_uint64>(length)) == length;
+    }
+    PHYSFS_close(file);
+    return ok;
+}

@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -101,22 +101,17 @@ bool isTruncatedPng(const void* data, size_t size) {
 }
 
 SDL_Surface* loadImage(const char* path) {
-    SDL_RWops* stream = PHYSFSRWOPS_makeRWops(PHYSFS_openRead(path));
-    if (!stream) {
+    std::string bytes;
+    if (!readVirtualFile(path, bytes)) {
+        SDL_SetError("%s: the picture cannot be read: %s", path, physfsLastError());
         return nullptr;
     }
-    // Look at the whole file first: a PNG cut short would make the decoder loop.
-    int length = SDL_RWseek(stream, 0, RW_SEEK_END);
-    std::vector<unsigned char> bytes(length > 0 ? static_cast<size_t>(length) : 0);
-    bool whole = length >= 0 && SDL_RWseek(stream, 0, RW_SEEK_SET) == 0 &&
-                 (bytes.empty() || SDL_RWread(stream, bytes.data(), 1, length) == length) &&
-                 SDL_RWseek(stream, 0, RW_SEEK_SET) == 0;
-    if (!whole || isTruncatedPng(bytes.data(), bytes.size())) {
+    // The whole file is looked at first: a PNG cut short would make the decoder loop.
+    if (bytes.size() > INT_MAX || isTruncatedPng(bytes.data(), bytes.size())) {
         SDL_SetError("%s: the picture is cut short", path);
-        SDL_RWclose(stream);
         return nullptr;
     }
-    return IMG_Load_RW(stream, 1);
+    return IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
 int blitSurface(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect) {
