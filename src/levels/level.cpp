@@ -49,6 +49,17 @@ Square::~Square() {
     }
 }
 
+void Square::dropFinishedBobs() {
+    for (auto it = bobs.begin(); it != bobs.end();) {
+        if ((*it)->finished && (*it)->deleteWhenFinished) {
+            delete *it;  // leaves every square list it is on, this one included
+            it = bobs.begin();
+        } else {
+            ++it;
+        }
+    }
+}
+
 Level::Level(int, int newDepth) : depth(newDepth) {
     if (BranchDef* branch = findBranchForDepth(newDepth)) {
         if (!branch->tilesetImage) {

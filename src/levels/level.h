@@ -72,6 +72,9 @@ struct Square {
     Square(const Square&) = delete;
     Square& operator=(const Square&) = delete;
 
+    // Deletes the Bobs listed here that have finished and are marked to go when they finish.
+    void dropFinishedBobs();
+
     uint8_t terrain = 0;
     uint8_t roomIndex = 0;
     // Bit 0: the doorway runs west to east; bit 1: the door is locked; bit 2: the door is open.

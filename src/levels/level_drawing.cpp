@@ -212,15 +212,7 @@ void Level::drawFluids(int camX, int camY, int scrollX, int scrollY) {
             }
             bob->draw();
         }
-        for (auto it = square->bobs.begin(); it != square->bobs.end();) {
-            Bob* bob = *it;
-            if (bob->finished && bob->deleteWhenFinished) {
-                delete bob;  // leaves every square list it is on
-                it = square->bobs.begin();
-            } else {
-                ++it;
-            }
-        }
+        square->dropFinishedBobs();
     });
 }
 

@@ -69,14 +69,7 @@ void advanceSquareAnimations(Level* level, int ms) {
             if (!level->inMap(x, y)) continue;
             Square* square = level->squareAt(x, y);
             for (Bob* bob : square->bobs) bob->animate(ms);
-            for (auto it = square->bobs.begin(); it != square->bobs.end();) {
-                if ((*it)->finished && (*it)->deleteWhenFinished) {
-                    delete *it;  // leaves every square list it is on
-                    it = square->bobs.begin();
-                } else {
-                    ++it;
-                }
-            }
+            square->dropFinishedBobs();
         }
     }
 }
