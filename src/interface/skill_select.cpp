@@ -103,16 +103,13 @@ SelectableSkill g_selectableSkills[kSelectableSkillRows] = {
 
 constexpr int kColumns = 9;
 constexpr int kCellSize = 80;
-constexpr int kButtonWidth = 128;
-constexpr int kButtonHeight = 64;
 
 // The pictures of the running screen.
 struct SkillScreenArt {
     SDL_Surface* glow = nullptr;
     SDL_Surface* shadow = nullptr;
     SDL_Surface* picksPanel = nullptr;
-    SDL_Surface* back[2] = {nullptr, nullptr};
-    SDL_Surface* done[2] = {nullptr, nullptr};
+    CornerButtons corners;
     Mix_Chunk* click = nullptr;
 };
 
@@ -165,10 +162,7 @@ void loadSkillScreenArt() {
     g_skillArt.glow = loadInterfaceImage("skills/skill_glow.png");
     g_skillArt.shadow = loadInterfaceImage("skills/skill_shadow.png");
     g_skillArt.picksPanel = loadInterfaceImage("ui/menus/skillchoose_skillsremaining_bg.png");
-    g_skillArt.back[0] = loadInterfaceImage("ui/skillselect_back0.png");
-    g_skillArt.back[1] = loadInterfaceImage("ui/skillselect_back1.png");
-    g_skillArt.done[0] = loadInterfaceImage("ui/skillselect_done0.png");
-    g_skillArt.done[1] = loadInterfaceImage("ui/skillselect_done1.png");
+    g_skillArt.corners.load();
     if (audioOpen()) {
         if (SDL_RWops* stream = SDL_RWFromFile(dataPath("sfx/trap click.wav").c_str(), "rb")) {
             g_skillArt.click = Mix_LoadWAV_RW(stream, 1);
@@ -181,11 +175,11 @@ void loadSkillScreenArt() {
 }
 
 void releaseSkillScreenArt() {
-    for (SDL_Surface** image : {&g_skillArt.glow, &g_skillArt.shadow, &g_skillArt.picksPanel, &g_skillArt.back[0],
-                                &g_skillArt.back[1], &g_skillArt.done[0], &g_skillArt.done[1]}) {
+    for (SDL_Surface** image : {&g_skillArt.glow, &g_skillArt.shadow, &g_skillArt.picksPanel}) {
         SDL_FreeSurface(*image);
         *image = nullptr;
     }
+    g_skillArt.corners.release();
     for (SelectableSkill& row : g_selectableSkills) {
         SDL_FreeSurface(row.iconImage);
         row.iconImage = nullptr;
@@ -212,25 +206,6 @@ SDL_Surface* buildSkillPage() {
     SDL_FreeSurface(info);
     return page;
 }
-
-void drawCornerButton(SDL_Surface* image, int x) {
-    blitImageAt(image, g_menuBackground, x, 0);
-    queueDirtyRect(x, 0, kButtonWidth, kButtonHeight);
-}
-
-// Shows the hover picture of a corner button while the mouse is over it.
-struct CornerHover {
-    int back = 0;
-    int done = 0;
-    void update(int x, int y) {
-        const int backNow = x >= 1 && x <= kButtonWidth - 1 && y >= 1 && y <= kButtonHeight - 1;
-        const int doneNow = x > g_screenWidth - kButtonWidth && x < g_screenWidth && y >= 1 && y <= kButtonHeight - 1;
-        if (backNow != back) drawCornerButton(g_skillArt.back[backNow], 0);
-        if (doneNow != done) drawCornerButton(g_skillArt.done[doneNow], g_screenWidth - kButtonWidth);
-        back = backNow;
-        done = doneNow;
-    }
-};
 
 void chooseLastSkills() {
     // A file that named no valid choice leaves the picks as they are.
@@ -307,10 +282,7 @@ void drawSkillSelectGrid() {
     queueDirtyRect(centreX() + 260, centreY() + 114, 120, 40);
 }
 
-void drawSkillSelectPanels() {
-    drawCornerButton(g_skillArt.back[0], 0);
-    drawCornerButton(g_skillArt.done[0], g_screenWidth - kButtonWidth);
-}
+void drawSkillSelectPanels() { g_skillArt.corners.drawNormal(); }
 
 int runSkillSelectScreen(int difficulty) {
     loadLastSkills();
@@ -320,13 +292,12 @@ int runSkillSelectScreen(int difficulty) {
     drawSkillSelectGrid();
     drawSkillSelectPanels();
 
-    CornerHover hover;
     int hovered = -1;
     int result = -1;
     while (result == -1) {
         int mouseX, mouseY;
         getMouseStateLogged(&mouseX, &mouseY);
-        hover.update(mouseX, mouseY);
+        g_skillArt.corners.update(mouseX, mouseY);
         presentMenuFrame();
 
         SDL_Event event;

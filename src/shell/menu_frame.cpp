@@ -128,12 +128,48 @@ void installMenuBackground(SDL_Surface* built, bool repaintByDirtyList) {
         g_dirtyRectFrames = 2;
         return;
     }
-    // Twice, so both buffers of a double-buffered display show it.
+    showMenuBackgroundNow();
+    delayLogged(kMenuFrameDelayMs);
+}
+
+void showMenuBackgroundNow() {
     for (int i = 0; i < 2; ++i) {
         blitImageAt(g_menuBackground, g_screen, 0, 0);
         flipScreen(g_screen);
     }
-    delayLogged(kMenuFrameDelayMs);
+}
+
+void CornerButtons::load() {
+    back[0] = loadInterfaceImage("ui/skillselect_back0.png");
+    back[1] = loadInterfaceImage("ui/skillselect_back1.png");
+    done[0] = loadInterfaceImage("ui/skillselect_done0.png");
+    done[1] = loadInterfaceImage("ui/skillselect_done1.png");
+}
+
+void CornerButtons::release() {
+    for (SDL_Surface** image : {&back[0], &back[1], &done[0], &done[1]}) {
+        SDL_FreeSurface(*image);
+        *image = nullptr;
+    }
+}
+
+void CornerButtons::show(SDL_Surface* const images[2], int& shown, int state, int x) {
+    shown = state;
+    blitImageAt(images[state], g_menuBackground, x, 0);
+    queueDirtyRect(x, 0, kCornerButtonWidth, kCornerButtonHeight);
+}
+
+void CornerButtons::drawNormal() {
+    show(back, backShown, 0, 0);
+    show(done, doneShown, 0, g_screenWidth - kCornerButtonWidth);
+}
+
+void CornerButtons::update(int x, int y) {
+    const int inRow = y >= 1 && y <= kCornerButtonHeight - 1;
+    const int backHover = inRow && x >= 1 && x <= kCornerButtonWidth - 1;
+    const int doneHover = inRow && x > g_screenWidth - kCornerButtonWidth && x < g_screenWidth;
+    if (backHover != backShown) show(back, backShown, backHover, 0);
+    if (doneHover != doneShown) show(done, doneShown, doneHover, g_screenWidth - kCornerButtonWidth);
 }
 
 void releaseMenuBackground() {

@@ -47,6 +47,27 @@ void blitImageCentred(SDL_Surface* image, SDL_Surface* target, int centreX, int 
 void copyArea(SDL_Surface* from, SDL_Surface* to, int x, int y, int w, int h);
 void queueDirtyRect(int x, int y, int w, int h);
 
+// The Back and Done buttons in the top corners of the difficulty, name and skill screens, drawn
+// onto g_menuBackground: each shows its hover picture while the mouse is over it.
+constexpr int kCornerButtonWidth = 128;
+constexpr int kCornerButtonHeight = 64;
+struct CornerButtons {
+    SDL_Surface* back[2] = {nullptr, nullptr};
+    SDL_Surface* done[2] = {nullptr, nullptr};
+    int backShown = -1;  // which picture each shows now; -1 before the first draw
+    int doneShown = -1;
+
+    void load();
+    void release();
+    // Both buttons in their normal state.
+    void drawNormal();
+    // Redraws a button whose hover state changed for the mouse at (x, y).
+    void update(int mouseX, int mouseY);
+
+private:
+    void show(SDL_Surface* const images[2], int& shown, int state, int x);
+};
+
 // A new screen-sized surface: stone tiles on a 256-pixel grid, the painting frame centred, the
 // top bar along the top edge, then the top image (centred at the top) and the picture
 // (centred), each when named. The caller owns it.
@@ -60,6 +81,9 @@ SDL_Surface* buildTitledBackground(const char* titleImage);
 void installMenuBackground(SDL_Surface* built, bool repaintByDirtyList = false);
 // Frees g_menuBackground and g_menuCanvas.
 void releaseMenuBackground();
+// Shows g_menuBackground at once: blitted and flipped twice, so both buffers of a
+// double-buffered display show it.
+void showMenuBackgroundNow();
 
 // Repairs the dirty areas, draws the cursor, flips and waits 10 ms; once per menu frame.
 void presentMenuFrame();

@@ -1,7 +1,6 @@
 #include "shell/title_menu.h"
 
 #include "creatures/player.h"
-#include "creatures/player.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -22,9 +21,6 @@ namespace {
 constexpr Uint32 kTitleSplashMs = 4000;
 constexpr Uint32 kCaretBlinkMs = 500;
 constexpr int kEntryCount = 6;
-// The corner buttons of the difficulty and name screens.
-constexpr int kCornerWidth = 128;
-constexpr int kCornerHeight = 64;
 
 const char* const kMainMenuImageNames[kEntryCount][2] = {
     {"ui/menus/main_newgame0.png", "ui/menus/main_newgame1.png"},
@@ -55,14 +51,6 @@ SDL_Surface* paintingBackground(SDL_Surface* painting) {
     return background;
 }
 
-// Blit and flip twice, so both buffers of a double-buffered display show the background.
-void showBackgroundNow() {
-    for (int i = 0; i < 2; ++i) {
-        blitImageAt(g_menuBackground, g_screen, 0, 0);
-        flipScreen(g_screen);
-    }
-}
-
 int imageWidth(const SDL_Surface* image) { return image ? image->w : 0; }
 int imageHeight(const SDL_Surface* image) { return image ? image->h : 0; }
 
@@ -87,7 +75,7 @@ void bakeOnto(SDL_Surface*& image, SDL_Surface* background, int x, int y) {
 // The title painting alone, until a key or button is released or four seconds pass. False when
 // the window was closed.
 bool showTitleSplash() {
-    showBackgroundNow();
+    showMenuBackgroundNow();
     const Uint32 shownAt = getTicksLogged();
     for (;;) {
         presentMenuFrame();
@@ -100,45 +88,11 @@ bool showTitleSplash() {
     }
 }
 
-// The Back and Done buttons in the top corners of the difficulty and name screens.
-struct CornerButtons {
-    SDL_Surface* back[2] = {nullptr, nullptr};
-    SDL_Surface* done[2] = {nullptr, nullptr};
-    int backShown = -1;  // which picture each shows now; -1 before the first draw
-    int doneShown = -1;
+// Redraws a corner button whose hover state changed, at the mouse position of the last cursor draw.
+void updateCorners(CornerButtons& corners) { corners.update(g_cursorHistory.previousX, g_cursorHistory.previousY); }
 
-    void load() {
-        back[0] = loadInterfaceImage("ui/skillselect_back0.png");
-        back[1] = loadInterfaceImage("ui/skillselect_back1.png");
-        done[0] = loadInterfaceImage("ui/skillselect_done0.png");
-        done[1] = loadInterfaceImage("ui/skillselect_done1.png");
-    }
-    void release() {
-        for (SDL_Surface** image : {&back[0], &back[1], &done[0], &done[1]}) {
-            SDL_FreeSurface(*image);
-            *image = nullptr;
-        }
-    }
-    // Redraws a button whose hover state changed, at the mouse position of the last cursor draw.
-    void update() {
-        const int x = g_cursorHistory.previousX, y = g_cursorHistory.previousY;
-        const int backHover = x >= 1 && x <= kCornerWidth - 1 && y >= 1 && y <= kCornerHeight - 1;
-        const int doneHover = x > g_screenWidth - kCornerWidth && x < g_screenWidth && y >= 1 && y <= kCornerHeight - 1;
-        if (backHover != backShown) {
-            backShown = backHover;
-            blitImageAt(back[backHover], g_menuBackground, 0, 0);
-            queueDirtyRect(0, 0, kCornerWidth, kCornerHeight);
-        }
-        if (doneHover != doneShown) {
-            doneShown = doneHover;
-            blitImageAt(done[doneHover], g_menuBackground, g_screenWidth - kCornerWidth, 0);
-            queueDirtyRect(g_screenWidth - kCornerWidth, 0, kCornerWidth, kCornerHeight);
-        }
-    }
-};
-
-bool onDoneCorner(int x, int y) { return x > g_screenWidth - kCornerWidth && y < kCornerHeight; }
-bool onBackCorner(int x, int y) { return x < kCornerWidth && y < kCornerHeight; }
+bool onDoneCorner(int x, int y) { return x > g_screenWidth - kCornerButtonWidth && y < kCornerButtonHeight; }
+bool onBackCorner(int x, int y) { return x < kCornerButtonWidth && y < kCornerButtonHeight; }
 
 // A titled background with a panel centred on it; the panel's top-left corner and size.
 SDL_Surface* buildPanelScreen(const char* title, const char* panelName, SDL_Rect* panelRect) {
@@ -226,7 +180,7 @@ int mainMenu() {
     }
     SDL_FreeSurface(bare);
 
-    showBackgroundNow();
+    showMenuBackgroundNow();
     resetCursorHistory();
     playSound("turnpage");
 
@@ -330,7 +284,7 @@ int chooseDifficulty() {
         blitImageAt(bigMark, g_menuBackground, panel.x + 116, panel.y + 88 + 72 * selection);
         if (g_permadeathChoice) blitImageAt(smallMark, g_menuBackground, panel.x + 112, panel.y + 344);
         queueDirtyRect(panel.x, panel.y, panel.w, panel.h);
-        corners.update();
+        updateCorners(corners);
         presentMenuFrame();
 
         SDL_Event event;
@@ -384,7 +338,7 @@ int chooseName() {
             lastToggle = getTicksLogged();
             redraw();
         }
-        corners.update();
+        updateCorners(corners);
         presentMenuFrame();
 
         SDL_Event event;
