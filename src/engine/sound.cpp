@@ -107,13 +107,13 @@ void initAudio() {
 
 void loadSoundEffect(const std::string& name, const std::string& wave) {
     if (g_soundEffects.count(name)) return;
-    Mix_Chunk* chunk = nullptr;
-    if (g_mixerOpen && !wave.empty()) {
-        if (SDL_RWops* stream = SDL_RWFromFile(dataPath(wave).c_str(), "rb")) {
-            chunk = Mix_LoadWAV_RW(stream, 1);
-        }
-    }
-    g_soundEffects[name] = chunk;
+    g_soundEffects[name] = wave.empty() ? nullptr : loadWave(wave);
+}
+
+Mix_Chunk* loadWave(const std::string& path) {
+    if (!g_mixerOpen) return nullptr;
+    SDL_RWops* stream = SDL_RWFromFile(dataPath(path).c_str(), "rb");
+    return stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
 }
 
 bool loadSoundFx() {

@@ -34,6 +34,9 @@ bool audioOpen();
 bool loadSoundFx();
 bool parseSoundFx(const char* label, const char* data, size_t size);
 void loadSoundEffect(const std::string& name, const std::string& wave);
+// A sample file of the data folder decoded for the mixer; null when the mixer is closed or the
+// file is missing or undecodable. The caller frees it.
+Mix_Chunk* loadWave(const std::string& path);
 
 // Plays a named effect once; unknown names do nothing.
 void playSound(const char* name);

@@ -25,26 +25,32 @@ void cacheSprite(const char* key, Sprite* sprite) {
     }
 }
 
-Sprite* getOrLoadSprSprite(const char* key, const char* path, const char* palettePath, bool whiteSilhouette,
-                           bool noZoom, bool purgeOnLevelChange) {
+namespace {
+
+// The cached sprite of the key; on a miss a new sprite, filled by `load` and cached.
+template <class Load>
+Sprite* getOrLoad(const char* key, Load load) {
     if (Sprite* cached = findCachedSprite(key)) {
         return cached;
     }
     Sprite* sprite = new Sprite();
-    sprite->loadSpr(path, palettePath, -1, whiteSilhouette, noZoom);
-    sprite->purgeOnLevelChange = purgeOnLevelChange ? 1 : 0;
+    load(*sprite);
     cacheSprite(key, sprite);
     return sprite;
 }
 
+}  // namespace
+
+Sprite* getOrLoadSprSprite(const char* key, const char* path, const char* palettePath, bool whiteSilhouette,
+                           bool noZoom, bool purgeOnLevelChange) {
+    return getOrLoad(key, [&](Sprite& sprite) {
+        sprite.loadSpr(path, palettePath, -1, whiteSilhouette, noZoom);
+        sprite.purgeOnLevelChange = purgeOnLevelChange ? 1 : 0;
+    });
+}
+
 Sprite* getOrLoadPngSprite(const char* key, const char* path, bool doubled) {
-    if (Sprite* cached = findCachedSprite(key)) {
-        return cached;
-    }
-    Sprite* sprite = new Sprite();
-    sprite->loadPng(path, doubled);
-    cacheSprite(key, sprite);
-    return sprite;
+    return getOrLoad(key, [&](Sprite& sprite) { sprite.loadPng(path, doubled); });
 }
 
 Sprite* getOrLoadAnimation(const char* key, const char* basePath, int frameCount, int first, int frameTimeMs,
@@ -52,13 +58,9 @@ Sprite* getOrLoadAnimation(const char* key, const char* basePath, int frameCount
     if (hasPngExtension(basePath)) {
         return getOrLoadPngSprite(key, basePath, doubled);
     }
-    if (Sprite* cached = findCachedSprite(key)) {
-        return cached;
-    }
-    Sprite* sprite = new Sprite();
-    sprite->loadPngSeries(basePath, first, frameCount, static_cast<Uint16>(frameTimeMs), doubled);
-    cacheSprite(key, sprite);
-    return sprite;
+    return getOrLoad(key, [&](Sprite& sprite) {
+        sprite.loadPngSeries(basePath, first, frameCount, static_cast<Uint16>(frameTimeMs), doubled);
+    });
 }
 
 void purgeSpriteCache() {
@@ -73,9 +75,4 @@ void purgeSpriteCache() {
     }
 }
 
-void freeAllSprites() {
-    for (auto& entry : g_spriteCache) {
-        entry.second.reset();
-    }
-    g_spriteCache.clear();
-}
+void freeAllSprites() { g_spriteCache.clear(); }

@@ -163,11 +163,7 @@ void loadSkillScreenArt() {
     g_skillArt.shadow = loadInterfaceImage("skills/skill_shadow.png");
     g_skillArt.picksPanel = loadInterfaceImage("ui/menus/skillchoose_skillsremaining_bg.png");
     g_skillArt.corners.load();
-    if (audioOpen()) {
-        if (SDL_RWops* stream = SDL_RWFromFile(dataPath("sfx/trap click.wav").c_str(), "rb")) {
-            g_skillArt.click = Mix_LoadWAV_RW(stream, 1);
-        }
-    }
+    g_skillArt.click = loadWave("sfx/trap click.wav");
     for (SelectableSkill& row : g_selectableSkills) {
         row.iconImage = loadInterfaceImage(row.icon);
         row.chosen = 0;

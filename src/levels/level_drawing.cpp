@@ -52,12 +52,6 @@ void blitPart(SDL_Surface* source, int sx, int sy, int sw, int sh, int x, int y)
     blitSurface(source, &src, g_screen, &dst);
 }
 
-void blitWhole(SDL_Surface* source, int x, int y) {
-    if (source == nullptr || g_screen == nullptr) return;
-    SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    blitSurface(source, nullptr, g_screen, &dst);
-}
-
 // A tile stands on the bottom of its square, so a tile taller than a square rises over the
 // squares above it. Returns the tile's height in pixels.
 int blitTile(SDL_Surface* tileset, const TileAnim* tile, int x, int y, bool animated) {
@@ -167,7 +161,7 @@ void Level::drawFluids(int camX, int camY, int scrollX, int scrollY) {
         const bool inBlock = c >= -1 && c <= g_screenWidth / t && r >= -1 && r <= g_screenHeight / t + 1;
         if ((terrain == kTerrainFloor || terrain == kTerrainShopFloor || terrain == kTerrainZooFloor) && square->mapped &&
             inBlock) {
-            blitWhole(g_tileOverlayImages[kTileOverlayMouse], c * t - scrollX, r * t - scrollY);
+            blitImageAt(g_tileOverlayImages[kTileOverlayMouse], g_screen, c * t - scrollX, r * t - scrollY);
         }
     }
 
@@ -186,7 +180,7 @@ void Level::drawFluids(int camX, int camY, int scrollX, int scrollY) {
             const size_t index = static_cast<size_t>(y) * width + x;
             if (haveMarks && targetMarks[index]) {
                 TileOverlay mark = square->objects.empty() ? kTileOverlayMarkedEmpty : kTileOverlayMarkedObjects;
-                blitWhole(g_tileOverlayImages[mark], sx, sy);
+                blitImageAt(g_tileOverlayImages[mark], g_screen, sx, sy);
             }
             for (GameObj* object : square->objects) {
                 if (object->drawLayer != layer) continue;

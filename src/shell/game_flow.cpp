@@ -1,7 +1,6 @@
 #include "shell/game_flow.h"
 
 #include "creatures/player.h"
-#include "creatures/player.h"
 #include "engine/message_log.h"
 #include "interface/modal_dialog.h"
 #include "levels/astar_square.h"

@@ -29,6 +29,12 @@ Uint8 g_draggingToolkitWindow = 0;
 int g_inventoryDragLastX = 0;
 int g_inventoryDragLastY = 0;
 
+namespace {
+
+void clearStepFlags() { g_stepUp = g_stepDown = g_stepLeft = g_stepRight = 0; }
+
+}  // namespace
+
 bool isMovementKey(SDLKey key) {
     switch (key) {
     case SDLK_a:
@@ -46,7 +52,7 @@ bool isMovementKey(SDLKey key) {
 }
 
 void flushInput() {
-    g_stepUp = g_stepDown = g_stepLeft = g_stepRight = 0;
+    clearStepFlags();
     g_rightButtonHeld = 0;
     g_heldKeys.clear();
     discardPendingEvents();
@@ -96,8 +102,6 @@ bool canStepOnto(int x, int y) {
     if (!level->canEnterSquare(g_player, x, y, false, g_player->waterWalkTurns > 0)) return false;
     return !level->isSquareBlockedForStep(x, y, false);
 }
-
-void clearStepFlags() { g_stepUp = g_stepDown = g_stepLeft = g_stepRight = 0; }
 
 // Allies standing where the hero arrives take the square he leaves.
 void swapAlliesOnto(int fromX, int fromY, int toX, int toY) {

@@ -40,16 +40,6 @@ SDL_Surface* g_manaBarImages[2] = {nullptr, nullptr};
 
 namespace {
 
-void blitAt(SDL_Surface* image, int x, int y) {
-    if (image == nullptr || g_screen == nullptr) return;
-    SDL_Rect dst;
-    dst.x = static_cast<Sint16>(x);
-    dst.y = static_cast<Sint16>(y);
-    dst.w = 0;
-    dst.h = 0;
-    blitSurface(image, nullptr, g_screen, &dst);
-}
-
 // The black band behind the message log.
 void drawTopBand() {
     SDL_Rect band;
@@ -140,14 +130,14 @@ void drawMoneyAndGauges(Player* hero, int barTop) {
 void drawInventoryWindow() {
     SDL_Surface* panel = g_inventoryPanelImage;
     const int x = g_inventoryWindowX, y = g_inventoryWindowY;
-    blitAt(panel, x, y);
+    blitImageAt(panel, g_screen, x, y);
     int mx = 0, my = 0;
     const Uint8 buttons = getMouseStateLogged(&mx, &my);
     int sortState = 0;
     if (mx >= x + 205 && mx <= x + 205 + 52 && my >= y + 252 && my <= y + 252 + 22) {
         sortState = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 2 : 1;
     }
-    blitAt(g_inventorySortImages[sortState], x + 205, y + 252);
+    blitImageAt(g_inventorySortImages[sortState], g_screen, x + 205, y + 252);
     drawCloseButton(x + (panel ? panel->w : 0) - 20, y);
 }
 
@@ -181,15 +171,15 @@ void drawGameScreen() {
     }
     drawTopBand();
     const int barTop = hudBarTop();
-    blitAt(g_bottomBarImage, g_hudX, barTop);
+    blitImageAt(g_bottomBarImage, g_screen, g_hudX, barTop);
     if (g_player) drawMoneyAndGauges(g_player, barTop);
     if (g_inventoryOpen) drawInventoryWindow();
 
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {
-        blitAt(g_discoveryPicture, g_screenCentreX - g_discoveryPicture->w / 2, 300 - g_discoveryPicture->h / 2);
+        blitImageAt(g_discoveryPicture, g_screen, g_screenCentreX - g_discoveryPicture->w / 2, 300 - g_discoveryPicture->h / 2);
     }
     if (g_player && g_player->dead && g_player->bob.finished && g_gameOverImage) {
-        blitAt(g_gameOverImage, g_screenWidth / 2 - g_gameOverImage->w / 2, 300 - g_gameOverImage->h / 2);
+        blitImageAt(g_gameOverImage, g_screen, g_screenWidth / 2 - g_gameOverImage->w / 2, 300 - g_gameOverImage->h / 2);
     }
     if (g_windowActive && g_heldItem == nullptr) drawMouseCursor();
 }

@@ -57,12 +57,6 @@ SDL_Surface* loadInterfaceImage(const char* path) {
     return image;
 }
 
-void blitImageAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
-    if (!image || !target) return;
-    SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    blitSurface(image, nullptr, target, &dst);
-}
-
 void blitImageCentred(SDL_Surface* image, SDL_Surface* target, int centreX, int centreY) {
     if (!image) return;
     blitImageAt(image, target, centreX - image->w / 2, centreY - image->h / 2);

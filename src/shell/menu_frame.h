@@ -4,6 +4,8 @@
 // dirty rectangles and the box under the mouse cursor) before the game's own cursor is drawn
 // and the frame is flipped. Also the two intro pictures shown before a new game.
 
+#include "shell/platform.h"
+
 #include <SDL.h>
 
 #include <vector>
@@ -39,9 +41,7 @@ SDL_Surface* toDisplayFormat(SDL_Surface* surface);
 SDL_Surface* createDisplaySurface(int width, int height);
 // A new display-format surface holding the area (x, y, w, h) of `from`.
 SDL_Surface* cutArea(SDL_Surface* from, int x, int y, int w, int h);
-// Blits the whole picture at (x, y); nothing for a null picture or target.
-void blitImageAt(SDL_Surface* image, SDL_Surface* target, int x, int y);
-// The same with the picture centred on (centreX, centreY) (integer halves).
+// blitImageAt (platform.h) with the picture centred on (centreX, centreY) (integer halves).
 void blitImageCentred(SDL_Surface* image, SDL_Surface* target, int centreX, int centreY);
 // Copies the area (x, y, w, h) of `from` to the same place on `to`.
 void copyArea(SDL_Surface* from, SDL_Surface* to, int x, int y, int w, int h);

@@ -118,6 +118,12 @@ int blitSurface(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect*
     return SDL_UpperBlit(src, srcRect, dst, dstRect);
 }
 
+void blitImageAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
+    if (!image || !target) return;
+    SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    blitSurface(image, nullptr, target, &dst);
+}
+
 void messageBox(const std::string& caption, const std::string& text) { logLine(caption + ": " + text); }
 
 void errorBox(std::string text) { messageBox("An error!", text); }

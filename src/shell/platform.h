@@ -25,6 +25,8 @@ SDL_Surface* loadImage(const char* path);
 // chunk. The image library does not notice a short read and would loop on such a file.
 bool isTruncatedPng(const void* data, size_t size);
 int blitSurface(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
+// Blits the whole picture at (x, y); nothing for a null picture or target.
+void blitImageAt(SDL_Surface* image, SDL_Surface* target, int x, int y);
 // A message box: reported on standard error and in the log; never waits for anyone.
 void messageBox(const std::string& caption, const std::string& text);
 // The box captioned "An error!".
