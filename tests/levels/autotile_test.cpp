@@ -13,15 +13,11 @@ using testsupport::LevelFixture;
 namespace {
 
 // The default branches give every tile the autotiler names; tiles are told apart by address.
-struct Tiling {
-    testsupport::MountedGameData mounted;
+struct Tiling : DefaultBranches {
     Tiling() {
-        std::string xml = testsupport::readFile(testsupport::sourceFolder() + "/data/game/branchDB.xml");
-        ok = parseBranchDB("branchDB.xml", xml.data(), xml.size());
         // Wall decorations are chosen at random; these tests see the plain walls.
         for (auto& b : g_branches) b->wallDecor.clear();
     }
-    ~Tiling() { freeBranchDB(); }
 
     std::string name(Level& level, const TileAnim* t) {
         if (!t) return "-";
@@ -38,7 +34,6 @@ struct Tiling {
         for (int x = x0; x < x1; ++x) out += (out.empty() ? "" : " ") + name(level, map[static_cast<size_t>(y * level.width + x)]);
         return out;
     }
-    bool ok;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The default dungeon databases (branches, rooms, tuning values) read from the source tree for the
-// dungeon tests, and released again afterwards.
+// The default dungeon databases (branches, rooms, tuning values, or the branches alone) read from
+// the source tree for the dungeon tests, and released again afterwards.
 
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
@@ -28,6 +28,18 @@ struct DefaultDungeonData {
         freeBranchDB();
         clearTweakDB();
     }
+    bool ok = false;
+};
+
+// The default branches alone, read from the source tree, released again afterwards.
+struct DefaultBranches {
+    // New levels load their branch's tile set from the game's data.
+    testsupport::MountedGameData mounted;
+    DefaultBranches() {
+        std::string xml = testsupport::readFile(testsupport::sourceFolder() + "/data/game/branchDB.xml");
+        ok = parseBranchDB("branchDB.xml", xml.data(), xml.size());
+    }
+    ~DefaultBranches() { freeBranchDB(); }
     bool ok = false;
 };
 

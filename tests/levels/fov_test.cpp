@@ -1,5 +1,6 @@
 #include "creatures/buff.h"
 #include "levels/branch_db.h"
+#include "levels/dungeon_data.h"
 #include "levels/hero_fixture.h"
 #include "levels/level.h"
 #include "shell/game_obj.h"
@@ -12,16 +13,6 @@
 using testsupport::LevelFixture;
 
 namespace {
-
-struct Branches {
-    testsupport::MountedGameData mounted;
-    Branches() {
-        std::string xml = testsupport::readFile(testsupport::sourceFolder() + "/data/game/branchDB.xml");
-        ok = parseBranchDB("branchDB.xml", xml.data(), xml.size());
-    }
-    ~Branches() { freeBranchDB(); }
-    bool ok;
-};
 
 std::vector<std::string> openRows(int size) { return std::vector<std::string>(static_cast<size_t>(size), std::string(static_cast<size_t>(size), '.')); }
 
@@ -62,7 +53,7 @@ TEST(LevelFov, WhatLeavesTheViewIsRememberedButNoLongerShown) {
 }
 
 TEST(LevelFov, WallTopsLightTheSquareAboveAndRockOverVoidStaysHidden) {
-    Branches branches;
+    DefaultBranches branches;
     ASSERT_TRUE(branches.ok);
     LevelFixture world;
     Level* level = world.add({
