@@ -92,6 +92,10 @@ void Hittable::draw() {
     if (hp < 1 || !bob.sprite) {
         return;
     }
+    drawBuffHalos();
+}
+
+void Hittable::drawBuffHalos() {
     for (Buff* buff : buffs) {
         if (!buff->halo) continue;
         const int haloX = bob.x + bob.sprite->width / 2 - buff->halo->width / 2;

@@ -124,6 +124,10 @@ public:
     // Kept and counted down by the monster; not saved here.
     int statusCounter = 0;
 
+protected:
+    // The halos of the buffs that have one, over the Bob where it was last placed.
+    void drawBuffHalos();
+
 private:
     bool addBuffModifiers(const Buff* buff, int sign);
 };

@@ -149,12 +149,7 @@ void Player::draw() {
 
     bob.draw();
     if (hp <= 0) return;
-    for (Buff* buff : buffs) {
-        if (!buff->halo) continue;
-        const int haloX = screenX + sprite->width / 2 - buff->halo->width / 2;
-        const int haloY = screenY + sprite->height - 128;
-        buff->halo->blitFrame(static_cast<Sint16>(haloX), static_cast<Sint16>(haloY), buff->haloBob.frame);
-    }
+    drawBuffHalos();
 }
 
 void Player::chooseSkill() {
