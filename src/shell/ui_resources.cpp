@@ -35,10 +35,7 @@ void drawButton(SDL_Surface* const images[2], int x, int y) {
     int mx = 0, my = 0;
     getMouseStateLogged(&mx, &my);
     bool hovered = mx >= x && mx <= x + 20 && my >= y && my <= y + 20;
-    SDL_Surface* picture = images[hovered ? 1 : 0];
-    if (picture == nullptr || g_screen == nullptr) return;
-    SDL_Rect where = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    blitSurface(picture, nullptr, g_screen, &where);
+    blitImageAt(images[hovered ? 1 : 0], g_screen, x, y);
 }
 
 }  // namespace
