@@ -10,6 +10,7 @@
 #include "shell/screen_layout.h"
 #include "support/fixture_art.h"
 #include "support/screen_support.h"
+#include "support/title_fixture.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,15 @@ namespace {
 constexpr Uint32 kBigMark = 0xc00000;
 constexpr Uint32 kSmallMark = 0x00c000;
 
-// Title art of known sizes on a headless screen: the main menu panel 300 x 380, the alert
-// panel 500 x 300 with 100 x 40 buttons, the difficulty panel 600 x 400 with 40 x 40 marks.
+// The shared title art (support/title_fixture.h) and the difficulty marks, 40 x 40 and 20 x 20,
+// on a headless screen.
 struct TitleFixture {
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen;
     explicit TitleFixture(int width = 1024, int height = 768) : screen(width, height) {
         computeScreenLayout();
         testsupport::useFixtureUi(folder);
-        writeFixturePicture("ui/menus/main_menubg_short.png", 300, 380, 0x605040);
-        writeFixturePicture("ui/dialog_alert.png", 500, 300, 0xe0d0b0);
-        for (const char* base : {"ui/dialog_but_quit", "ui/dialog_but_dontquit"}) {
-            for (int state = 0; state < 3; ++state) {
-                writeFixturePicture(std::string(base) + std::to_string(state) + ".png", 100, 40, 0x202020 * (state + 1));
-            }
-        }
-        writeFixturePicture("ui/menus/panel_choosedifficulty.png", 600, 400, 0x706050);
+        testsupport::writeTitleFixtureArt();
         writeFixturePicture("ui/menus/difficulty_x.png", 40, 40, kBigMark);
         writeFixturePicture("ui/menus/difficulty_x_small.png", 20, 20, kSmallMark);
         loadDialogImages();
