@@ -150,8 +150,8 @@ public:
 
     // Appends to allObjects (no duplicate test: placeAt calls it for new objects only).
     void addObject(GameObj* object);
-    // Drops the object from allObjects (and from monsters for a monster); its square's list is
-    // left alone.
+    // Drops the object from allObjects; its square's list is left alone. (Monsters will also leave
+    // the monsters list once they exist.)
     void removeObject(GameObj* object);
     // Takes the object off its square's list and clears its square.
     void removeObjectFromSquare(GameObj* object);

@@ -30,6 +30,26 @@ void arriveOn(Level* level, int x, int y, int branch) {
     resumeLevelMusic(branch);
 }
 
+// Every level change stops the hero's walk, takes his walk marker off the map and forgets
+// what he counted on the level he leaves.
+void resetHeroForLevelChange() {
+    Player* hero = g_player;
+    if (!hero) return;
+    hero->interrupted = true;
+    hero->destinationMarker.removeFromTiles();
+    hero->zooMonstersLeft = 0;
+    hero->levelVisitCounter = 0;
+}
+
+// Arriving by the stairs of a descent puts the hero in the stair square's room.
+void enterStairRoom(Level* level, int x, int y) {
+    if (g_player) g_player->roomIndex = level->squareAt(x, y)->roomIndex;
+}
+
+void setHeroIdle() {
+    if (g_player) g_player->setIdleSprite();
+}
+
 bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
     if (avoidShopFloor && level->inMap(x, y) && level->squareAt(x, y)->terrain == kTerrainShopFloor) return false;
     GameObj* hero = playerObject();
@@ -56,13 +76,19 @@ Level* buildNewLevel(int depth) {
 }
 
 // The hero arrives at the stairs of that kind on the first level of that depth built so far
-// that has such stairs; false when none has.
+// that has such stairs; false when none has. Going down also enters the stair square's room and
+// rests the hero; going up does neither.
 bool arriveOnBuiltLevel(uint8_t stairs, int stairId, int branch, int depth) {
+    const bool descending = stairs == kTerrainStairsUp;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
         purgeSpriteCache();
         int x, y;
         if (!findStairSquare(level, stairs, stairId, &x, &y)) continue;
+        if (descending) {
+            enterStairRoom(level, x, y);
+            setHeroIdle();
+        }
         arriveOn(level, x, y, branch);
         return true;
     }
@@ -71,7 +97,8 @@ bool arriveOnBuiltLevel(uint8_t stairs, int stairId, int branch, int depth) {
 
 }  // namespace
 
-bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY) {
+bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY, bool* exactIndex) {
+    if (exactIndex) *exactIndex = false;
     int firstX = -1, firstY = -1;
     for (int x = 0; x < level->width; ++x) {
         for (int y = 0; y < level->height; ++y) {
@@ -80,6 +107,7 @@ bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int*
             if (s->stairIndex == stairId) {
                 *outX = x;
                 *outY = y;
+                if (exactIndex) *exactIndex = true;
                 return true;
             }
             if (firstX < 0) {
@@ -117,10 +145,15 @@ bool findWarpSquare(Level* level, int span, int* outX, int* outY, bool avoidShop
 }
 
 void descendToLevel(int stairId, int branch, int depth) {
+    resetHeroForLevelChange();
     if (arriveOnBuiltLevel(kTerrainStairsUp, stairId, branch, depth)) return;
     Level* level = buildNewLevel(depth);
     int x, y;
-    if (level && findStairSquare(level, kTerrainStairsUp, stairId, &x, &y)) {
+    bool exactIndex = false;
+    if (level && findStairSquare(level, kTerrainStairsUp, stairId, &x, &y, &exactIndex)) {
+        // The staircase of the same index is entered without its room; the hero's next step records it.
+        if (!exactIndex) enterStairRoom(level, x, y);
+        setHeroIdle();
         arriveOn(level, x, y, branch);
         return;
     }
@@ -131,12 +164,14 @@ void descendToLevel(int stairId, int branch, int depth) {
 }
 
 void ascendToLevel(int stairId, int branch, int depth) {
+    resetHeroForLevelChange();
     if (branch == 0 && depth == -1) return;
     arriveOnBuiltLevel(kTerrainStairsDown, stairId, branch, depth);
 }
 
 void warpToNextLevel() {
     if (!g_currentLevel) return;
+    resetHeroForLevelChange();
     int depth = g_currentLevel->depth + 1;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
@@ -144,6 +179,7 @@ void warpToNextLevel() {
         int x, y;
         if (!findWarpSquare(level, 98, &x, &y)) return;
         g_heroInShop = 0;
+        setHeroIdle();
         arriveOn(level, x, y, level->branchId);
         return;
     }
@@ -151,6 +187,7 @@ void warpToNextLevel() {
     int x, y;
     if (!level || !findWarpSquare(level, 100, &x, &y, true)) return;
     g_heroInShop = 0;
+    setHeroIdle();
     arriveOn(level, x, y, level->branchId);
 }
 

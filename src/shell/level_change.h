@@ -18,8 +18,9 @@ void warpToNextLevel();
 void resumeLevelMusic(int branch);
 
 // The first square of `terrain` whose stair index is `stairId`, else the first of that terrain,
-// searched column by column (x outer, y inner). False when the level has none.
-bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY);
+// searched column by column (x outer, y inner). False when the level has none. `exactIndex`,
+// when given, tells whether the square found has that stair index.
+bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY, bool* exactIndex = nullptr);
 // A random square of the level where the hero has room (it and four squares around it can be
 // entered): random draws first, then, should they all miss, the first such square column by
 // column. False when the level has none. `span` bounds the draws to 0..span-1. A warp onto a

@@ -2,6 +2,7 @@
 
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
+#include "levels/hero_fixture.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/input.h"
@@ -162,4 +163,46 @@ TEST(LevelChange, DescendingToANewDepthBuildsTheLevelAndArrivesOnItsUpStairs) {
     ASSERT_EQ(g_levels.size(), 3u);
     EXPECT_EQ(g_currentLevel, g_levels[2]);
     EXPECT_EQ(g_currentLevel->depth, 2);
+}
+
+TEST(LevelChange, EveryChangeStopsTheHeroAndOnlyDescentsEnterTheStairRoom) {
+    LevelFixture world;
+    DungeonHero hero;
+    Level* top = world.add({".>."}, 0);
+    Level* below = world.add({"<.<"}, 1);
+    setStair(below, 2, 0, 4);
+    below->squareAt(2, 0)->roomIndex = 7;
+    top->squareAt(1, 0)->roomIndex = 3;
+    auto dirtyHero = [&] {
+        hero->interrupted = false;
+        hero->zooMonstersLeft = 3;
+        hero->levelVisitCounter = 5;
+        hero->roomIndex = 9;
+    };
+    auto expectStopped = [&](const char* change) {
+        EXPECT_TRUE(hero->interrupted) << change;
+        EXPECT_EQ(hero->zooMonstersLeft, 0) << change;
+        EXPECT_EQ(hero->levelVisitCounter, 0) << change;
+        EXPECT_TRUE(hero->destinationMarker.squares.empty()) << change;
+    };
+    hero->placeAt(0, 0, top, 0);
+
+    dirtyHero();
+    hero->destinationMarker.addToTile(2, 0);
+    descendToLevel(4, 0, 1);
+    ASSERT_EQ(g_currentLevel, below);
+    expectStopped("descent");
+    EXPECT_EQ(hero->roomIndex, 7);
+
+    dirtyHero();
+    ascendToLevel(1, 0, 0);
+    ASSERT_EQ(g_currentLevel, top);
+    expectStopped("ascent");
+    EXPECT_EQ(hero->roomIndex, 9);  // going up leaves the room to the hero's next step
+
+    // At the top of the dungeon only the hero's resets happen.
+    dirtyHero();
+    ascendToLevel(0, 0, -1);
+    EXPECT_EQ(g_currentLevel, top);
+    expectStopped("top of the dungeon");
 }
