@@ -1,5 +1,6 @@
 #include "engine/image.h"
 
+#include "shell/message_box.h"
 #include "shell/physfs_rwops.h"
 #include "shell/platform.h"
 #include "shell/screen.h"

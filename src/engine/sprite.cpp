@@ -2,6 +2,7 @@
 
 #include "engine/image.h"
 #include "engine/sprite_file.h"
+#include "shell/message_box.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/sprite.h"
 #include "shell/input.h"
+#include "shell/message_box.h"
 #include "shell/platform.h"
 #include "shell/screen.h"
 

@@ -1,6 +1,5 @@
 #include "shell/platform.h"
 
-#include "shell/log.h"
 #include "shell/physfs_rwops.h"
 
 #include <SDL_image.h>
@@ -123,10 +122,6 @@ void blitImageAt(SDL_Surface* image, SDL_Surface* target, int x, int y) {
     SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     blitSurface(image, nullptr, target, &dst);
 }
-
-void messageBox(const std::string& caption, const std::string& text) { logLine(caption + ": " + text); }
-
-void errorBox(std::string text) { messageBox("An error!", text); }
 
 int deleteFile(const char* path) { return std::remove(path) == 0 ? 1 : 0; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the game needs of the operating system: where per-user files live, how a resource
-// name becomes a path, images through the virtual file system, the one blit, message boxes and
-// file deletion. Every other part reaches the platform only through here.
+// name becomes a path, images through the virtual file system, the one blit and file deletion
+// (message boxes are in message_box.h). Every other part reaches the platform only through here.
 
 #include <SDL.h>
 
@@ -27,10 +27,6 @@ bool isTruncatedPng(const void* data, size_t size);
 int blitSurface(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 // Blits the whole picture at (x, y); nothing for a null picture or target.
 void blitImageAt(SDL_Surface* image, SDL_Surface* target, int x, int y);
-// A message box: reported on standard error and in the log; never waits for anyone.
-void messageBox(const std::string& caption, const std::string& text);
-// The box captioned "An error!".
-void errorBox(std::string text);
 // Non-zero on success.
 int deleteFile(const char* path);
 

@@ -13,6 +13,7 @@
 #include "shell/game_screen.h"
 #include "shell/log.h"
 #include "shell/menu_frame.h"
+#include "shell/message_box.h"
 #include "shell/physfs_rwops.h"
 #include "shell/platform_client.h"
 #include "shell/random.h"
@@ -27,7 +28,9 @@
 #include <SDL_ttf.h>
 #include <physfs.h>
 #include <strings.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,6 +62,17 @@ bool openGameWindow() {
     SDL_WM_SetCaption(kCaption, kCaption);
     return g_screen != nullptr;
 }
+
+// Ends start-up with a box the player can see, pointing at the log for the details.
+int failStartUp(int code, const std::string& what, bool logOpen) {
+    std::string text = what;
+    char folder[PATH_MAX];
+    if (logOpen && getcwd(folder, sizeof folder)) text += std::string("\nMore is in ") + folder + "/log.log.";
+    messageBox(kCaption, text);
+    return code;
+}
+
+std::string databaseFailure(const char* path) { return std::string("Couldn't load the database ") + path + "."; }
 
 void shutDown() {
     stopMusic();
@@ -93,7 +107,8 @@ int gameMain(int argc, char** argv) {
     platformClient().init();
     std::printf("murkdelve: version %i.%i.%i\n", kVersionMajor, kVersionMinor, kVersionPatch);
     rotateLogs("log.log", "lastlog.log");
-    openLogFile("log.log");
+    const bool logOpen = openLogFile("log.log");
+    setMessageBoxFontFile(kFontPath);
     parseArguments(argc, argv);
 
     if (!PHYSFS_mount(".", "/", 0)) {
@@ -102,8 +117,7 @@ int gameMain(int argc, char** argv) {
     SDL_WM_SetCaption(kCaption, kCaption);
 
     if (!initSdl()) {
-        std::printf("Unable to init SDL: %s\n", SDL_GetError());
-        return 1;
+        return failStartUp(1, std::string("Unable to init SDL: ") + SDL_GetError(), logOpen);
     }
     const SDL_version* linked = SDL_Linked_Version();
     std::printf("SDL version %d.%d.%d\n", linked->major, linked->minor, linked->patch);
@@ -115,13 +129,11 @@ int gameMain(int argc, char** argv) {
     std::atexit(writeConfig);
     loadAchievements();
     if (!loadTweakDB()) {
-        std::fprintf(stderr, "Couldn't load the database %s\n", "game//tweakDB.xml");
-        return 1;
+        return failStartUp(1, databaseFailure("game//tweakDB.xml"), logOpen);
     }
 
     if (TTF_Init() != 0) {
-        std::fprintf(stderr, "Couldn't initialize TTF: %s\n", SDL_GetError());
-        return 2;
+        return failStartUp(2, std::string("Couldn't initialize TTF: ") + SDL_GetError(), logOpen);
     }
     buildExperienceTable();
 
@@ -131,32 +143,29 @@ int gameMain(int argc, char** argv) {
     setSoundEnabled(g_soundArgument);
     initAudio();
     if (!loadSoundFx()) {
-        std::fprintf(stderr, "Couldn't load the database %s\n", "game//soundfx.xml");
-        return 1;
+        return failStartUp(1, databaseFailure("game//soundfx.xml"), logOpen);
     }
     std::atexit(TTF_Quit);
 
     if (!openGameWindow()) {
-        std::printf("Unable to set video mode: %s\n", SDL_GetError());
-        return 1;
+        return failStartUp(1, std::string("Unable to set video mode: ") + SDL_GetError(), logOpen);
     }
     SDL_ShowCursor(0);
 
     if (!loadBranchDB()) {
-        return 1;
+        return failStartUp(1, databaseFailure("game//branchDB.xml"), logOpen);
     }
     loadImpactAnimations();
 
     loadHudImages();
     if (!loadFonts()) {
-        std::fprintf(stderr, "Couldn't open the font %s\n", kFontPath);
-        return 2;
+        return failStartUp(2, std::string("Couldn't open the font ") + kFontPath + ".", logOpen);
     }
     loadGlobalUiResources();
     loadDialogImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) {
-        return 1;
+        return failStartUp(1, databaseFailure("game//rooms.xml"), logOpen);
     }
 
     seedRandomGenerators();

@@ -5,7 +5,7 @@
 #include "interface/skill_select.h"
 #include "shell/game_flow.h"
 #include "shell/menu_frame.h"
-#include "shell/platform.h"
+#include "shell/message_box.h"
 #include "shell/screen_layout.h"
 #include "shell/title_menu.h"
 #include "shell/world_tick.h"

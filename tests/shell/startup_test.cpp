@@ -138,7 +138,9 @@ TEST(GameMain, ADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingIt) {
             int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, dir.file("output.txt"));
             std::string output = testsupport::readFile(dir.file("output.txt"));
             EXPECT_EQ(code, 1) << missing << "\n" << output;
-            EXPECT_NE(output.find(std::string("game//") + missing), std::string::npos) << output;
+            // Through the message box, which under the dummy driver only writes it out.
+            EXPECT_NE(output.find(std::string("Murkdelve: Couldn't load the database game//") + missing), std::string::npos)
+                << output;
         }
     }
 }
