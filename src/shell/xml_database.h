@@ -1,20 +1,32 @@
 #pragma once
 // The one shape of every XML database loader: the whole file is read through the virtual file
 // system, parsed by expat in a single call, and handed element by element to the database's own
-// start and end handlers. Element and attribute names compare without regard to case; values
-// convert as atoi and atof do.
+// start and end handlers. Element and attribute names compare without regard to case.
+//
+// Numbers from a file are outside input: a database reads each numeric field through its
+// handler's checked reads (`readInt`, `readFloat`), which stop the load with a message naming the
+// file, the line, the element and the field and giving the allowed range.
 
 #include <cstddef>
 #include <string>
 
 bool namesEqual(const char* a, const char* b);
 
+// The text of a number as the checked reads take it: blanks around it allowed, nothing else.
+// A whole number is decimal with an optional sign; a decimal number is what strtod reads.
+bool parseWholeNumber(const char* text, long long& out);
+bool parseDecimalNumber(const char* text, double& out);
+
 class XmlAttributes {
 public:
-    explicit XmlAttributes(const char** pairs) : pairs_(pairs) {}
+    XmlAttributes(const char* element, const char** pairs) : element_(element ? element : ""), pairs_(pairs) {}
+    explicit XmlAttributes(const char** pairs) : XmlAttributes("", pairs) {}
+    // The element these attributes belong to.
+    const char* element() const { return element_; }
     // The value of the attribute, or null when the element lacks it.
     const char* find(const char* name) const;
     bool has(const char* name) const { return find(name) != nullptr; }
+    // Unchecked, as atoi and atof read: only for values that are not numbers of the file's own.
     int getInt(const char* name, int fallback = 0) const;
     float getFloat(const char* name, float fallback = 0.0f) const;
     std::string getString(const char* name, const char* fallback = "") const;
@@ -25,6 +37,7 @@ public:
     }
 
 private:
+    const char* element_;
     const char** pairs_;
 };
 
@@ -33,12 +46,35 @@ public:
     virtual ~XmlDatabaseHandler() = default;
     virtual void startElement(const char* name, const XmlAttributes& attributes) = 0;
     virtual void endElement(const char* name) {}
+
+    // Checked numbers. An absent attribute gives `fallback`. A present one must be a whole number
+    // (readFloat: a decimal number) from `minimum` to `maximum`, both included; anything else is a
+    // fault: the parse stops, the load fails with a message such as
+    //   The database game//branchDB.xml, line 12: <tile> framerate is "-5"; it must be a whole number from 0 to 60000
+    // and `fallback` is returned.
+    int readInt(const XmlAttributes& a, const char* attribute, int minimum, int maximum, int fallback);
+    float readFloat(const XmlAttributes& a, const char* attribute, float minimum, float maximum, float fallback);
+    // The same checks over a text the database took itself (null: missing, which is a fault);
+    // `field` names the value in the message, e.g. "<tweak> \"numstairs\" ival".
+    int checkInt(const std::string& field, const char* text, int minimum, int maximum, int fallback);
+    float checkFloat(const std::string& field, const char* text, float minimum, float maximum, float fallback);
+    // A fault the database found by its own rules; the message is prefixed with the file and line.
+    void reportFault(const std::string& message);
+    bool faulted() const { return !fault_.empty(); }
+    const std::string& fault() const { return fault_; }
+
+private:
+    friend class XmlParseRun;
+    std::string fileName_;
+    unsigned long line_ = 0;
+    std::string fault_;
 };
 
 enum class ParseAnnounce { Quiet, Announce };
 
 // Loads `path` from the virtual file system. False, with a message naming the file on standard
-// error and in the log, when the file is missing, unreadable or not well-formed XML.
+// error and in the log, when the file is missing, unreadable, not well-formed XML, or when the
+// handler found a fault in it.
 bool loadXmlDatabase(const char* path, XmlDatabaseHandler& handler, ParseAnnounce announce = ParseAnnounce::Announce);
 // The same over bytes in memory; `name` only labels the messages.
 bool parseXmlDatabase(const char* name, const char* data, size_t size, XmlDatabaseHandler& handler,

@@ -54,3 +54,86 @@ TEST(XmlDatabase, LoadsThroughTheVirtualFileSystem) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("game//missing.xml"), std::string::npos);
     PHYSFS_deinit();
 }
+
+namespace {
+
+// Reads <e n="..."/> through the checked reads, one number per element.
+struct NumberReader : XmlDatabaseHandler {
+    void startElement(const char* name, const XmlAttributes& a) override {
+        if (!namesEqual(name, "e")) return;
+        ints.push_back(readInt(a, "n", -5, 300, 7));
+        floats.push_back(readFloat(a, "f", 0.5f, 2.0f, 1.0f));
+    }
+    std::vector<int> ints;
+    std::vector<float> floats;
+};
+
+struct ParsedNumber {
+    bool ok;
+    std::string message;
+};
+
+ParsedNumber parseNumbers(const std::string& xml, NumberReader& reader) {
+    ::testing::internal::CaptureStderr();
+    bool ok = parseXmlDatabase("game//numbers.xml", xml.data(), xml.size(), reader, ParseAnnounce::Quiet);
+    return {ok, ::testing::internal::GetCapturedStderr()};
+}
+
+}  // namespace
+
+TEST(XmlCheckedNumbers, AcceptWholeNumbersInRangeAndFallBackWhenAbsent) {
+    NumberReader reader;
+    ParsedNumber result = parseNumbers(R"(<db><e n="-5"/><e n=" 300 " f="2"/><e/><e n="+12" f=" 0.5e0"/></db>)", reader);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(reader.ints, (std::vector<int>{-5, 300, 7, 12}));
+    EXPECT_EQ(reader.floats, (std::vector<float>{1.0f, 2.0f, 1.0f, 0.5f}));
+    EXPECT_TRUE(result.message.empty()) << result.message;
+}
+
+TEST(XmlCheckedNumbers, GarbledOrOutOfRangeNumbersStopTheLoadNamingFileLineFieldAndRange) {
+    struct Case {
+        const char* attributes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(n="301")", R"(<e> n is "301"; it must be a whole number from -5 to 300)"},
+        {R"(n="-6")", R"(<e> n is "-6"; it must be a whole number from -5 to 300)"},
+        {R"(n="")", R"(<e> n is ""; it must be a whole number)"},
+        {R"(n="12abc")", R"(<e> n is "12abc")"},
+        {R"(n="3.0")", R"(<e> n is "3.0")"},
+        {R"(n="0x10")", R"(<e> n is "0x10")"},
+        {R"(n="- 4")", R"(<e> n is "- 4")"},
+        {R"(n="99999999999999999999")", R"(<e> n is "99999999999999999999")"},
+        {R"(n="4294967297")", R"(<e> n is "4294967297")"},
+        {R"(f="nan")", R"(<e> f is "nan"; it must be a number from 0.5 to 2)"},
+        {R"(f="inf")", R"(<e> f is "inf")"},
+        {R"(f="1e400")", R"(<e> f is "1e400")"},
+        {R"(f="2.01")", R"(<e> f is "2.01")"},
+        {R"(f="one")", R"(<e> f is "one")"},
+    };
+    for (const Case& c : cases) {
+        NumberReader reader;
+        // The fault is on line 2; the element after it is never read.
+        ParsedNumber result = parseNumbers(std::string("<db>\n<e ") + c.attributes + "/><e n='1'/></db>", reader);
+        EXPECT_FALSE(result.ok) << c.attributes;
+        EXPECT_NE(result.message.find(std::string("The database game//numbers.xml, line 2: ") + c.expected),
+                  std::string::npos)
+            << c.attributes << "\n" << result.message;
+        EXPECT_EQ(reader.ints.size(), 1u) << c.attributes;
+    }
+}
+
+TEST(XmlCheckedNumbers, TheTextReaderTakesOnlyNumbers) {
+    long long whole = 0;
+    double decimal = 0.0;
+    EXPECT_TRUE(parseWholeNumber("\t-42 ", whole));
+    EXPECT_EQ(whole, -42);
+    EXPECT_TRUE(parseDecimalNumber("1.5", decimal));
+    EXPECT_EQ(decimal, 1.5);
+    for (const char* bad : {"", " ", "+", "--1", "1 2", "x1"}) {
+        EXPECT_FALSE(parseWholeNumber(bad, whole)) << bad;
+        EXPECT_FALSE(parseDecimalNumber(bad, decimal)) << bad;
+    }
+    EXPECT_FALSE(parseWholeNumber(nullptr, whole));
+    EXPECT_FALSE(parseDecimalNumber(nullptr, decimal));
+}
