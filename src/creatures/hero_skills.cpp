@@ -2,6 +2,9 @@
 
 #include "shell/tweak_db.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 struct SkillInfo {
@@ -93,9 +96,11 @@ std::string heroTitle(const int skillLevel[kSkillCount]) {
 }
 
 void buildExperienceTable() {
-    const int step = getTweakInt("experience n");
+    // The step is checked when the tuning file loads; the sums still saturate, never wrap.
+    const long long step = getTweakInt("experience n");
     for (int n = 0; n < kExperienceTableSize; ++n) {
-        g_experienceTable[n] = step + step * (n * (n + 1) / 2);
+        const long long total = step + step * (n * (n + 1) / 2);
+        g_experienceTable[n] = static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
     }
 }
 

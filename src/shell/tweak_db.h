@@ -15,10 +15,16 @@ extern std::map<std::string, float> g_tweakFloats[3];
 // The section the loader is filling, -1 outside every section.
 extern int g_tweakSection;
 
-// Loads "game//tweakDB.xml"; false, with a message naming the file, when it is missing or malformed.
+// Loads "game//tweakDB.xml" and checks it (checkTweakDB); false, with a message naming the file,
+// when it is missing, malformed or fails the check.
 bool loadTweakDB();
-// The same over bytes in memory (tests and fuzzing); `label` names the data in messages.
+// Parses bytes in memory (tests and fuzzing); `label` names the data in messages. A tuning value
+// the code reads (a row of kTweakRanges) must be a well-formed number in its range wherever the
+// data sets it; the data need not set every one.
 bool parseTweakDB(const char* label, const char* data, size_t size);
+// False, with a message naming `label`, the value, the difficulty and the range, when a tuning
+// value the code reads is missing or out of range on some difficulty.
+bool checkTweakDB(const char* label);
 // Empties every table (tests).
 void clearTweakDB();
 

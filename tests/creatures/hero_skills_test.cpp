@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -91,4 +92,16 @@ TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
     buildExperienceTable();
     const int expected[][2] = {{0, 40}, {1, 80}, {2, 160}, {3, 280}, {49, 40 + 40 * 1225}};
     for (const auto& c : expected) EXPECT_EQ(g_experienceTable[c[0]], c[1]) << c[0];
+}
+
+// A huge step from a damaged tuning table used to overflow the sums (undefined behaviour).
+TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
+    clearTweakDB();
+    for (int step : {INT_MAX, INT_MIN}) {
+        g_tweakInts[0]["experience n"] = step;
+        buildExperienceTable();
+        EXPECT_EQ(g_experienceTable[0], step);
+        EXPECT_EQ(g_experienceTable[kExperienceTableSize - 1], step) << step;
+    }
+    clearTweakDB();
 }

@@ -1,4 +1,5 @@
 #include "shell/tweak_db.h"
+#include "shell/tweak_ranges.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,45 +16,6 @@ struct FreshTweaks : ::testing::Test {
     void SetUp() override { clearTweakDB(); }
     void TearDown() override { clearTweakDB(); }
     bool parse(const std::string& xml) { return parseTweakDB("game//tweakDB.xml", xml.data(), xml.size()); }
-};
-
-// Every tuning name the game reads, integers and floats.
-const char* const kIntNames[] = {
-    "numstairs", "max shops", "minimum number of treasures", "maximum additional treasures", "num traps per level",
-    "num shelves per level", "num quest statues", "num herring statues", "vashkel statues per level",
-    "number of reagents per level", "treasure roll size", "weapon roll min", "weapon roll max", "armour roll min",
-    "armour roll max", "ammo roll min", "ammo roll max", "food roll min", "food roll max", "potion roll min",
-    "potion roll max", "mushroom roll min", "mushroom roll max", "wand roll min", "wand roll max", "ring roll min",
-    "ring roll max", "lockpick roll min", "lockpick roll max", "anvil chance", "bbq chance", "dispenser chance",
-    "evilchest chance", "fountain chance", "freezer chance", "grandchest chance", "minimum blockers",
-    "blocker number a", "blocker number b", "minimum food per level", "number of teleporters", "groats per level",
-    "minimum horde size", "additional horde size", "horde is overpowered change",
-    "additional named monster damage per level", "additional named monster primary point budget",
-    "additional named monster secondary point budget", "monsterspawnturns", "horde chance", "horde room grace period",
-    "named monster chance", "minimum number of monsters in room", "additional number of monsters per room per level",
-    "maximum number of additional monsters", "additional monsters grace period", "monster boost chance",
-    "hpregenturns", "spregenturns", "monster level adder", "monster additional HP per level", "corpse time",
-    "monster hurt anim time", "gold drop per level", "monster loot drop chance", "hit ammo drop percent",
-    "midas scaler", "blood magic inc level 0", "blood magic inc level 1", "blood magic inc level 2", "experience n",
-    "artifact quality museum multiplier", "item power granting chance", "lockpick exp", "herring divider",
-    "vashkel statue break exp", "trap XP scale", "burn min", "burn max", "burn scale", "entropy min", "entropy max",
-    "entropy scale", "tooltip border size",
-};
-const char* const kFloatNames[] = {
-    "monster HP global scale", "monster additional HP percent per level", "bad weapon penalty",
-    "bad dual wield penalty", "box muller std dev", "vending machine scale", "store buy price scaler",
-    "store sell price scaler",
-};
-// Read as a one-in-n chance, a divisor, a period or a draw bound: 0 would break the game.
-const char* const kPositiveInts[] = {
-    "numstairs", "treasure roll size", "anvil chance", "bbq chance", "dispenser chance", "evilchest chance",
-    "fountain chance", "freezer chance", "grandchest chance", "blocker number a", "blocker number b",
-    "horde is overpowered change", "additional horde size", "minimum horde size", "monsterspawnturns",
-    "horde chance", "named monster chance", "maximum number of additional monsters",
-    "additional number of monsters per room per level", "monster boost chance", "hpregenturns", "spregenturns",
-    "gold drop per level", "monster loot drop chance", "experience n", "item power granting chance",
-    "herring divider", "burn scale", "burn max", "entropy max", "entropy scale", "monster hurt anim time",
-    "corpse time", "maximum additional treasures", "groats per level",
 };
 
 }  // namespace
@@ -128,22 +90,36 @@ TEST_F(FreshTweaks, MissingFileFailsWithAMessageNamingIt) {
     PHYSFS_deinit();
 }
 
-TEST_F(FreshTweaks, DefaultDatabaseHoldsEveryNameTheGameReadsForEveryDifficulty) {
+TEST(TweakRanges, EveryNameTheCodeReadsHasARowOfItsKind) {
+    const struct {
+        const char* reader;
+        TweakKind kind;
+    } readers[] = {{"getTweakInt", TweakKind::Int}, {"getTweakFloat", TweakKind::Float}};
+    size_t scanned = 0;
+    for (const auto& r : readers) {
+        const std::set<std::string> names = testsupport::literalArgumentsInSource(r.reader);
+        scanned += names.size();
+        for (const std::string& name : names) {
+            EXPECT_NE(findTweakRange(name, r.kind), nullptr)
+                << r.reader << "(\"" << name << "\") has no row in kTweakRanges (tweak_ranges.cpp)";
+        }
+    }
+    EXPECT_GT(scanned, 0u) << "the scan of the code found no tuning value read";
+    std::set<std::pair<std::string, TweakKind>> seen;
+    for (size_t i = 0; i < kTweakRangeCount; ++i) {
+        const TweakRange& row = kTweakRanges[i];
+        EXPECT_LE(row.minimum, row.maximum) << row.name;
+        EXPECT_TRUE(seen.insert({row.name, row.kind}).second) << row.name << " has two rows";
+        if (row.kind == TweakKind::Int) {
+            EXPECT_EQ(row.minimum, static_cast<int>(row.minimum)) << row.name;
+            EXPECT_EQ(row.maximum, static_cast<int>(row.maximum)) << row.name;
+        }
+    }
+}
+
+TEST_F(FreshTweaks, DefaultDatabaseHoldsEveryValueInRangeForEveryDifficulty) {
     testsupport::GameWorkingFolder folder;
     ASSERT_TRUE(loadTweakDB());
-
-    std::set<std::string> names(std::begin(kIntNames), std::end(kIntNames));
-    names.insert(std::begin(kFloatNames), std::end(kFloatNames));
-    for (const std::string& n : testsupport::literalArgumentsInSource("getTweak(Int|Float)")) names.insert(n);
-    for (const std::string& name : names) {
-        for (int d = 0; d < 3; ++d) EXPECT_EQ(g_tweakInts[d].count(name), 1u) << "\"" << name << "\" missing on difficulty " << d;
-    }
-    for (const char* name : kPositiveInts) {
-        for (int d = 0; d < 3; ++d) EXPECT_GT(g_tweakInts[d][name], 0) << name << " on difficulty " << d;
-    }
-    for (const char* name : kFloatNames) {
-        for (int d = 0; d < 3; ++d) EXPECT_GT(g_tweakFloats[d][name], 0.0f) << name << " on difficulty " << d;
-    }
     // The treasure ranges lie inside the roll and do not overlap.
     const char* kinds[] = {"weapon", "armour", "ring", "ammo", "potion", "lockpick", "mushroom", "wand", "food"};
     for (int d = 0; d < 3; ++d) {
@@ -159,5 +135,52 @@ TEST_F(FreshTweaks, DefaultDatabaseHoldsEveryNameTheGameReadsForEveryDifficulty)
                 owner[r] = k;
             }
         }
+    }
+}
+
+// A tuning file with entries missing, renamed or garbled used to start a game with no stairs and a
+// zero or negative experience table; now the load stops and names the file, the entry and the range.
+TEST_F(FreshTweaks, MissingRenamedOrGarbledValuesTheCodeReadsFailTheLoad) {
+    testsupport::GameWorkingFolder folder;
+    const std::string good = testsupport::readFile("game/tweakDB.xml");
+    const std::string stairs = R"(<tweak name="numstairs" ival="2"/>)";
+    ASSERT_NE(good.find(stairs), std::string::npos);
+    struct Case {
+        const char* replacement;  // for the numstairs line
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", R"(lacks the tuning value "numstairs" (ival) on the easy difficulty; it must be a whole number from 1 to 4)"},
+        {R"(<tweak name="num stairs" ival="2"/>)", R"(lacks the tuning value "numstairs")"},
+        {R"(<tweak name="numstairs" fval="2"/>)", R"(line 11: <tweak> "numstairs" ival is missing; it must be a whole number from 1 to 4)"},
+        {R"(<tweak name="numstairs" ival="two"/>)", R"(<tweak> "numstairs" ival is "two"; it must be a whole number from 1 to 4)"},
+        {R"(<tweak name="numstairs" ival="0"/>)", R"(<tweak> "numstairs" ival is "0")"},
+        {R"(<tweak name="numstairs" ival="4294967298"/>)", R"(<tweak> "numstairs" ival is "4294967298")"},
+        {R"(<hard><tweak name="numstairs" ival="-1"/></hard>)", R"(<tweak> "numstairs" ival is "-1")"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = good;
+        bad.replace(bad.find(stairs), stairs.size(), c.replacement);
+        testsupport::writeFile("game/tweakDB.xml", bad);
+        clearTweakDB();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadTweakDB()) << c.replacement;
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find("game//tweakDB.xml"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.replacement << "\n" << message;
+    }
+    // Garbled floats too.
+    const std::string scale = R"(<tweak name="box muller std dev" fval="1.0"/>)";
+    ASSERT_NE(good.find(scale), std::string::npos);
+    for (const char* value : {"nan", "-1", "1e39", ""}) {
+        std::string bad = good;
+        bad.replace(bad.find(scale), scale.size(), std::string(R"(<tweak name="box muller std dev" fval=")") + value + "\"/>");
+        testsupport::writeFile("game/tweakDB.xml", bad);
+        clearTweakDB();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadTweakDB()) << value;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(R"("box muller std dev" fval is ")" + std::string(value)),
+                  std::string::npos)
+            << value;
     }
 }
