@@ -2,6 +2,7 @@
 
 #include "creatures/damage_types.h"
 #include "creatures/hero_skills.h"
+#include "creatures/speech_db.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
@@ -23,6 +24,7 @@
 #include "shell/title_loop.h"
 #include "shell/tweak_db.h"
 #include "shell/ui_resources.h"
+#include "world/text_db.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -152,6 +154,9 @@ int gameMain(int argc, char** argv) {
     }
     SDL_ShowCursor(0);
 
+    if (!loadSpeech()) {
+        return failStartUp(1, databaseFailure("game//speech.xml"), logOpen);
+    }
     if (!loadBranchDB()) {
         return failStartUp(1, databaseFailure("game//branchDB.xml"), logOpen);
     }
@@ -166,6 +171,9 @@ int gameMain(int argc, char** argv) {
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) {
         return failStartUp(1, databaseFailure("game//rooms.xml"), logOpen);
+    }
+    if (!loadTextDB()) {
+        return failStartUp(1, databaseFailure("game//text.xml"), logOpen);
     }
 
     seedRandomGenerators();

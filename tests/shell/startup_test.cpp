@@ -117,7 +117,7 @@ TEST(GameMain, MissingFontEndsStartUpWithCodeTwoAndANamedMessage) {
 }
 
 TEST(GameMain, ADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingIt) {
-    const char* databases[] = {"tweakDB.xml", "soundfx.xml", "branchDB.xml", "rooms.xml"};
+    const char* databases[] = {"tweakDB.xml", "soundfx.xml", "speech.xml", "branchDB.xml", "rooms.xml", "text.xml"};
     for (const char* missing : databases) {
         for (bool malformed : {false, true}) {
             TempDir dir;
