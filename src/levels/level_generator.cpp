@@ -7,6 +7,7 @@
 #include "shell/random.h"
 #include "shell/tweak_db.h"
 #include "shell/world_tick.h"
+#include "world/text_generators.h"
 
 #include <memory>
 #include <string>
@@ -273,13 +274,12 @@ void Level::stampRoom(RoomDef* room, int x, int y, int) {
         s->roomIndex = static_cast<uint8_t>(roomCount);
     }
     PlacedRoom placed;
+    roomNames.push_back(makeRoomName(placed.decorNoun));
     placed.x0 = x;
     placed.y0 = y;
     placed.x1 = x + room->width;
     placed.y1 = y + room->height;
     placed.room = room;
-    // Rooms get their names from the text database's word lists once those exist.
-    roomNames.emplace_back();
     g_placedRooms.push_back(placed);
     ++roomCount;
     if (room->shop) ++shopCount;
@@ -360,5 +360,9 @@ uint64_t levelLayoutDigest(Level& level) {
         mix(node->neighbours.size());
     }
     mix(static_cast<uint64_t>(level.playerStartX) | static_cast<uint64_t>(level.playerStartY) << 32);
+    for (const std::string& name : level.roomNames) {
+        for (char c : name) mix(static_cast<unsigned char>(c));
+        mix(name.size());
+    }
     return h;
 }

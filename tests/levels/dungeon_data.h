@@ -1,12 +1,14 @@
 #pragma once
-// The default dungeon databases (branches, rooms, tuning values, or the branches alone) read from
-// the source tree for the dungeon tests, and released again afterwards.
+// The default dungeon databases (branches, rooms, tuning values and the words rooms are named
+// with, or the branches alone) read from the source tree for the dungeon tests, and released
+// again afterwards.
 
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "shell/random.h"
 #include "shell/tweak_db.h"
 #include "support/test_support.h"
+#include "world/text_db.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +22,13 @@ struct DefaultDungeonData {
         std::string branches = testsupport::readFile(game + "branchDB.xml");
         std::string rooms = testsupport::readFile(game + "rooms.xml");
         std::string tweaks = testsupport::readFile(game + "tweakDB.xml");
+        std::string text = testsupport::readFile(game + "text.xml");
         ok = parseBranchDB("branchDB.xml", branches.data(), branches.size()) &&
-             parseRooms("rooms.xml", rooms.data(), rooms.size()) && parseTweakDB("tweakDB.xml", tweaks.data(), tweaks.size());
+             parseRooms("rooms.xml", rooms.data(), rooms.size()) &&
+             parseTweakDB("tweakDB.xml", tweaks.data(), tweaks.size()) && parseTextDB("text.xml", text.data(), text.size());
     }
     ~DefaultDungeonData() {
+        freeTextDB();
         freeRooms();
         freeBranchDB();
         clearTweakDB();

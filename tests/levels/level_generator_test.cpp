@@ -261,6 +261,15 @@ TEST(Generator, LevelsAreConnectedAndTheirRoomsConsistent) {
             EXPECT_EQ(unreachableSquares(*level, sx, sy), 0) << dump(*level);
             EXPECT_EQ(static_cast<int>(level->roomNodes.size()), level->roomCount);
             EXPECT_EQ(static_cast<int>(level->roomNames.size()), level->roomCount);
+            // Each room is named, and keeps for its decorations the noun its name ends in.
+            ASSERT_EQ(g_placedRooms.size(), level->roomNames.size());
+            for (size_t r = 0; r < g_placedRooms.size(); ++r) {
+                const std::string& name = level->roomNames[r];
+                const std::string& noun = g_placedRooms[r].decorNoun;
+                EXPECT_EQ(name.compare(0, 4, "The "), 0) << name;
+                if (noun.empty()) EXPECT_EQ(name.find(" of "), std::string::npos) << name;
+                else EXPECT_EQ(name.substr(name.size() - noun.size() - 4), " of " + noun) << name;
+            }
             EXPECT_LE(level->roomCount, kMaxRoomsPerLevel);
             EXPECT_GE(level->roomCount - level->shopCount, 16);
             for (auto& node : level->roomNodes) {
