@@ -498,6 +498,84 @@ void collectSpellsAndMore(Catalogue& cat, const std::vector<XmlElement>& db) {
     }
 }
 
+// ---- room decorations: the pictures the text database gives a noun
+
+// A still sprite of one frame, at the stored size.
+void writeStill(Output& out, const std::string& path, Image frame) {
+    SpriteFrames sf;
+    sf.frames.push_back(std::move(frame));
+    sf.delays = {1000};
+    writeSprite(out, path, sf);
+}
+
+// The creature a noun names, facing the viewer, cropped to its body and fitted into a w x h box.
+Image nounFigure(const std::string& noun, int w, int h) {
+    Image figure = creatureAnimation(noun, Action::Idle, Facing4::Down, false).frames[0];
+    int x0 = figure.width(), y0 = figure.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < figure.height(); ++y)
+        for (int x = 0; x < figure.width(); ++x)
+            if (figure.get(x, y).a > 0.3f) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < x0) return Image(w, h);
+    int side = std::max(x1 - x0, y1 - y0) + 1;
+    int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    return figure.crop(cx - side / 2, cy - side / 2, side, side).resized(w, h);
+}
+
+// A framed picture hung high on the wall square, the noun's creature on a painted ground.
+Image paintingOf(const std::string& noun) {
+    uint64_t seed = hashString(noun);
+    Image img(32, 32);
+    Color ground = shiftHsl(rgb(0x6a5a3a), static_cast<float>(seed % 360), 0.6f);
+    fillShape(img, rect(5, 3, 22, 18), linear(0, 3, scaled(ground, 1.2f), 0, 21, scaled(ground, 0.7f)));
+    img.draw(nounFigure(noun, 16, 16), 8, 4);
+    strokeShape(img, rect(5, 3, 22, 18), rgb(0xc8a040), 2.0f);
+    strokeShape(img, rect(4, 2, 24, 20), rgb(0x3a2410), 1.0f);
+    return img;
+}
+
+// The noun's creature in grey stone on a plinth, two squares tall.
+Image statueOf(const std::string& noun) {
+    Image img(32, 48);
+    Image figure = nounFigure(noun, 28, 28);
+    Image stone = silhouette(figure, rgb(0x8a8680));
+    stone.draw(figure, 0, 0, 0.25f);
+    fillBevelled(img, rect(6, 38, 20, 9), solid(rgb(0x75716a)), 2.0f);
+    img.draw(stone, 2, 10);
+    addGrain(img, hashString(noun), 0.08f);
+    return outlined(img, rgb(0x1a1816), 1, 0.4f);
+}
+
+// A round floor inlay with the noun's creature set into it in dark tiles.
+Image floorInlayOf(const std::string& noun) {
+    uint64_t seed = hashString(noun);
+    Image img(32, 32);
+    Color tile = shiftHsl(rgb(0x8a6a4a), static_cast<float>(seed % 360), 0.5f);
+    fillShape(img, circle(16, 16, 14), radial(16, 16, 14, scaled(tile, 1.15f), scaled(tile, 0.8f)));
+    fillShape(img, ring(16, 16, 13, 1.5f), scaled(tile, 0.5f));
+    img.draw(silhouette(nounFigure(noun, 20, 20), scaled(tile, 0.35f)), 6, 6);
+    addGrain(img, seed, 0.04f);
+    return img;
+}
+
+void addDecorationPictures(Catalogue& cat, const std::vector<XmlElement>& db) {
+    const std::pair<const char*, Image (*)(const std::string&)> kinds[] = {
+        {"painting", paintingOf}, {"statue", statueOf}, {"floor", floorInlayOf}};
+    for (const XmlElement& e : db) {
+        if (e.file != "text.xml" || e.name != "noun") continue;
+        std::string noun = e.attr("text");
+        for (const auto& [attribute, draw] : kinds) {
+            std::string path = e.attr(attribute);
+            if (path.empty() || cat.has(path) || !endsWith(path, ".spr")) continue;
+            cat.add(path, [path, noun, draw = draw](Output& out) { writeStill(out, path, draw(noun)); });
+        }
+    }
+}
+
 // ---- anything else: by extension and folder
 
 void addGeneric(Catalogue& cat, const std::string& path) {
@@ -542,6 +620,7 @@ void addDatabaseAssets(Catalogue& cat, const Context& ctx) {
     for (const auto& [key, group] : monsters) addMonsterGroup(cat, group);
     collectItems(cat, db);
     collectSpellsAndMore(cat, db);
+    addDecorationPictures(cat, db);
     for (const XmlElement& e : db)
         for (const auto& [key, value] : e.attrs)
             if (looksLikeDataPath(value)) addGeneric(cat, value);
