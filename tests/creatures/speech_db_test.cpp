@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <physfs.h>
-
 #include <string>
 #include <vector>
 
@@ -64,14 +62,9 @@ TEST_F(SpeechDbTest, MissingMalformedOrLinelessFilesFailNamingWhatIsMissing) {
         EXPECT_NE(message.find(what), std::string::npos) << xml << ": " << message;
         freeSpeech();
     }
-    testsupport::TempDir empty;
-    testsupport::ScopedCwd cwd(empty.path());
-    PHYSFS_init(nullptr);
-    PHYSFS_mount(empty.path().c_str(), "/", 0);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(loadSpeech());
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("game//speech.xml"), std::string::npos);
-    PHYSFS_deinit();
+    std::string errors;
+    EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadSpeech, errors));
+    EXPECT_NE(errors.find("game//speech.xml"), std::string::npos);
 }
 
 TEST_F(SpeechDbTest, TheDefaultDatabaseGivesTheFirstProfileLinesOfEveryType) {

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <physfs.h>
-
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -80,14 +78,9 @@ TEST_F(FreshTweaks, MalformedFilesFailWithAMessageNamingTheFile) {
 }
 
 TEST_F(FreshTweaks, MissingFileFailsWithAMessageNamingIt) {
-    testsupport::TempDir empty;
-    testsupport::ScopedCwd cwd(empty.path());
-    PHYSFS_init(nullptr);
-    PHYSFS_mount(empty.path().c_str(), "/", 0);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(loadTweakDB());
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("game//tweakDB.xml"), std::string::npos);
-    PHYSFS_deinit();
+    std::string errors;
+    EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadTweakDB, errors));
+    EXPECT_NE(errors.find("game//tweakDB.xml"), std::string::npos);
 }
 
 TEST(TweakRanges, EveryNameTheCodeReadsHasARowOfItsKind) {

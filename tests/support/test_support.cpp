@@ -2,6 +2,8 @@
 
 #include "shell/input.h"
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -150,6 +152,18 @@ MountedGameData::MountedGameData() : startedPhysfs_(false) {
 MountedGameData::~MountedGameData() {
     PHYSFS_unmount(builtDataFolder().c_str());
     if (startedPhysfs_) PHYSFS_deinit();
+}
+
+bool loadFromEmptyFolder(const std::function<bool()>& load, std::string& errors) {
+    TempDir empty;
+    ScopedCwd cwd(empty.path());
+    PHYSFS_init(nullptr);
+    PHYSFS_mount(empty.path().c_str(), "/", 0);
+    ::testing::internal::CaptureStderr();
+    bool loaded = load();
+    errors = ::testing::internal::GetCapturedStderr();
+    PHYSFS_deinit();
+    return loaded;
 }
 
 GameWorkingFolder::GameWorkingFolder() : cwd_(nullptr), startedPhysfs_(false) {

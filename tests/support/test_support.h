@@ -51,6 +51,11 @@ private:
     bool startedPhysfs_;
 };
 
+// Runs a database loader with nothing but an empty folder at "/" of the virtual file system (the
+// current folder too, for the duration): its result, and in `errors` what it wrote to standard
+// error.
+bool loadFromEmptyFolder(const std::function<bool()>& load, std::string& errors);
+
 // Makes `to` hold the tree of `from`: folders made anew, files hard-linked (copied across file
 // systems), so the virtual file system, which refuses symbolic links, reads them. Replace a linked
 // file (write a new one and rename it) rather than write into it: that would change the original.

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <physfs.h>
-
 #include <string>
 #include <vector>
 
@@ -129,14 +127,9 @@ TEST_F(TextDbTest, AnEmptyListThatTheGamePicksFromIsNamed) {
 }
 
 TEST_F(TextDbTest, MissingFileFailsWithAMessageNamingIt) {
-    testsupport::TempDir empty;
-    testsupport::ScopedCwd cwd(empty.path());
-    PHYSFS_init(nullptr);
-    PHYSFS_mount(empty.path().c_str(), "/", 0);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(loadTextDB());
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("game//text.xml"), std::string::npos);
-    PHYSFS_deinit();
+    std::string errors;
+    EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadTextDB, errors));
+    EXPECT_NE(errors.find("game//text.xml"), std::string::npos);
 }
 
 TEST(PickWord, OneWordAlwaysAndAnEmptyListGivesNothingWithoutDrawing) {
