@@ -53,13 +53,11 @@ constexpr int kMaxHotspotValue = 4096;
 
 class TextDbHandler : public XmlDatabaseHandler {
 public:
-    explicit TextDbHandler(const char* fileName) : fileName_(fileName) {}
-
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "questionblock")) {
-            addBlock(g_questionBlocks, name, a);
+            addBlock(g_questionBlocks, a);
         } else if (namesEqual(name, "tooltip")) {
-            addBlock(g_tooltipBlocks, name, a);
+            addBlock(g_tooltipBlocks, a);
         } else if (namesEqual(name, "noun")) {
             std::string plural = a.getString("plural");
             g_nounWords.push_back(a.getString("text"));
@@ -78,31 +76,17 @@ public:
         }
     }
 
-    bool failed() const { return failed_; }
-
 private:
-    void addBlock(std::map<std::string, std::vector<HelpBlock>>& panels, const char* element, const XmlAttributes& a) {
+    void addBlock(std::map<std::string, std::vector<HelpBlock>>& panels, const XmlAttributes& a) {
         HelpBlock block;
         block.name = a.getString("name");
         block.text = a.getString("text");
-        block.x = readHotspotValue(element, "x", a);
-        block.y = readHotspotValue(element, "y", a);
-        block.w = readHotspotValue(element, "w", a);
-        block.h = readHotspotValue(element, "h", a);
+        block.x = readInt(a, "x", 0, kMaxHotspotValue, 0);
+        block.y = readInt(a, "y", 0, kMaxHotspotValue, 0);
+        block.w = readInt(a, "w", 0, kMaxHotspotValue, 0);
+        block.h = readInt(a, "h", 0, kMaxHotspotValue, 0);
         panels[a.getString("panel")].push_back(block);
     }
-
-    int readHotspotValue(const char* element, const char* field, const XmlAttributes& a) {
-        int value = a.getInt(field);
-        if (value >= 0 && value <= kMaxHotspotValue) return value;
-        logLine(std::string("The database ") + fileName_ + ": <" + element + "> \"" + a.getString("name") + "\" has " +
-                field + " " + std::to_string(value) + "; it must be 0 to " + std::to_string(kMaxHotspotValue));
-        failed_ = true;
-        return 0;
-    }
-
-    const char* fileName_;
-    bool failed_ = false;
 };
 
 const std::vector<HelpBlock>* blocksOf(std::map<std::string, std::vector<HelpBlock>>& panels, const char* panel) {
@@ -112,9 +96,8 @@ const std::vector<HelpBlock>* blocksOf(std::map<std::string, std::vector<HelpBlo
 }  // namespace
 
 bool parseTextDB(const char* name, const char* data, size_t size) {
-    TextDbHandler handler(name);
-    bool ok = parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
-    return ok && !handler.failed();
+    TextDbHandler handler;
+    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
 }
 
 bool checkTextWordLists(const char* name) {
@@ -129,9 +112,8 @@ bool checkTextWordLists(const char* name) {
 }
 
 bool loadTextDB() {
-    TextDbHandler handler(kTextDbPath);
-    if (!loadXmlDatabase(kTextDbPath, handler) || handler.failed()) return false;
-    return checkTextWordLists(kTextDbPath);
+    TextDbHandler handler;
+    return loadXmlDatabase(kTextDbPath, handler) && checkTextWordLists(kTextDbPath);
 }
 
 void freeTextDB() {

@@ -98,10 +98,10 @@ TEST_F(TextDbTest, MalformedFilesAndOutOfRangeHotspotsFailNamingFileAndField) {
         {"", "malformed"},
         {"<text><noun text='a'>", "malformed"},
         {"<text><noun text='a' text='b'/></text>", "malformed"},
-        {"<text><questionblock panel='p' name='Help' x='-1'/></text>", " x -1"},
-        {"<text><tooltip panel='p' name='Help' y='5000'/></text>", " y 5000"},
-        {"<text><questionblock panel='p' w='99999999'/></text>", " w 99999999"},
-        {"<text><tooltip panel='p' h='-3'/></text>", " h -3"},
+        {"<text><questionblock panel='p' name='Help' x='-1'/></text>", "<questionblock> x is \"-1\""},
+        {"<text><tooltip panel='p' name='Help' y='5000'/></text>", "<tooltip> y is \"5000\""},
+        {"<text><questionblock panel='p' w='99999999999'/></text>", "w is \"99999999999\""},
+        {"<text><tooltip panel='p' h='3.5'/></text>", "h is \"3.5\""},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
