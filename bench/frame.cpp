@@ -10,14 +10,14 @@
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/room_db.h"
-#include "shell/game_obj.h"
+#include "levels/game_obj.h"
 #include "shell/game_screen.h"
-#include "shell/random.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
-#include "shell/tweak_db.h"
-#include "shell/ui_resources.h"
-#include "shell/world_tick.h"
+#include "platform/random.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "world/tweak_db.h"
+#include "engine/ui_resources.h"
+#include "levels/object_queues.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

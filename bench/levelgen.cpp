@@ -3,8 +3,8 @@
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/room_db.h"
-#include "shell/random.h"
-#include "shell/tweak_db.h"
+#include "platform/random.h"
+#include "world/tweak_db.h"
 
 #include <physfs.h>
 

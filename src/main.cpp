@@ -1,4 +1,4 @@
-#include "shell/crash_handler.h"
+#include "platform/crash_handler.h"
 #include "shell/startup.h"
 
 // Installed before main, so that start-up itself is covered.

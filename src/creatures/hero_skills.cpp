@@ -1,6 +1,6 @@
 #include "creatures/hero_skills.h"
 
-#include "shell/tweak_db.h"
+#include "world/tweak_db.h"
 
 #include <algorithm>
 #include <climits>

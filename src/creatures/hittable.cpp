@@ -1,7 +1,7 @@
 #include "creatures/hittable.h"
 
 #include "engine/sprite.h"
-#include "shell/serializable.h"
+#include "world/serializable.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <list>
 #include <vector>
 
-#include "creatures/buff.h"
-#include "creatures/damage_types.h"
-#include "shell/game_obj.h"
+#include "world/buff.h"
+#include "world/damage_types.h"
+#include "levels/game_obj.h"
 
 struct SpellDef;
 

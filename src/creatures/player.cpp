@@ -7,12 +7,12 @@
 #include "engine/sprite_cache.h"
 #include "shell/game_flow.h"
 #include "shell/game_screen.h"
-#include "shell/input.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
-#include "shell/serializable.h"
-#include "shell/ui_resources.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "world/serializable.h"
+#include "engine/ui_resources.h"
 
 Player* g_player = nullptr;
 

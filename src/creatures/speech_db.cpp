@@ -1,7 +1,7 @@
 #include "creatures/speech_db.h"
 
-#include "shell/log.h"
-#include "shell/xml_database.h"
+#include "platform/log.h"
+#include "platform/xml_database.h"
 
 std::vector<std::unique_ptr<SpeechProfile>> g_speechProfiles;
 

@@ -3,8 +3,8 @@
 #include "engine/sprite.h"
 #include "levels/level.h"
 #include "shell/game_input.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
 
 #include <algorithm>
 

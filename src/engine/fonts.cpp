@@ -1,6 +1,6 @@
 #include "engine/fonts.h"
 
-#include "shell/log.h"
+#include "platform/log.h"
 
 TTF_Font* g_fontLarge = nullptr;
 TTF_Font* g_fontMedium = nullptr;

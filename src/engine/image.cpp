@@ -1,9 +1,9 @@
 #include "engine/image.h"
 
-#include "shell/message_box.h"
-#include "shell/physfs_rwops.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
+#include "platform/message_box.h"
+#include "platform/physfs_rwops.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
 
 #include <SDL_image.h>
 #include <physfs.h>

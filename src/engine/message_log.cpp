@@ -2,7 +2,7 @@
 
 #include "engine/fonts.h"
 #include "engine/text.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 std::deque<MessageLine> g_messageLog;
 Uint32 g_messageLogScrollTime = 0;

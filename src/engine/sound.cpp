@@ -1,8 +1,8 @@
 #include "engine/sound.h"
 
-#include "shell/input.h"
-#include "shell/platform.h"
-#include "shell/xml_database.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/xml_database.h"
 
 #include <atomic>
 #include <cstdio>

@@ -2,9 +2,9 @@
 
 #include "engine/image.h"
 #include "engine/sprite_file.h"
-#include "shell/message_box.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
 
 #include <physfs.h>
 

@@ -1,6 +1,6 @@
 #include "engine/sprite_file.h"
 
-#include "shell/file_util.h"
+#include "platform/file_util.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 #include "engine/text.h"
 
 #include "engine/fonts.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
 
 const SDL_Color kTextBlack = {0, 0, 0, 0};
 const SDL_Color kTextGold = {247, 218, 118, 0};

@@ -7,10 +7,10 @@
 #include "interface/dialog_images.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
-#include "shell/input.h"
-#include "shell/menu_frame.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
+#include "platform/input.h"
+#include "interface/menu_frame.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
 
 #include <string>
 

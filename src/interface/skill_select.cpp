@@ -7,12 +7,12 @@
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/text.h"
-#include "shell/input.h"
-#include "shell/last_skills.h"
-#include "shell/menu_frame.h"
-#include "shell/platform.h"
-#include "shell/random.h"
-#include "shell/screen.h"
+#include "platform/input.h"
+#include "interface/last_skills.h"
+#include "interface/menu_frame.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "engine/screen.h"
 #include "shell/title_menu.h"
 
 int g_skillPicksLeft = 7;

@@ -2,7 +2,7 @@
 
 #include "levels/branch_db.h"
 #include "levels/level.h"
-#include "shell/random.h"
+#include "platform/random.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "engine/image.h"
 #include "engine/sprite_cache.h"
-#include "shell/log.h"
-#include "shell/platform.h"
-#include "shell/xml_database.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/xml_database.h"
 
 #include <cstring>
 

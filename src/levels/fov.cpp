@@ -1,9 +1,8 @@
-#include "creatures/buff.h"
+#include "world/buff.h"
 #include "creatures/player.h"
 #include "levels/branch_db.h"
 #include "levels/fov_core.h"
 #include "levels/level.h"
-#include "shell/world_tick.h"
 
 namespace {
 

@@ -5,14 +5,17 @@
 #include "engine/image.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
-#include "shell/game_obj.h"
-#include "shell/random.h"
-#include "shell/world_tick.h"
+#include "levels/game_obj.h"
+#include "platform/random.h"
+#include "levels/object_queues.h"
+#include "world/tweak_db.h"
 
 #include <algorithm>
 
 std::vector<Level*> g_levels;
 Level* g_currentLevel = nullptr;
+uint8_t g_monsterZooActive = 0;
+int g_heroInShop = 0;
 
 bool isFloorLikeTerrain(int code) {
     switch (code) {
@@ -299,4 +302,9 @@ bool findFreeFloorNear(int* outX, int* outY, int x, int y) {
         }
     }
     return false;
+}
+
+int Level::rollMonsterLevel() {
+    if (!oneChanceIn(static_cast<unsigned>(getTweakInt("monster boost chance")))) return depth;
+    return std::min(std::max(depth + 1, 0), 9);
 }

@@ -243,6 +243,10 @@ public:
 // Every level built in this game, in build order; the level shown and simulated.
 extern std::vector<Level*> g_levels;
 extern Level* g_currentLevel;
+// Event flags of the current level: a discovered monster zoo plays its tune; the hero stands in
+// a shop. Cleared on every arrival.
+extern uint8_t g_monsterZooActive;
+extern int g_heroInShop;
 
 // Whether a missile passes between two squares of the current level: the squares stepped through
 // (the target excepted) hold no wall, no void and nothing that occupies them. Not symmetric.

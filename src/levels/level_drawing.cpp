@@ -10,13 +10,13 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "levels/branch_db.h"
-#include "shell/game_obj.h"
-#include "shell/input.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
-#include "shell/serializable.h"
-#include "shell/ui_resources.h"
+#include "levels/game_obj.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "world/serializable.h"
+#include "engine/ui_resources.h"
 
 namespace {
 

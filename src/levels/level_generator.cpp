@@ -3,10 +3,10 @@
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/room_db.h"
-#include "shell/log.h"
-#include "shell/random.h"
-#include "shell/tweak_db.h"
-#include "shell/world_tick.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "world/tweak_db.h"
+#include "levels/object_queues.h"
 #include "world/text_generators.h"
 
 #include <memory>

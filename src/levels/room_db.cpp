@@ -1,8 +1,8 @@
 #include "levels/room_db.h"
 
 #include "levels/branch_db.h"
-#include "shell/log.h"
-#include "shell/xml_database.h"
+#include "platform/log.h"
+#include "platform/xml_database.h"
 
 #include <memory>
 

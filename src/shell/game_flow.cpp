@@ -9,11 +9,10 @@
 #include "levels/level.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
-#include "shell/input.h"
-#include "shell/random.h"
-#include "shell/world_tick.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "creatures/world_tick.h"
 
-int g_tutorialMode = 0;
 bool g_endSession = false;
 bool g_saveOnExit = false;
 bool g_musicOverride = false;

@@ -10,8 +10,6 @@
 class Item;
 class SpellDef;
 
-// 1 while a tutorial lesson runs.
-extern int g_tutorialMode;
 // Ends the in-game loop after its current pass.
 extern bool g_endSession;
 // Save the hero when the in-game loop ends; only the settings window changes it, so it keeps

@@ -5,10 +5,10 @@
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_screen.h"
-#include "shell/input.h"
-#include "shell/level_change.h"
-#include "shell/screen_layout.h"
-#include "shell/world_tick.h"
+#include "platform/input.h"
+#include "creatures/level_change.h"
+#include "engine/screen_layout.h"
+#include "creatures/world_tick.h"
 
 #include <algorithm>
 #include <cmath>

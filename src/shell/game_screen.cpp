@@ -9,12 +9,12 @@
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
-#include "shell/game_obj.h"
-#include "shell/input.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
-#include "shell/ui_resources.h"
+#include "levels/game_obj.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "engine/ui_resources.h"
 
 #include <algorithm>
 #include <string>

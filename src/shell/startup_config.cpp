@@ -4,12 +4,12 @@
 #include "engine/image.h"
 #include "engine/sound.h"
 #include "engine/text.h"
-#include "shell/file_util.h"
-#include "shell/input.h"
-#include "shell/log.h"
-#include "shell/menu_frame.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
+#include "platform/file_util.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "interface/menu_frame.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
 
 #include <SDL_ttf.h>
 

@@ -4,11 +4,11 @@
 #include "engine/sound.h"
 #include "interface/skill_select.h"
 #include "shell/game_flow.h"
-#include "shell/menu_frame.h"
-#include "shell/message_box.h"
-#include "shell/screen_layout.h"
+#include "interface/menu_frame.h"
+#include "platform/message_box.h"
+#include "engine/screen_layout.h"
 #include "shell/title_menu.h"
-#include "shell/world_tick.h"
+#include "creatures/world_tick.h"
 
 namespace {
 

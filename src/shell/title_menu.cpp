@@ -6,11 +6,11 @@
 #include "engine/text.h"
 #include "interface/dialog_images.h"
 #include "interface/modal_dialog.h"
-#include "shell/input.h"
-#include "shell/menu_frame.h"
-#include "shell/random.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
+#include "platform/input.h"
+#include "interface/menu_frame.h"
+#include "platform/random.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
 
 bool g_titleShown = false;
 bool g_permadeathChoice = true;

@@ -1,8 +1,8 @@
 #include "world/text_db.h"
 
-#include "shell/log.h"
-#include "shell/random.h"
-#include "shell/xml_database.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/xml_database.h"
 
 std::map<std::string, std::vector<HelpBlock>> g_questionBlocks;
 std::map<std::string, std::vector<HelpBlock>> g_tooltipBlocks;

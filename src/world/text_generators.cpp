@@ -1,6 +1,6 @@
 #include "world/text_generators.h"
 
-#include "shell/random.h"
+#include "platform/random.h"
 #include "world/text_db.h"
 
 namespace {

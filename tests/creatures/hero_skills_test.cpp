@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "shell/tweak_db.h"
+#include "world/tweak_db.h"
 
 namespace {
 

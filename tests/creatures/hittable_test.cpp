@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/serializable.h"
+#include "world/serializable.h"
 #include "support/level_fixture.h"
 
 using testsupport::LevelFixture;

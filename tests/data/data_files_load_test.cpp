@@ -6,7 +6,7 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/sprite_file.h"
-#include "shell/platform.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "engine/bob.h"
 #include "engine/sprite.h"
 #include "shell/game_input.h"
-#include "shell/input.h"
-#include "shell/screen.h"
+#include "platform/input.h"
+#include "engine/screen.h"
 #include "support/picture_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/image.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
 #include "support/picture_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "engine/fonts.h"
 #include "engine/text.h"
-#include "shell/input.h"
-#include "shell/screen.h"
+#include "platform/input.h"
+#include "engine/screen.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 

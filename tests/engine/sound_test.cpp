@@ -1,5 +1,5 @@
 #include "engine/sound.h"
-#include "shell/input.h"
+#include "platform/input.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

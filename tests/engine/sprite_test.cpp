@@ -1,6 +1,6 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
-#include "shell/screen.h"
+#include "engine/screen.h"
 #include "support/picture_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/text.h"
 
 #include "engine/fonts.h"
-#include "shell/screen.h"
+#include "engine/screen.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 

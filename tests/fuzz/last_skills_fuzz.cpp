@@ -4,7 +4,7 @@
 #include <string>
 
 #include "creatures/hero_skills.h"
-#include "shell/last_skills.h"
+#include "interface/last_skills.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int skills[kLastSkillCount] = {-1, -1, -1, -1, -1, -1, -1};

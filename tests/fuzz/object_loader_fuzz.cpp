@@ -1,8 +1,8 @@
 // Objects read from arbitrary bytes, as a container reads them from a save file: every read
 // either yields a placed or unplaced object or fails the load cleanly, never a crash or a leak.
 #include "levels/level.h"
-#include "shell/game_obj.h"
-#include "shell/world_tick.h"
+#include "levels/game_obj.h"
+#include "levels/object_queues.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/sprite_file.h"
-#include "shell/file_util.h"
+#include "platform/file_util.h"
 
 #include <cstdint>
 #include <cstdlib>

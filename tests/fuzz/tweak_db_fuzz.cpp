@@ -1,5 +1,5 @@
 // The tuning-value loader over arbitrary bytes: it must reject or fill the tables, never crash.
-#include "shell/tweak_db.h"
+#include "world/tweak_db.h"
 
 #include <cstdint>
 

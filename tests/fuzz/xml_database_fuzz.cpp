@@ -1,5 +1,5 @@
 // The shared loader shape over arbitrary bytes: it must reject, never crash.
-#include "shell/xml_database.h"
+#include "platform/xml_database.h"
 
 #include <cstdint>
 

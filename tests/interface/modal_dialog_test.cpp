@@ -4,9 +4,9 @@
 #include "engine/sprite_cache.h"
 
 #include "interface/dialog_images.h"
-#include "shell/input.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
+#include "platform/input.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
 #include "support/fixture_art.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 #include "levels/astar_square.h"
 #include "levels/hero_fixture.h"
 #include "levels/level.h"
-#include "shell/game_obj.h"
+#include "levels/game_obj.h"
 #include "support/level_fixture.h"
 
 #include <gtest/gtest.h>

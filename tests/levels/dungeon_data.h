@@ -5,8 +5,8 @@
 
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
-#include "shell/random.h"
-#include "shell/tweak_db.h"
+#include "platform/random.h"
+#include "world/tweak_db.h"
 #include "support/test_support.h"
 #include "world/text_db.h"
 

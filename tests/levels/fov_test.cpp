@@ -1,10 +1,10 @@
-#include "creatures/buff.h"
+#include "world/buff.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
 #include "levels/hero_fixture.h"
 #include "levels/level.h"
-#include "shell/game_obj.h"
-#include "shell/world_tick.h"
+#include "levels/game_obj.h"
+#include "creatures/world_tick.h"
 #include "support/level_fixture.h"
 #include "support/test_support.h"
 

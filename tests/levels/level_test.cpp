@@ -3,9 +3,9 @@
 #include "engine/bob.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
-#include "shell/game_obj.h"
-#include "shell/random.h"
-#include "shell/world_tick.h"
+#include "levels/game_obj.h"
+#include "platform/random.h"
+#include "levels/object_queues.h"
 #include "support/level_fixture.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 #include "shell/game_input.h"
 
 #include "shell/game_screen.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "engine/image.h"
 #include "engine/sound.h"
-#include "shell/achievements.h"
-#include "shell/input.h"
-#include "shell/platform.h"
-#include "shell/screen.h"
+#include "platform/achievements.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "engine/screen.h"
 #include "shell/startup.h"
 #include "support/test_support.h"
 

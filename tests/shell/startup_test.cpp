@@ -1,5 +1,5 @@
-#include "shell/achievements.h"
-#include "shell/input.h"
+#include "platform/achievements.h"
+#include "platform/input.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 #include "support/test_support.h"

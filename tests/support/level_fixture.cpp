@@ -1,6 +1,6 @@
 #include "support/level_fixture.h"
 
-#include "shell/world_tick.h"
+#include "creatures/world_tick.h"
 
 #include <cstdlib>
 

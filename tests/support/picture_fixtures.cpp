@@ -1,6 +1,6 @@
 #include "support/picture_fixtures.h"
 
-#include "shell/platform.h"
+#include "platform/platform.h"
 
 #include <physfs.h>
 #include <png.h>

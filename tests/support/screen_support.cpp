@@ -1,7 +1,7 @@
 #include "support/screen_support.h"
 
 #include "engine/fonts.h"
-#include "shell/screen.h"
+#include "engine/screen.h"
 
 #include <SDL_ttf.h>
 

@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "shell/input.h"
+#include "platform/input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/title_fixture.h"
 
-#include "shell/input.h"
+#include "platform/input.h"
 #include "shell/title_menu.h"
 
 #include <string>

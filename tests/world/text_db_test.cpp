@@ -1,5 +1,5 @@
-#include "creatures/damage_types.h"
-#include "shell/random.h"
+#include "world/damage_types.h"
+#include "platform/random.h"
 #include "support/test_support.h"
 #include "world/text_db.h"
 

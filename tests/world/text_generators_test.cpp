@@ -1,4 +1,4 @@
-#include "shell/random.h"
+#include "platform/random.h"
 #include "support/test_support.h"
 #include "world/text_db.h"
 #include "world/text_generators.h"

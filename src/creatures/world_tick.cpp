@@ -1,0 +1,83 @@
+#include "creatures/world_tick.h"
+
+#include "creatures/player.h"
+#include "engine/message_log.h"
+#include "levels/level.h"
+#include "levels/game_obj.h"
+#include "platform/platform_client.h"
+#include "platform/random.h"
+
+int g_tutorialMode = 0;
+std::vector<std::string> g_ambientMessages;
+
+namespace {
+
+// Every timed spell effect on the level's squares loses a turn; those that run out are removed.
+void ageSquareSpells(Level* level) {
+    for (int y = 0; y < level->height; ++y) {
+        for (int x = 0; x < level->width; ++x) {
+            Square* square = level->squareAt(x, y);
+            if (square->spells.empty()) continue;
+            std::vector<SquareSpell*> expired;
+            for (SquareSpell* spell : square->spells) {
+                if (spell->turnsLeft == -1) continue;
+                --spell->turnsLeft;
+                if (spell->turnsLeft == 0) expired.push_back(spell);
+            }
+            for (SquareSpell* spell : expired) level->deleteSquareSpell(spell);
+        }
+    }
+}
+
+// What the hero sees from where he stands, when he stands on the current level.
+void recomputeHeroView() {
+    GameObj* hero = playerObject();
+    if (hero && hero->level == g_currentLevel && g_currentLevel->inMap(hero->x, hero->y)) {
+        g_currentLevel->computeFov(hero->x, hero->y);
+    }
+}
+
+}  // namespace
+
+void addAmbientMessage(const std::string& text) { g_ambientMessages.push_back(text); }
+
+void endTurn() {
+    // Steps whose code has not been written yet are marked where they belong.
+    flushMoves();
+    if (!g_currentLevel) return;
+    if (g_player) g_player->levelUpIfDue();
+    recomputeHeroView();
+
+    // Every object on the level takes its turn; objects added during the pass (summoned
+    // creatures) act in the same pass. The pass stops once the hero is dead.
+    Level* level = g_currentLevel;
+    for (size_t i = 0; i < level->allObjects.size(); ++i) {
+        if (g_player && g_player->dead) break;
+        level->allObjects[i]->onTurn();
+    }
+
+    if (g_player) {
+        g_player->updateBuffs();
+        g_player->tickTimedSpells();
+    }
+    flushDestroyed();
+    // [timed monster spawner]
+    ageSquareSpells(g_currentLevel);
+    // [wandering monster]
+    recomputeHeroView();
+
+    // One chance in 500, drawn every turn, the tutorial's too.
+    if (oneChanceIn(500) && !g_tutorialMode && !g_ambientMessages.empty()) {
+        addMessage(g_ambientMessages[randomBelow(static_cast<int>(g_ambientMessages.size()))]);
+    }
+    g_ambientMessages.clear();
+
+    // [pending animations finished and cleared]
+    level = g_currentLevel;
+    for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->endAttackAnimation();
+
+    // [spell downtimes]
+    applyPendingMoves();
+    // [tutorial steps]
+    platformClient().runCallbacks();
+}

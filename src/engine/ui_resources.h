@@ -1,0 +1,73 @@
+#pragma once
+// The interface pictures, sprites and overlay animations shared across the game, loaded once at
+// start-up (loadGlobalUiResources) and kept for the run. A missing picture leaves its global
+// null (images) or a placeholder frame (sprites).
+
+#include "engine/bob.h"
+#include "engine/sprite.h"
+
+#include <SDL.h>
+
+// The 20 x 20 close buttons, normal and hovered.
+extern SDL_Surface* g_closeButtonImages[2];
+extern SDL_Surface* g_copperCloseButtonImages[2];
+
+// The mouse cursor: its sprite is the menu's (g_menuCursorSprite, interface/menu_frame.h); the
+// corner drawn over an item held on the cursor, the cursor's Bob, and the sprite that casting
+// restores.
+extern Sprite g_squareCornerSprite;
+extern Bob g_cursorBob;
+extern Sprite* g_normalCursorSprite;
+
+// Status overlays drawn over creatures (and the hero), and the oil slick on squares.
+enum OverlaySprite {
+    kOverlayQuestExclaim,
+    kOverlayDaze,
+    kOverlayBurn,
+    kOverlayOil,
+    kOverlayOilSlick,
+    kOverlayBleeding,
+    kOverlaySleep,
+    kOverlayHearts,
+    kOverlayWaterWalking,
+    kOverlaySpriteCount
+};
+extern Sprite g_overlaySprites[kOverlaySpriteCount];
+extern Sprite g_heroGlowSprite;
+extern Sprite g_helpfulArrowSprite;
+
+// The animations that show those overlays; advanced every frame (the oil one stays on its
+// first frame).
+enum OverlayBob {
+    kBobDaze,
+    kBobBurn,
+    kBobBleeding,
+    kBobSleep,
+    kBobHearts,
+    kBobQuestExclaim,
+    kBobOil,
+    kBobWaterWalking,
+    kBobHelpfulArrow,
+    kBobHeroGlow,
+    kOverlayBobCount
+};
+extern Bob g_overlayBobs[kOverlayBobCount];
+
+// The four fluids, one row of 64 x 64 frames each: ice, lava, water, goo.
+extern SDL_Surface* g_liquidsSurface;
+// Square overlays: a marked square holding objects, a marked empty square, the square under
+// the mouse.
+enum TileOverlay { kTileOverlayMarkedObjects, kTileOverlayMarkedEmpty, kTileOverlayMouse, kTileOverlayCount };
+extern SDL_Surface* g_tileOverlayImages[kTileOverlayCount];
+extern SDL_Surface* g_inventoryPanelImage;
+// Normal, hovered, pressed.
+extern SDL_Surface* g_inventorySortImages[3];
+// The fog of war and the outline of the map: 18 frames drawn over squares.
+extern Sprite g_shadesSprite;
+extern SDL_Surface* g_gameOverImage;
+
+void loadGlobalUiResources();
+
+// A close button at (x, y), hovered while the mouse lies in [x, x + 20] x [y, y + 20].
+void drawCloseButton(int x, int y);
+void drawCopperCloseButton(int x, int y);

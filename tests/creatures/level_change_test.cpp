@@ -1,0 +1,208 @@
+#include "creatures/level_change.h"
+
+#include "levels/branch_db.h"
+#include "levels/dungeon_data.h"
+#include "levels/hero_fixture.h"
+#include "levels/level.h"
+#include "shell/game_flow.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "creatures/world_tick.h"
+#include "support/level_fixture.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::LevelFixture;
+
+namespace {
+
+void setStair(Level* level, int x, int y, int index) { level->squareAt(x, y)->stairIndex = static_cast<uint8_t>(index); }
+
+}  // namespace
+
+TEST(LevelChange, StairSquareByIndexElseTheFirstColumnByColumn) {
+    LevelFixture world;
+    Level* level = world.add({
+        "..<.",
+        "<...",
+        "...<",
+    });
+    setStair(level, 2, 0, 1);
+    setStair(level, 0, 1, 5);
+    setStair(level, 3, 2, 2);
+    struct Case {
+        int stairId, x, y;
+    };
+    const Case cases[] = {{1, 2, 0}, {2, 3, 2}, {5, 0, 1}, {9, 0, 1}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        int x = -1, y = -1;
+        ASSERT_TRUE(findStairSquare(level, kTerrainStairsUp, c.stairId, &x, &y)) << c.stairId;
+        EXPECT_EQ(x, c.x) << c.stairId;
+        EXPECT_EQ(y, c.y) << c.stairId;
+    }
+    int x = -1, y = -1;
+    EXPECT_FALSE(findStairSquare(level, kTerrainStairsDown, 0, &x, &y));
+    EXPECT_EQ(x, -1);
+}
+
+TEST(LevelChange, DescendingReentersABuiltLevelAndBuildsNoOther) {
+    LevelFixture world;
+    Level* top = world.add({".>."}, 0);
+    Level* noStairs = world.add({"..."}, 1);
+    Level* below = world.add({"<.<"}, 1);
+    setStair(below, 0, 0, 3);
+    setStair(below, 2, 0, 4);
+    g_monsterZooActive = 1;
+    g_heroInShop = 1;
+    // No staircase of index 7: the first up staircase of the first level of that depth that has one.
+    descendToLevel(7, 0, 1);
+    EXPECT_EQ(g_currentLevel, below);
+    EXPECT_EQ(g_levels.size(), 3u);
+    EXPECT_EQ(g_monsterZooActive, 0);
+    EXPECT_EQ(g_heroInShop, 0);
+    (void)top;
+    (void)noStairs;
+
+    g_currentLevel = top;
+    descendToLevel(4, 0, 1);
+    EXPECT_EQ(g_currentLevel, below);
+}
+
+TEST(LevelChange, AscendingReentersTheLevelAboveAndTheTopGoesNowhere) {
+    LevelFixture world;
+    Level* top = world.add({">.>"}, 0);
+    Level* below = world.add({"<.."}, 1);
+    g_currentLevel = below;
+    ascendToLevel(0, 0, -1);
+    EXPECT_EQ(g_currentLevel, below);
+    ascendToLevel(2, 0, 0);
+    EXPECT_EQ(g_currentLevel, top);
+    EXPECT_EQ(g_levels.size(), 2u);
+}
+
+TEST(LevelChange, WarpFindsRoomForTheHeroAndEndsWhereNoneIs) {
+    LevelFixture world;
+    // Only (2, 1) has its four neighbours open: (2,0), (3,1), (2,2), (3,2).
+    Level* level = world.add({
+        "##.##",
+        "#....",
+        "##..#",
+        "#####",
+    });
+    seedRandomMT(7);
+    gameSrand(7);
+    int x = -1, y = -1;
+    ASSERT_TRUE(findWarpSquare(level, 5, &x, &y));
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 1);
+    // Draws that can never hit: the search of the whole level finds it.
+    x = y = -1;
+    ASSERT_TRUE(findWarpSquare(level, 1, &x, &y));
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 1);
+    // A spot at the right edge never counts the square past it.
+    Level* edge = world.add({"####.", "####.", "####."});
+    EXPECT_FALSE(findWarpSquare(edge, 98, &x, &y));
+
+    // The warp goes to the next depth's built level; without room it stays.
+    Level* next = world.add({"....", "....", "...."}, 1);
+    g_currentLevel = edge;
+    edge->depth = 0;
+    warpToNextLevel();
+    EXPECT_EQ(g_currentLevel, next);
+    g_currentLevel = level;
+    next->depth = 5;
+    warpToNextLevel();
+    EXPECT_EQ(g_currentLevel, level);
+}
+
+TEST(LevelChange, LevelMusicComesBackOnlyAfterAnEventTune) {
+    auto branch = std::make_unique<BranchDef>();
+    branch->id = 3;
+    branch->music = "tunes/deep.ogg";
+    g_branches.push_back(std::move(branch));
+    struct Case {
+        bool override;
+        int branch;
+        bool rotated;
+    };
+    // Branch 0, and a branch the database lacks, go back to the dungeon's rotation; another
+    // branch plays its own tune.
+    const Case cases[] = {{false, 0, false}, {true, 0, true}, {true, 3, false}, {true, 8, true}};
+    for (const Case& c : cases) {
+        g_musicOverride = c.override;
+        g_monsterZooActive = 1;
+        g_heroInShop = 1;
+        g_lastMusicChange = 12345;
+        resumeLevelMusic(c.branch);
+        EXPECT_FALSE(g_musicOverride);
+        EXPECT_EQ(g_monsterZooActive, 0);
+        EXPECT_EQ(g_heroInShop, 0);
+        EXPECT_EQ(g_lastMusicChange != 12345, c.rotated) << c.branch << " " << c.override;
+    }
+    freeBranchDB();
+}
+
+TEST(LevelChange, DescendingToANewDepthBuildsTheLevelAndArrivesOnItsUpStairs) {
+    DefaultDungeonData data;
+    ASSERT_TRUE(data.ok);
+    seedBoth(77);
+    LevelFixture world;
+    world.add({".>."}, 0);
+    descendToLevel(1, 0, 1);
+    ASSERT_EQ(g_levels.size(), 2u);
+    Level* built = g_levels[1];
+    EXPECT_EQ(g_currentLevel, built);
+    EXPECT_EQ(built->depth, 1);
+    EXPECT_EQ(built->width, 100);
+    EXPECT_FALSE(built->topTiles.empty());  // tiled
+    int x, y;
+    EXPECT_TRUE(findStairSquare(built, kTerrainStairsUp, 1, &x, &y));
+    // The warp to the next depth builds that one too.
+    warpToNextLevel();
+    ASSERT_EQ(g_levels.size(), 3u);
+    EXPECT_EQ(g_currentLevel, g_levels[2]);
+    EXPECT_EQ(g_currentLevel->depth, 2);
+}
+
+TEST(LevelChange, EveryChangeStopsTheHeroAndOnlyDescentsEnterTheStairRoom) {
+    LevelFixture world;
+    DungeonHero hero;
+    Level* top = world.add({".>."}, 0);
+    Level* below = world.add({"<.<"}, 1);
+    setStair(below, 2, 0, 4);
+    below->squareAt(2, 0)->roomIndex = 7;
+    top->squareAt(1, 0)->roomIndex = 3;
+    auto dirtyHero = [&] {
+        hero->interrupted = false;
+        hero->zooMonstersLeft = 3;
+        hero->levelVisitCounter = 5;
+        hero->roomIndex = 9;
+    };
+    auto expectStopped = [&](const char* change) {
+        EXPECT_TRUE(hero->interrupted) << change;
+        EXPECT_EQ(hero->zooMonstersLeft, 0) << change;
+        EXPECT_EQ(hero->levelVisitCounter, 0) << change;
+        EXPECT_TRUE(hero->destinationMarker.squares.empty()) << change;
+    };
+    hero->placeAt(0, 0, top, 0);
+
+    dirtyHero();
+    hero->destinationMarker.addToTile(2, 0);
+    descendToLevel(4, 0, 1);
+    ASSERT_EQ(g_currentLevel, below);
+    expectStopped("descent");
+    EXPECT_EQ(hero->roomIndex, 7);
+
+    dirtyHero();
+    ascendToLevel(1, 0, 0);
+    ASSERT_EQ(g_currentLevel, top);
+    expectStopped("ascent");
+    EXPECT_EQ(hero->roomIndex, 9);  // going up leaves the room to the hero's next step
+
+    // At the top of the dungeon only the hero's resets happen.
+    dirtyHero();
+    ascendToLevel(0, 0, -1);
+    EXPECT_EQ(g_currentLevel, top);
+    expectStopped("top of the dungeon");
+}

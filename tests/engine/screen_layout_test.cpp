@@ -1,0 +1,60 @@
+#include "engine/screen_layout.h"
+
+#include "engine/screen.h"
+
+#include <gtest/gtest.h>
+
+TEST(ScreenLayout, FollowsTheVideoMode) {
+    struct Case {
+        int w, h;
+        int tilesAcross, half, centreX, centreY, hudX;
+    };
+    const Case cases[] = {
+        {1024, 768, 16, 8, 512, 384, 0},
+        {1920, 1080, 30, 15, 960, 540, 448},
+        {1280, 720, 20, 10, 640, 360, 128},
+    };
+    for (const Case& c : cases) {
+        g_screenWidth = c.w;
+        g_screenHeight = c.h;
+        computeScreenLayout();
+        EXPECT_EQ(g_tilesAcross, c.tilesAcross) << c.w;
+        EXPECT_EQ(g_halfTilesAcross, c.half) << c.w;
+        EXPECT_EQ(g_screenCentreX, c.centreX) << c.w;
+        EXPECT_EQ(g_screenCentreY, c.centreY) << c.w;
+        EXPECT_EQ(g_hudX, c.hudX) << c.w;
+    }
+}
+
+TEST(Camera, CentresOnTheSquareClampedOnlyAtTheLeftAndTop) {
+    g_screenWidth = 1024;
+    g_screenHeight = 768;
+    computeScreenLayout();
+    struct Case {
+        const char* name;
+        int x, y;
+        float ox, oy;
+        int camX, scrollX, camY, scrollY;
+    };
+    const Case cases[] = {
+        {"map corner", 0, 0, 0.0f, 0.0f, 0, 0, 0, 0},
+        {"middle of the map", 50, 40, 0.0f, 0.0f, 41, 32, 33, 0},
+        {"left edge clamps", 8, 40, 0.0f, 0.0f, 0, 0, 33, 0},
+        {"just past the left edge", 9, 40, 0.0f, 0.0f, 0, 32, 33, 0},
+        {"top edge clamps", 50, 6, 0.0f, 0.0f, 41, 32, 0, 0},
+        {"first row below the top edge", 50, 8, 0.0f, 0.0f, 41, 32, 1, 0},
+        {"top edge with a slide down", 50, 7, 0.0f, 10.6f, 41, 32, 0, 10},
+        {"odd scroll made even", 50, 40, 13.7f, -5.9f, 41, 44, 32, 58},
+        {"negative offsets truncate toward zero", 50, 40, -0.9f, 0.9f, 41, 32, 33, 0},
+        {"slide back past the left edge clamps", 8, 40, 31.0f, 0.0f, 0, 0, 33, 0},
+        {"right and bottom edges scroll past the map", 99, 99, 0.0f, 0.0f, 90, 32, 92, 0},
+    };
+    for (const Case& c : cases) {
+        g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = -77;
+        centreCameraOn(c.x, c.y, c.ox, c.oy);
+        EXPECT_EQ(g_cameraX, c.camX) << c.name;
+        EXPECT_EQ(g_scrollPixelX, c.scrollX) << c.name;
+        EXPECT_EQ(g_cameraY, c.camY) << c.name;
+        EXPECT_EQ(g_scrollPixelY, c.scrollY) << c.name;
+    }
+}
