@@ -1,4 +1,5 @@
 // Runs every test headless, with a home of its own: the user's real documents are never touched.
+#include "shell/hooks.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ void isolateEnvironment() {
 
 int main(int argc, char** argv) {
     isolateEnvironment();
+    // The tests run the floors together, as the game does.
+    installGameHooks();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,19 +1,18 @@
 #include "creatures/level_change.h"
 
+#include "creatures/creature_hooks.h"
 #include "creatures/player.h"
+#include "creatures/world_tick.h"
+#include "engine/dungeon_music.h"
+#include "engine/engine_hooks.h"
+#include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
-#include "interface/modal_dialog.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
-#include "shell/game_flow.h"
-#include "shell/game_input.h"
-#include "levels/game_obj.h"
-#include "shell/game_screen.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "creatures/world_tick.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ void arriveOn(Level* level, int x, int y, int branch) {
     if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
     g_currentLevel = level;
     initPathGrid();
-    flushInput();
+    g_engineHooks.flushInput();
     resumeLevelMusic(branch);
 }
 
@@ -157,7 +156,7 @@ void descendToLevel(int stairId, int branch, int depth) {
         arriveOn(level, x, y, branch);
         return;
     }
-    showMessageDialog(
+    g_creatureHooks.showMessageDialog(
         "There has been a real sod up while creating your level. As a consequence, you're not going anywhere.",
         "ui/dialog_but_OK", nullptr);
     g_lastFrameTicks = getTicksLogged();

@@ -2,17 +2,22 @@
 
 #include <cstdio>
 
+#include "creatures/creature_hooks.h"
+#include "creatures/world_tick.h"
+#include "engine/engine_hooks.h"
+#include "engine/bob.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
-#include "shell/game_flow.h"
-#include "shell/game_screen.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "world/serializable.h"
 #include "engine/ui_resources.h"
+#include "levels/level.h"
+
+#include <algorithm>
 
 Player* g_player = nullptr;
 
@@ -78,12 +83,20 @@ namespace {
 // The idle animation of each facing code.
 const HeroAnimation kIdleByFacing[4] = {kHeroIdleDown, kHeroIdleLeft, kHeroIdleUp, kHeroIdleRight};
 
+// The buffs' secondary stat that widens or narrows the hero's sight.
+constexpr int kSightStat = 18;
+
 // Walking on water lifts the hero by this many pixels.
 constexpr int kWaterWalkLift = 16;
 
-}  // namespace
+// The walking animation toward the neighbouring square (dx, dy).
+HeroAnimation walkAnimation(int dx, int dy) {
+    if (dx > 0) return kHeroWalkRight;
+    if (dx < 0) return kHeroWalkLeft;
+    return dy > 0 ? kHeroWalkDown : kHeroWalkUp;
+}
 
-GameObj* playerObject() { return g_player; }
+}  // namespace
 
 void flushEvents() {
     SDL_Event event;
@@ -92,9 +105,7 @@ void flushEvents() {
 }
 
 Player::Player() {
-    g_heldItem = nullptr;
-    g_inventoryOpen = 0;
-    g_charPanelOpen = 0;
+    g_creatureHooks.newHeroMade();
     tall = 1;
     anchorMode = 1;
     hp = 5;
@@ -211,10 +222,67 @@ void Player::loadHeroSprites() {
     bob.setSprite(sprites[kHeroIdleDown]);
 }
 
+int Player::sightRadius() const {
+    int radius = skillLevel[kSkillPerception] != 0 ? 7 : 5;
+    for (const Buff* buff : buffs) radius += buff->secondary[kSightStat];
+    return radius;
+}
+
 void Player::setIdleSprite() {
     if (dead) return;
     const int face = facing >= 0 && facing < 4 ? facing : kFacingDown;
     bob.setSprite(sprites[kIdleByFacing[face]]);
+}
+
+bool Player::canStepOnto(int x, int y) {
+    Level* map = g_currentLevel;
+    if (!map) return false;
+    if (!map->canEnterSquare(this, x, y, false, waterWalkTurns > 0)) return false;
+    return !map->isSquareBlockedForStep(x, y, false);
+}
+
+bool Player::advanceStep(int dx, int dy) {
+    Sprite* walking = sprites[walkAnimation(dx, dy)];
+    if (bob.sprite != walking) {
+        bob.animating = 1;
+        bob.loop = 1;
+        bob.setSprite(walking);  // refused while locked
+    }
+    float& offset = dx != 0 ? pixelOffsetX : pixelOffsetY;
+    const float target = static_cast<float>((dx + dy) * g_tileWidth);
+    // 64 pixels in 240 ms at speed 1, toward the next square, never past it.
+    const float slide = g_frameDeltaMs * 4.0f / 15.0f * g_animationSpeed;
+    offset = target > 0 ? std::min(offset + slide, target) : std::max(offset - slide, target);
+    if (offset != target) return false;
+    offset = 0.0f;
+    finishStep(dx, dy);
+    return true;
+}
+
+void Player::finishStep(int dx, int dy) {
+    Level* map = g_currentLevel;
+    const int fromX = x, fromY = y;
+    const int toX = x + dx, toY = y + dy;
+    // Allies standing where he arrives take the square he leaves.
+    if (map->inMap(toX, toY)) {
+        Square* arrival = map->squareAt(toX, toY);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (GameObj* object : arrival->objects) {
+                if (object == this || !object->blocksMovement || !object->allied) continue;
+                object->placeAt(fromX, fromY, map, 0);
+                moved = true;
+                break;
+            }
+        }
+    }
+    placeAt(toX, toY, map, 0);
+    endTurn();
+}
+
+void Player::waitTurn() {
+    wandererTurnCounter += 10;
+    endTurn();
 }
 
 void Player::animateHit() {
@@ -228,8 +296,8 @@ void Player::animateHit() {
         if (step < 1.0f) step = 1.0f;
         *offset += step;
         if (*offset > 0) *offset = 0;
-        drawGameScreen();
-        endFrame();
+        g_engineHooks.drawGameScreen();
+        g_engineHooks.endFrame();
     }
     flushEvents();
 }

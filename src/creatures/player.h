@@ -102,8 +102,23 @@ public:
 
     // Clears the regeneration counters and the interrupt, loads the sprite table, shows idle down.
     void loadHeroSprites();
+    // How many squares he sees: 5, 7 with Perception, changed by each of his buffs' sight.
+    int sightRadius() const;
     // Unless dead, the idle sprite of his facing.
     void setIdleSprite();
+    // Whether a step onto (x, y) of the current level may start: he can enter it (fluids only
+    // while he walks on water) and no blocking object but an ally stands there. A step never
+    // attacks and never opens a door.
+    bool canStepOnto(int x, int y);
+    // One frame of a step toward the neighbouring square (dx, dy): he shows the walking sprite of
+    // that way and slides toward it by the frame's time (64 pixels in 240 ms at animation speed
+    // 1); on reaching it the step ends there (finishStep). True when it ended this frame.
+    bool advanceStep(int dx, int dy);
+    // Ends a step onto the neighbouring square (dx, dy): allies standing there take the square he
+    // leaves, he stands on it and the turn ends.
+    void finishStep(int dx, int dy);
+    // Lets a turn pass; waiting draws wandering monsters faster than acting.
+    void waitTurn();
     // After a monster's blow: slides back to his square when pushed right or down, redrawing
     // the screen, then drops the input that came in meanwhile.
     void animateHit();
@@ -163,10 +178,6 @@ public:
 };
 
 extern Player* g_player;
-
-// The hero as an object standing on the map; null outside a game. The map code compares
-// objects with it.
-GameObj* playerObject();
 
 // Drains every pending input event without acting on it.
 void flushEvents();

@@ -1,12 +1,13 @@
 #include "engine/bob.h"
 
 #include "engine/sprite.h"
-#include "levels/level.h"
-#include "shell/game_input.h"
+#include "engine/engine_hooks.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
 
 #include <algorithm>
+
+int g_animationSpeed = 1;
 
 Bob::Bob()
     : x(-1),
@@ -86,12 +87,13 @@ void Bob::draw() {
 void Bob::highlight() { highlightOnce = 1; }
 
 void Bob::addToTile(int squareX, int squareY) {
-    Square* square = g_currentLevel->squareAt(squareX, squareY);
-    square->bobs.push_back(this);
-    squares.push_back(square);
+    std::list<Bob*>* bobs = g_engineHooks.currentSquareBobs(squareX, squareY);
+    if (!bobs) return;
+    bobs->push_back(this);
+    squares.push_back(bobs);
 }
 
 void Bob::removeFromTiles() {
-    for (Square* square : squares) square->bobs.remove(this);
+    for (std::list<Bob*>* bobs : squares) bobs->remove(this);
     squares.clear();
 }

@@ -6,10 +6,13 @@
 
 #include <SDL.h>
 
+#include <list>
 #include <vector>
 
 class Sprite;
-struct Square;
+
+// Divides every frame delay (and scales the hero's slide between squares): 1, 2, 4 or 8.
+extern int g_animationSpeed;
 
 class Bob {
 public:
@@ -20,7 +23,7 @@ public:
     // `locked`, changes nothing, so a running animation is not restarted.
     void setSprite(Sprite* newSprite);
     // Advances the animation by `ms` milliseconds of game time, skipping frames when much time
-    // has passed. An effective delay (delay / g_animationSpeed, shell/game_input.h) below 1 ms
+    // has passed. An effective delay (delay / g_animationSpeed) below 1 ms
     // counts as 1 ms.
     void animate(int ms);
     // Blits the current frame at (x, y) onto g_screen, and the red outline one pixel up and left
@@ -28,7 +31,8 @@ public:
     // sprite without frames, draws nothing.
     void draw();
     void highlight();
-    // Lists this Bob on square (x, y) of the current level, which then draws it with the square.
+    // Lists this Bob on square (x, y) of the current level, which then draws it with the square;
+    // nothing without a level or outside it.
     void addToTile(int squareX, int squareY);
     // Takes it off every square it is listed on (every listing).
     void removeFromTiles();
@@ -46,8 +50,8 @@ public:
     int frame;
     int timer;
     Sprite* sprite;
-    // The squares of the current level whose Bob list holds this Bob, once per listing.
-    std::vector<Square*> squares;
+    // The Bob lists of the squares of the current level that hold this Bob, once per listing.
+    std::vector<std::list<Bob*>*> squares;
     // Draw the outline at the next draw, then clear; stays pending while the sprite has none.
     Uint8 highlightOnce;
 

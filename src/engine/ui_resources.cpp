@@ -2,13 +2,13 @@
 
 #include "engine/image.h"
 #include "platform/input.h"
-#include "interface/menu_frame.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
 
 SDL_Surface* g_closeButtonImages[2] = {nullptr, nullptr};
 SDL_Surface* g_copperCloseButtonImages[2] = {nullptr, nullptr};
 
+Sprite* g_menuCursorSprite = nullptr;
 Sprite g_squareCornerSprite;
 Bob g_cursorBob;
 Sprite* g_normalCursorSprite = nullptr;
@@ -95,3 +95,12 @@ void loadGlobalUiResources() {
 void drawCloseButton(int x, int y) { drawButton(g_closeButtonImages, x, y); }
 
 void drawCopperCloseButton(int x, int y) { drawButton(g_copperCloseButtonImages, x, y); }
+
+void drawMouseCursor() {
+    SDL_PumpEvents();
+    int mx = 0, my = 0;
+    getMouseStateLogged(&mx, &my);
+    g_cursorBob.x = mx;
+    g_cursorBob.y = my;
+    g_cursorBob.draw();
+}

@@ -12,9 +12,9 @@
 extern SDL_Surface* g_closeButtonImages[2];
 extern SDL_Surface* g_copperCloseButtonImages[2];
 
-// The mouse cursor: its sprite is the menu's (g_menuCursorSprite, interface/menu_frame.h); the
-// corner drawn over an item held on the cursor, the cursor's Bob, and the sprite that casting
-// restores.
+// The mouse cursor: frame 0 of "ui/cursor.spr" (the menus draw it too), the corner drawn over an
+// item held on the cursor, the cursor's Bob, and the sprite that casting restores.
+extern Sprite* g_menuCursorSprite;
 extern Sprite g_squareCornerSprite;
 extern Bob g_cursorBob;
 extern Sprite* g_normalCursorSprite;
@@ -67,6 +67,9 @@ extern Sprite g_shadesSprite;
 extern SDL_Surface* g_gameOverImage;
 
 void loadGlobalUiResources();
+
+// Puts the cursor's Bob on the mouse and draws it; windows call it after their own drawing.
+void drawMouseCursor();
 
 // A close button at (x, y), hovered while the mouse lies in [x, x + 20] x [y, y + 20].
 void drawCloseButton(int x, int y);

@@ -1,6 +1,7 @@
 #include "interface/menu_frame.h"
 
 #include "engine/sprite.h"
+#include "engine/ui_resources.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -13,7 +14,6 @@ SDL_Surface* g_menuCanvas = nullptr;
 std::vector<SDL_Rect> g_dirtyRects;
 int g_dirtyRectFrames = 0;
 CursorHistory g_cursorHistory;
-Sprite* g_menuCursorSprite = nullptr;
 
 namespace {
 

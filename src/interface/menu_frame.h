@@ -29,9 +29,6 @@ struct CursorHistory {
 };
 extern CursorHistory g_cursorHistory;
 
-// Frame 0 of "ui/cursor.spr", loaded at start-up.
-extern Sprite* g_menuCursorSprite;
-
 // An interface picture through dataPath and loadImage. A missing one is reported as broken art
 // and gives null, which every drawing and freeing here tolerates.
 SDL_Surface* loadInterfaceImage(const char* path);

@@ -1,16 +1,16 @@
 #include "interface/modal_dialog.h"
 
 #include "creatures/player.h"
+#include "engine/engine_hooks.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "interface/dialog_images.h"
-#include "shell/game_input.h"
-#include "shell/game_screen.h"
 #include "platform/input.h"
 #include "interface/menu_frame.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/ui_resources.h"
 
 #include <string>
 
@@ -60,12 +60,12 @@ void beginModalDialog() {
         g_player->pixelOffsetX = 0.0f;
         g_player->pixelOffsetY = 0.0f;
     }
-    flushInput();
+    g_engineHooks.flushInput();
 }
 
 void finishDialogFrame() {
     drawMouseCursor();
-    endFrame();
+    g_engineHooks.endFrame();
 }
 
 int showMessageDialog(const char* text, const char* buttonBase, const char* secondButtonBase) {
@@ -92,7 +92,7 @@ int showMessageDialog(const char* text, const char* buttonBase, const char* seco
     };
 
     for (;;) {
-        drawGameScreen();
+        g_engineHooks.drawGameScreen();
         blitImageAt(background, g_screen, dx, dy);
         drawWrappedText(text, dx + 32, dy + 48, dx + w - 32, dy + h - 64, g_fontPlain, kTextBlack);
         if (twoButtons) {

@@ -13,8 +13,8 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "engine/screen.h"
-#include "shell/title_menu.h"
 
+bool g_permadeathChoice = true;
 int g_skillPicksLeft = 7;
 
 namespace {

@@ -2,6 +2,9 @@
 // The second step of a new game: the thirty-four skills as a grid of icons, plus "Last Choice"
 // and "Random Skills". The player picks exactly seven; Done creates the hero with them.
 
+// The permadeath box of the difficulty screen (shell/title_menu.h), which this screen copies into
+// the new hero; kept for the whole run.
+extern bool g_permadeathChoice;
 // Picks still open; 7 when the screen opens.
 extern int g_skillPicksLeft;
 

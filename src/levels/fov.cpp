@@ -1,8 +1,7 @@
-#include "world/buff.h"
-#include "creatures/player.h"
 #include "levels/branch_db.h"
 #include "levels/fov_core.h"
 #include "levels/level.h"
+#include "levels/level_hooks.h"
 
 namespace {
 
@@ -24,16 +23,6 @@ struct LevelLine {
 };
 
 bool spansRows(const TileAnim* t) { return t && t->endY > t->startY; }
-
-constexpr int kSightStat = 18;
-
-// The hero's sight: 5 squares, 7 with Perception, changed by each of his buffs' sight.
-int heroSightRadius() {
-    if (!g_player) return 5;
-    int radius = g_player->skillLevel[kSkillPerception] != 0 ? 7 : 5;
-    for (const Buff* buff : g_player->buffs) radius += buff->secondary[kSightStat];
-    return radius;
-}
 
 }  // namespace
 
@@ -66,7 +55,7 @@ void Level::computeFov(int ox, int oy) {
     } else {
         clearVisibility();
     }
-    int radius = heroSightRadius();
+    int radius = g_levelHooks.heroSightRadius();
     LevelSight sight{this};
     castFieldOfView(sight, ox, oy, radius);
 

@@ -1,8 +1,8 @@
 #include "levels/game_obj.h"
 
-#include "creatures/player.h"
 #include "engine/sprite.h"
 #include "levels/level.h"
+#include "levels/level_hooks.h"
 #include "engine/screen_layout.h"
 #include "levels/object_queues.h"
 
@@ -199,6 +199,8 @@ bool GameObj::isAdjacentToPlayer() {
     int dy = hero->y - y;
     return (dy == 0 && (dx == 1 || dx == -1)) || (dx == 0 && (dy == 1 || dy == -1));
 }
+
+GameObj* playerObject() { return g_levelHooks.hero(); }
 
 bool pointInRect(int x, int y, int x1, int y1, int x2, int y2) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 

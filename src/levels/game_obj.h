@@ -106,6 +106,10 @@ private:
     void placeBob();
 };
 
+// The hero as an object standing on the map; null outside a game. The map code compares
+// objects with it.
+GameObj* playerObject();
+
 // Both edges inclusive.
 bool pointInRect(int x, int y, int x1, int y1, int x2, int y2);
 

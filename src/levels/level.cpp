@@ -1,6 +1,5 @@
 #include "levels/level.h"
 
-#include "creatures/player.h"
 #include "engine/bob.h"
 #include "engine/image.h"
 #include "levels/branch_db.h"
@@ -33,6 +32,11 @@ bool isFloorLikeTerrain(int code) {
 }
 
 bool isPlainFloor(int code) { return code == kTerrainFloor; }
+
+std::list<Bob*>* currentLevelSquareBobs(int x, int y) {
+    if (!g_currentLevel || !g_currentLevel->inMap(x, y)) return nullptr;
+    return &g_currentLevel->squareAt(x, y)->bobs;
+}
 
 namespace {
 

@@ -248,6 +248,9 @@ extern Level* g_currentLevel;
 extern uint8_t g_monsterZooActive;
 extern int g_heroInShop;
 
+// The Bob list of square (x, y) of the current level; null without a level or outside it.
+std::list<Bob*>* currentLevelSquareBobs(int x, int y);
+
 // Whether a missile passes between two squares of the current level: the squares stepped through
 // (the target excepted) hold no wall, no void and nothing that occupies them. Not symmetric.
 bool hasClearLine(int x0, int y0, int x1, int y1);

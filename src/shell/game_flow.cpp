@@ -1,6 +1,7 @@
 #include "shell/game_flow.h"
 
 #include "creatures/player.h"
+#include "engine/dungeon_music.h"
 #include "engine/message_log.h"
 #include "interface/modal_dialog.h"
 #include "levels/astar_square.h"
@@ -15,32 +16,10 @@
 
 bool g_endSession = false;
 bool g_saveOnExit = false;
-bool g_musicOverride = false;
-Uint32 g_lastMusicChange = 0;
-int g_currentTune = 0;
 bool g_victory = false;
 SpellDef* g_selectedSpell = nullptr;
 Item* g_targetingItem = nullptr;
 Item* g_heldItem = nullptr;
-
-const DungeonTune kDungeonTunes[kDungeonTuneCount] = {
-    {"tunes/chilled-repeat.ogg", nullptr},
-    {"tunes/dervish-repeat.ogg", "tunes/dervish-open.ogg"},
-    {"tunes/elegy-repeat.ogg", nullptr},
-    {"tunes/ghosts-repeat.ogg", "tunes/ghosts-open.ogg"},
-    {"tunes/heck-repeat.ogg", nullptr},
-    {"tunes/house-repeat.ogg", "tunes/house-open.ogg"},
-    {"tunes/icebattle-repeat.ogg", nullptr},
-    {"tunes/icecave-repeat.ogg", nullptr},
-    {"tunes/mining-repeat.ogg", "tunes/mining-open.ogg"},
-    {"tunes/pits-repeat.ogg", "tunes/pits-open.ogg"},
-    {"tunes/spelunk-repeat.ogg", nullptr},
-    {"tunes/subter-repeat.ogg", "tunes/subter-open.ogg"},
-    {"tunes/stygian-repeat.ogg", "tunes/stygian-open.ogg"},
-    {"tunes/swamp-repeat.ogg", nullptr},
-    {"tunes/temple-repeat.ogg", nullptr},
-    {"tunes/veil-repeat.ogg", nullptr},
-};
 
 namespace {
 
@@ -85,22 +64,6 @@ std::string saveFileNameForHero(const std::string& heroName) {
     }
     if (base.empty()) base = "hero";
     return base + ".sav";
-}
-
-void updateBackgroundMusic(bool force) {
-    Uint32 now = getTicksLogged();
-    if (!force && (g_musicOverride || now - g_lastMusicChange <= kMusicRotationMs)) return;
-    int index = randomBelow(kDungeonTuneCount);
-    if (force || index != g_currentTune) {
-        const DungeonTune& tune = kDungeonTunes[index];
-        if (tune.opening) {
-            playMusic(tune.opening, tune.loop);
-        } else {
-            playMusic(tune.loop, "");
-        }
-        g_currentTune = index;
-    }
-    g_lastMusicChange = now;
 }
 
 bool startNewGame() {

@@ -1,7 +1,6 @@
 #pragma once
 // The game-state machine between start-up and shut-down: the state of the running game, the
-// in-game loop, the end of a game, the save-file name of a hero and the rotation of the
-// dungeon music.
+// in-game loop, the end of a game and the save-file name of a hero.
 
 #include <SDL.h>
 
@@ -15,36 +14,16 @@ extern bool g_endSession;
 // Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
 // its value into later games of the same run.
 extern bool g_saveOnExit;
-// An event tune (shop, monster zoo, tutorial...) is playing: the dungeon rotation waits.
-extern bool g_musicOverride;
-// When the dungeon tune was last chosen, and which one (an index into kDungeonTunes).
-extern Uint32 g_lastMusicChange;
-extern int g_currentTune;
 // Per-game state that resetGameState clears.
 extern bool g_victory;
 extern SpellDef* g_selectedSpell;
 extern Item* g_targetingItem;
 extern Item* g_heldItem;
 
-struct DungeonTune {
-    const char* loop;
-    const char* opening;  // played once before the loop; null for none
-};
-constexpr int kDungeonTuneCount = 16;
-extern const DungeonTune kDungeonTunes[kDungeonTuneCount];
-constexpr const char* kTitleTune = "tunes/finaltitle.ogg";
-// The dungeon tune changes at most this often.
-constexpr Uint32 kMusicRotationMs = 360000;
-
 // The save file of a hero: his name up to its first space, with every character but letters,
 // digits, '-' and '_' dropped, at most six characters ("hero" when none remain), then ".sav".
 // Whatever a player types, the result is a plain file name inside the save folder.
 std::string saveFileNameForHero(const std::string& heroName);
-
-// The dungeon-music rotation: unforced, nothing while an event tune plays or within six minutes
-// of the last choice; then a random tune, played when it differs from the current one (always
-// when forced). Either way the six minutes start again.
-void updateBackgroundMusic(bool force);
 
 // The first level of a new game, built and entered by the hero (who must exist), with the
 // welcome dialogs. False, with the reason in the log, when no level could be built; the hero

@@ -7,18 +7,16 @@
 #include "shell/game_screen.h"
 #include "platform/input.h"
 #include "creatures/level_change.h"
-#include "engine/screen_layout.h"
-#include "creatures/world_tick.h"
+#include "engine/bob.h"
+#include "engine/screen.h"
 
 #include <algorithm>
-#include <cmath>
 
 std::deque<SDLKey> g_heldKeys;
 Uint8 g_stepUp = 0;
 Uint8 g_stepDown = 0;
 Uint8 g_stepLeft = 0;
 Uint8 g_stepRight = 0;
-int g_animationSpeed = 1;
 
 Uint8 g_draggingInventory = 0;
 Uint8 g_targetPreviewActive = 0;
@@ -76,16 +74,15 @@ struct DirectionInfo {
     SDLKey letter;
     SDLKey arrow;
     int dx, dy;
-    HeroAnimation walk;
     int facing;
 };
 
 // In the order the step flags are handled.
 const DirectionInfo kDirections[kDirectionCount] = {
-    {&g_stepDown, SDLK_s, SDLK_DOWN, 0, 1, kHeroWalkDown, kFacingDown},
-    {&g_stepUp, SDLK_w, SDLK_UP, 0, -1, kHeroWalkUp, kFacingUp},
-    {&g_stepRight, SDLK_d, SDLK_RIGHT, 1, 0, kHeroWalkRight, kFacingRight},
-    {&g_stepLeft, SDLK_a, SDLK_LEFT, -1, 0, kHeroWalkLeft, kFacingLeft},
+    {&g_stepDown, SDLK_s, SDLK_DOWN, 0, 1, kFacingDown},
+    {&g_stepUp, SDLK_w, SDLK_UP, 0, -1, kFacingUp},
+    {&g_stepRight, SDLK_d, SDLK_RIGHT, 1, 0, kFacingRight},
+    {&g_stepLeft, SDLK_a, SDLK_LEFT, -1, 0, kFacingLeft},
 };
 
 const int kMaxAnimationSpeed = 8;
@@ -94,52 +91,12 @@ bool heroAlive() { return g_player && g_player->hp > 0 && !g_player->dead; }
 
 bool belongsTo(const DirectionInfo& direction, SDLKey key) { return key == direction.letter || key == direction.arrow; }
 
-// A keyboard step never attacks and never opens a door: blocking objects other than allies
-// stop it, and fluids only while the hero walks on water.
-bool canStepOnto(int x, int y) {
-    Level* level = g_currentLevel;
-    if (!level || !g_player) return false;
-    if (!level->canEnterSquare(g_player, x, y, false, g_player->waterWalkTurns > 0)) return false;
-    return !level->isSquareBlockedForStep(x, y, false);
-}
-
-// Allies standing where the hero arrives take the square he leaves.
-void swapAlliesOnto(int fromX, int fromY, int toX, int toY) {
-    Level* level = g_currentLevel;
-    if (!level->inMap(toX, toY)) return;
-    Square* square = level->squareAt(toX, toY);
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (GameObj* object : square->objects) {
-            if (object == playerObject() || !object->blocksMovement || !object->allied) continue;
-            object->placeAt(fromX, fromY, level, 0);
-            moved = true;
-            break;
-        }
-    }
-}
+bool canStepOnto(int x, int y) { return g_player && g_player->canStepOnto(x, y); }
 
 // Advances the step in that direction; false when the step flag is still set afterwards.
 bool advanceStep(const DirectionInfo& direction) {
     Player* hero = g_player;
-    Sprite* walking = hero->sprites[direction.walk];
-    if (hero->bob.sprite != walking) {
-        hero->bob.animating = 1;
-        hero->bob.loop = 1;
-        hero->bob.setSprite(walking);  // refused while locked
-    }
-    float& offset = direction.dx != 0 ? hero->pixelOffsetX : hero->pixelOffsetY;
-    const float target = static_cast<float>((direction.dx + direction.dy) * g_tileWidth);
-    // 64 pixels in 240 ms at speed 1, toward the next square, never past it.
-    const float slide = g_frameDeltaMs * 4.0f / 15.0f * g_animationSpeed;
-    offset = target > 0 ? std::min(offset + slide, target) : std::max(offset - slide, target);
-    if (offset != target) return true;
-    offset = 0.0f;
-    const int fromX = hero->x, fromY = hero->y;
-    const int toX = fromX + direction.dx, toY = fromY + direction.dy;
-    swapAlliesOnto(fromX, fromY, toX, toY);
-    hero->placeAt(toX, toY, g_currentLevel, 0);
-    endTurn();
+    if (!hero->advanceStep(direction.dx, direction.dy)) return true;
     bool again = g_player == hero && heroAlive() && g_currentLevel && !g_heldKeys.empty() &&
                  belongsTo(direction, g_heldKeys.front()) && canStepOnto(hero->x + direction.dx, hero->y + direction.dy);
     if (!again) *direction.flag = 0;
@@ -243,9 +200,7 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
     if (g_player->hp <= 0) return true;
     switch (key) {
     case SDLK_SPACE:
-        // Waiting draws wandering monsters faster than acting.
-        g_player->wandererTurnCounter += 10;
-        endTurn();
+        g_player->waitTurn();
         break;
     case SDLK_EQUALS:
         if (g_animationSpeed < kMaxAnimationSpeed) g_animationSpeed *= 2;

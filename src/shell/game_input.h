@@ -13,8 +13,6 @@ extern Uint8 g_stepUp;
 extern Uint8 g_stepDown;
 extern Uint8 g_stepLeft;
 extern Uint8 g_stepRight;
-// Divides every frame delay and scales the keyboard slide: 1, 2, 4 or 8.
-extern int g_animationSpeed;
 
 // Mouse state shared with the game screen's mouse actions (set on a press, read on release).
 extern Uint8 g_draggingInventory;

@@ -19,9 +19,6 @@
 #include <algorithm>
 #include <string>
 
-Uint32 g_lastFrameTicks = 0;
-int g_frameDeltaMs = 0;
-int g_idleMs = 0;
 int g_discoveryPictureMs = 0;
 SDL_Surface* g_discoveryPicture = nullptr;
 int g_tooltipAllowed = 1;
@@ -182,15 +179,6 @@ void drawGameScreen() {
         blitImageAt(g_gameOverImage, g_screen, g_screenWidth / 2 - g_gameOverImage->w / 2, 300 - g_gameOverImage->h / 2);
     }
     if (g_windowActive && g_heldItem == nullptr) drawMouseCursor();
-}
-
-void drawMouseCursor() {
-    SDL_PumpEvents();
-    int mx = 0, my = 0;
-    getMouseStateLogged(&mx, &my);
-    g_cursorBob.x = mx;
-    g_cursorBob.y = my;
-    g_cursorBob.draw();
 }
 
 void endFrame() {

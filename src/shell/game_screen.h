@@ -6,10 +6,6 @@
 
 #include <SDL.h>
 
-// Frame timing.
-extern Uint32 g_lastFrameTicks;  // when the frame being composed began
-extern int g_frameDeltaMs;       // from the start of the last frame to the end of this one
-extern int g_idleMs;             // since the last mouse or key event
 // A picture shown in the middle of the screen for a while (a monster zoo found).
 extern int g_discoveryPictureMs;
 extern SDL_Surface* g_discoveryPicture;
@@ -39,6 +35,4 @@ int hudBarTop();
 // Puts the camera so that the hero sits in the middle of the screen (no hero: unchanged).
 void centreCameraOnHero();
 void drawGameScreen();
-// Puts the cursor's Bob on the mouse and draws it; windows call it after their own drawing.
-void drawMouseCursor();
 void endFrame();

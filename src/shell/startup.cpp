@@ -3,6 +3,7 @@
 #include "world/damage_types.h"
 #include "creatures/hero_skills.h"
 #include "creatures/speech_db.h"
+#include "engine/dungeon_music.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
@@ -12,6 +13,7 @@
 #include "platform/achievements.h"
 #include "shell/game_flow.h"
 #include "shell/game_screen.h"
+#include "shell/hooks.h"
 #include "platform/log.h"
 #include "interface/menu_frame.h"
 #include "platform/message_box.h"
@@ -105,6 +107,7 @@ void parseArguments(int argc, char** argv) {
 }
 
 int gameMain(int argc, char** argv) {
+    installGameHooks();
     setenv("SDL_VIDEO_CENTERED", "1", 1);
     platformClient().init();
     std::printf("murkdelve: version %i.%i.%i\n", kVersionMajor, kVersionMinor, kVersionPatch);

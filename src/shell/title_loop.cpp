@@ -1,6 +1,7 @@
 #include "shell/title_loop.h"
 
 #include "creatures/player.h"
+#include "engine/dungeon_music.h"
 #include "engine/sound.h"
 #include "interface/skill_select.h"
 #include "shell/game_flow.h"

@@ -13,7 +13,6 @@
 #include "engine/screen_layout.h"
 
 bool g_titleShown = false;
-bool g_permadeathChoice = true;
 SDL_Surface* g_mainMenuImages[6][2] = {};
 
 namespace {

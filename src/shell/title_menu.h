@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "interface/skill_select.h"
+
 #include <string>
 
 // The main menu's entries, in their order on screen; also mainMenu's results.
@@ -21,8 +23,6 @@ enum MainMenuChoice {
 
 // The title painting has been shown alone once this run.
 extern bool g_titleShown;
-// The permadeath box of the difficulty screen; kept for the whole run.
-extern bool g_permadeathChoice;
 // The main menu's entry pictures, normal [0] and highlighted [1], while the menu runs.
 extern SDL_Surface* g_mainMenuImages[6][2];
 

@@ -1,8 +1,8 @@
 #include "world/tweak_db.h"
 
-#include "creatures/player.h"
 #include "platform/log.h"
 #include "world/tweak_ranges.h"
+#include "world/world_hooks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,10 +80,6 @@ std::string firstMissingTweak(const char* label) {
     return "";
 }
 
-// The difficulty of the running game: the hero carries it; until a hero exists every lookup
-// reads the easy table.
-int runningDifficulty() { return g_player ? g_player->difficulty : 0; }
-
 }  // namespace
 
 int tweakTableIndex(int difficulty) { return difficulty >= 0 && difficulty <= 2 ? difficulty : 0; }
@@ -146,10 +142,10 @@ void clearTweakDB() {
 
 int getTweakInt(const char* name) {
     if (!name) return 0;
-    return g_tweakInts[tweakTableIndex(runningDifficulty())][name];
+    return g_tweakInts[tweakTableIndex(g_worldHooks.runningDifficulty())][name];
 }
 
 float getTweakFloat(const char* name) {
     if (!name) return 0.0f;
-    return g_tweakFloats[tweakTableIndex(runningDifficulty())][name];
+    return g_tweakFloats[tweakTableIndex(g_worldHooks.runningDifficulty())][name];
 }

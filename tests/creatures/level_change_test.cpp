@@ -1,5 +1,6 @@
 #include "creatures/level_change.h"
 
+#include "engine/dungeon_music.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
 #include "levels/hero_fixture.h"

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "engine/bob.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
@@ -298,4 +299,36 @@ TEST_F(HeroFixture, WorldTickLevelsAndAgesTheHeroAndStopsTheObjectsOnceHeIsDead)
     endGameSession();
     EXPECT_EQ(g_player, nullptr);
     EXPECT_TRUE(g_levels.empty());
+}
+
+// The key handler and the mouse walk move the hero through the same calls.
+TEST_F(HeroFixture, StepsAndWaitsThroughHisOwnCalls) {
+    testsupport::LevelFixture world;
+    Level* level = world.add({"....", "...."});
+    Player* hero = newHero({0});
+    hero->placeAt(1, 1, level, 0);
+    auto* other = new TurnCounter;
+    other->placeAt(3, 1, level, 0);
+    g_animationSpeed = 1;
+    g_frameDeltaMs = 120;  // half a square a frame
+
+    EXPECT_TRUE(hero->canStepOnto(2, 1));
+    EXPECT_FALSE(hero->canStepOnto(3, 1)) << "a blocking object stops a step";
+    EXPECT_FALSE(hero->canStepOnto(4, 1)) << "off the map";
+    EXPECT_FALSE(hero->advanceStep(1, 0));
+    EXPECT_EQ(hero->pixelOffsetX, 32.0f);
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroWalkRight]);
+    EXPECT_EQ(other->turns, 0);
+    EXPECT_TRUE(hero->advanceStep(1, 0));
+    EXPECT_EQ(hero->x, 2);
+    EXPECT_EQ(hero->pixelOffsetX, 0.0f);
+    EXPECT_EQ(other->turns, 1);
+
+    const int counter = hero->wandererTurnCounter;
+    hero->waitTurn();
+    EXPECT_EQ(other->turns, 2);
+    EXPECT_EQ(hero->wandererTurnCounter, counter + 10);
+
+    level->removeObjectFromSquare(hero);
+    level->removeObject(hero);
 }

@@ -1,6 +1,7 @@
 #include "shell/game_flow.h"
 
 #include "creatures/player.h"
+#include "engine/dungeon_music.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"

@@ -3,6 +3,7 @@
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
+#include "engine/screen.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"

@@ -1,0 +1,18 @@
+#include "creatures/creature_hooks.h"
+
+#include "platform/log.h"
+
+#include <string>
+
+namespace {
+
+int logTheMessage(const char* text, const char*, const char*) {
+    logLine(std::string("Message: ") + (text ? text : ""));
+    return 1;
+}
+
+void nothingToForget() {}
+
+}  // namespace
+
+CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget};

@@ -1,0 +1,40 @@
+#include "shell/hooks.h"
+
+#include "creatures/creature_hooks.h"
+#include "creatures/player.h"
+#include "engine/engine_hooks.h"
+#include "interface/modal_dialog.h"
+#include "levels/level.h"
+#include "levels/level_hooks.h"
+#include "shell/game_flow.h"
+#include "shell/game_input.h"
+#include "shell/game_screen.h"
+#include "world/world_hooks.h"
+
+namespace {
+
+int heroDifficulty() { return g_player ? g_player->difficulty : 0; }
+
+GameObj* heroObject() { return g_player; }
+
+int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
+
+void forgetHandAndPanels() {
+    g_heldItem = nullptr;
+    g_inventoryOpen = 0;
+    g_charPanelOpen = 0;
+}
+
+}  // namespace
+
+void installGameHooks() {
+    g_engineHooks.drawGameScreen = drawGameScreen;
+    g_engineHooks.endFrame = endFrame;
+    g_engineHooks.flushInput = flushInput;
+    g_engineHooks.currentSquareBobs = currentLevelSquareBobs;
+    g_worldHooks.runningDifficulty = heroDifficulty;
+    g_levelHooks.hero = heroObject;
+    g_levelHooks.heroSightRadius = heroSightRadius;
+    g_creatureHooks.showMessageDialog = showMessageDialog;
+    g_creatureHooks.newHeroMade = forgetHandAndPanels;
+}
