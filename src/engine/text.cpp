@@ -12,20 +12,46 @@ namespace {
 // The medium gold of the centred variant is a shade redder than the others.
 const SDL_Color kTextGoldCentred = {248, 218, 118, 0};
 
-enum class Align { Left, Right, Centre };
-
 bool isBlank(const char* text) { return text == nullptr || *text == '\0'; }
 
-// Renders, blits at the aligned position and frees; returns the rendered height (0 when
-// nothing rendered).
-int renderLine(int x, int y, const char* text, TTF_Font* font, SDL_Color colour, SDL_Surface* surface,
-               Align align) {
-    if (isBlank(text) || font == nullptr) return 0;
-    SDL_Surface* rendered = TTF_RenderText_Blended(font, text, colour);
+// The multi-line styles 0..9, each with its line height.
+struct MultilineStyle {
+    TextStyle style;
+    int lineHeight;
+};
+MultilineStyle multilineStyle(int style) {
+    switch (style) {
+    case 0: return {textLargeGold(TextAlign::Centre), 32};
+    case 1: return {textMediumGold(), 24};
+    case 2: return {textMediumGold(TextAlign::Right), 24};
+    case 3: return {textMediumGold(TextAlign::Centre), 24};
+    case 4: return {textLargeBlack(), 32};
+    case 5: return {textMediumBlack(), 24};
+    case 6: return {textMediumBlack(TextAlign::Right), 24};
+    case 7: return {textMediumBlack(TextAlign::Centre), 24};
+    case 8: return {textPlainBlack(), 24};
+    default: return {textPlainBlack(TextAlign::Centre), 24};
+    }
+}
+
+}  // namespace
+
+TextStyle textLargeBlack(TextAlign align) { return {g_fontLarge, kTextBlack, align}; }
+TextStyle textLargeGold(TextAlign align) { return {g_fontLarge, kTextGold, align}; }
+TextStyle textMediumBlack(TextAlign align) { return {g_fontMedium, kTextBlack, align}; }
+TextStyle textMediumGold(TextAlign align) {
+    return {g_fontMedium, align == TextAlign::Centre ? kTextGoldCentred : kTextGold, align};
+}
+TextStyle textPlainBlack(TextAlign align) { return {g_fontPlain, kTextBlack, align}; }
+
+// Renders, blits at the aligned position and frees.
+int drawStyledText(int x, int y, const char* text, const TextStyle& style, SDL_Surface* surface) {
+    if (isBlank(text) || style.font == nullptr) return 0;
+    SDL_Surface* rendered = TTF_RenderText_Blended(style.font, text, style.colour);
     if (rendered == nullptr) return 0;
     int left = x;
-    if (align == Align::Centre) left = x - rendered->w / 2;
-    if (align == Align::Right) left = x - rendered->w;
+    if (style.align == TextAlign::Centre) left = x - rendered->w / 2;
+    if (style.align == TextAlign::Right) left = x - rendered->w;
     SDL_Rect dst;
     dst.x = static_cast<Sint16>(left);
     dst.y = static_cast<Sint16>(y);
@@ -37,6 +63,8 @@ int renderLine(int x, int y, const char* text, TTF_Font* font, SDL_Color colour,
     SDL_FreeSurface(rendered);
     return height;
 }
+
+namespace {
 
 bool isWrapSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -61,7 +89,7 @@ int drawWrapped(const char* text, int x1, int y1, int x2, TTF_Font* font, SDL_Co
     int y = y1;
     for (const std::string& line : wrapForFont(text, x2 - x1, font)) {
         const int left = centred ? (x1 + x2) / 2 - textWidth(line.c_str(), font) / 2 : x1;
-        y += renderLine(left, y, line.c_str(), font, colour, surface, Align::Left);
+        y += drawStyledText(left, y, line.c_str(), {font, colour, TextAlign::Left}, surface);
     }
     return y - y1;
 }
@@ -95,39 +123,39 @@ std::vector<std::string> wrapTextLines(const char* text,
 }
 
 void drawText(int x, int y, const char* text, SDL_Color colour, SDL_Surface* surface, TTF_Font* font) {
-    renderLine(x, y, text, font, colour, surface, Align::Left);
+    drawStyledText(x, y, text, {font, colour, TextAlign::Left}, surface);
 }
 
 void drawTextCentred(int x, int y, const char* text, TTF_Font* font, SDL_Color colour, SDL_Surface* surface) {
-    renderLine(x, y, text, font, colour, surface, Align::Centre);
+    drawStyledText(x, y, text, {font, colour, TextAlign::Centre}, surface);
 }
 
 void drawTextLargeBlack(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontLarge, kTextBlack, surface, Align::Left);
+    drawStyledText(x, y, text, textLargeBlack(), surface);
 }
 void drawTextLargeBlackCentred(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontLarge, kTextBlack, surface, Align::Centre);
+    drawStyledText(x, y, text, textLargeBlack(TextAlign::Centre), surface);
 }
 void drawTextLargeGoldCentred(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontLarge, kTextGold, surface, Align::Centre);
+    drawStyledText(x, y, text, textLargeGold(TextAlign::Centre), surface);
 }
 void drawTextMediumBlack(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontMedium, kTextBlack, surface, Align::Left);
+    drawStyledText(x, y, text, textMediumBlack(), surface);
 }
 void drawTextMediumBlackRight(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontMedium, kTextBlack, surface, Align::Right);
+    drawStyledText(x, y, text, textMediumBlack(TextAlign::Right), surface);
 }
 void drawTextMediumBlackCentred(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontMedium, kTextBlack, surface, Align::Centre);
+    drawStyledText(x, y, text, textMediumBlack(TextAlign::Centre), surface);
 }
 void drawTextMediumGold(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontMedium, kTextGold, surface, Align::Left);
+    drawStyledText(x, y, text, textMediumGold(), surface);
 }
 void drawTextMediumGoldRight(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontMedium, kTextGold, surface, Align::Right);
+    drawStyledText(x, y, text, textMediumGold(TextAlign::Right), surface);
 }
 void drawTextMediumGoldCentred(int x, int y, const char* text, SDL_Surface* surface) {
-    renderLine(x, y, text, g_fontMedium, kTextGoldCentred, surface, Align::Centre);
+    drawStyledText(x, y, text, textMediumGold(TextAlign::Centre), surface);
 }
 
 int textWidth(const char* text, TTF_Font* font) { return measureText(text, font).w; }
@@ -136,23 +164,10 @@ int textHeight(const char* text, TTF_Font* font) { return measureText(text, font
 
 void drawMultilineText(int x, int y, const char* text, int style, SDL_Surface* surface) {
     if (isBlank(text) || style < 0 || style > 9) return;
-    const int lineHeight = (style == 0 || style == 4) ? 32 : 24;
+    const MultilineStyle look = multilineStyle(style);
+    const int lineHeight = look.lineHeight;
     const size_t kMaxLine = 78;
-    auto drawLine = [&](const std::string& line, int top) {
-        const char* s = line.c_str();
-        switch (style) {
-        case 0: drawTextLargeGoldCentred(x, top, s, surface); break;
-        case 1: drawTextMediumGold(x, top, s, surface); break;
-        case 2: drawTextMediumGoldRight(x, top, s, surface); break;
-        case 3: drawTextMediumGoldCentred(x, top, s, surface); break;
-        case 4: drawTextLargeBlack(x, top, s, surface); break;
-        case 5: drawTextMediumBlack(x, top, s, surface); break;
-        case 6: drawTextMediumBlackRight(x, top, s, surface); break;
-        case 7: drawTextMediumBlackCentred(x, top, s, surface); break;
-        case 8: drawText(x, top, s, kTextBlack, surface, g_fontPlain); break;
-        case 9: drawTextCentred(x, top, s, g_fontPlain, kTextBlack, surface); break;
-        }
-    };
+    auto drawLine = [&](const std::string& line, int top) { drawStyledText(x, top, line.c_str(), look.style, surface); };
     std::string line;
     int k = 0;
     for (const char* p = text; *p; ++p) {

@@ -1,7 +1,8 @@
 #pragma once
-// Text drawing: single lines in a font and colour (left, right-aligned or centred), the fixed
-// font-and-colour pairs of the interface, lines cut at newlines, and word wrap into a box with
-// twins that measure without drawing.
+// Text drawing: single lines in a style (font, colour, alignment), the fixed font-and-colour
+// pairs of the interface, lines cut at newlines, and word wrap into a box with twins that measure
+// without drawing. New drawing code passes a TextStyle to drawStyledText; the named operations
+// below are that call with their style.
 //
 // Every operation does nothing for a null or empty text or a null font. A null surface means
 // the screen (g_screen). y is always the top of the text. Widths and heights are SDL_ttf's.
@@ -12,6 +13,26 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+enum class TextAlign { Left, Right, Centre };
+
+// How a line looks: its font, its colour, and whether x is its left edge, right edge or middle.
+struct TextStyle {
+    TTF_Font* font = nullptr;
+    SDL_Color colour = {0, 0, 0, 0};
+    TextAlign align = TextAlign::Left;
+};
+
+// One line in a style; returns its rendered height (0 when nothing was drawn).
+int drawStyledText(int x, int y, const char* text, const TextStyle& style, SDL_Surface* surface = nullptr);
+
+// The interface's fixed font-and-colour pairs, read from the fonts opened at start-up. Medium gold
+// centred is a shade redder than the other golds.
+TextStyle textLargeBlack(TextAlign align = TextAlign::Left);
+TextStyle textLargeGold(TextAlign align = TextAlign::Left);
+TextStyle textMediumBlack(TextAlign align = TextAlign::Left);
+TextStyle textMediumGold(TextAlign align = TextAlign::Left);
+TextStyle textPlainBlack(TextAlign align = TextAlign::Left);
 
 void drawText(int x, int y, const char* text, SDL_Color colour, SDL_Surface* surface, TTF_Font* font);
 // Centred on x; note the argument order differs from drawText.
