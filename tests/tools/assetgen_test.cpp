@@ -67,6 +67,26 @@ TEST(AssetGenerator, JobsOfOnePathAreMadeOnce) {
     for (const Job& job : cat.jobs()) EXPECT_TRUE(names.insert(job.name).second) << job.name;
 }
 
+// A build folder must not keep serving an asset the generator stopped making.
+TEST(AssetGenerator, RemovesWhatAnEarlierRunMadeAndThisOneDidNot) {
+    testsupport::TempDir root;
+    testsupport::TempDir elsewhere;
+    for (const char* name : {"kept.png", "gone.png", "handmade.xml"}) testsupport::writeFile(root.file(name), "x");
+    testsupport::writeFile(elsewhere.file("outside.png"), "x");
+    const std::string stamp = root.file("stamp.txt");
+    const std::string outside = "../" + elsewhere.path().substr(elsewhere.path().find_last_of('/') + 1) + "/outside.png";
+    ASSERT_TRUE(writeStamp(stamp, {"gone.png", "kept.png", outside, "/etc/passwd", ""}));
+
+    std::vector<std::string> removed = removeStaleFiles(root.path(), readStamp(stamp), {"kept.png", "new.png"});
+
+    EXPECT_EQ(removed, std::vector<std::string>{"gone.png"});
+    EXPECT_FALSE(testsupport::exists(root.file("gone.png")));
+    EXPECT_TRUE(testsupport::exists(root.file("kept.png")));
+    EXPECT_TRUE(testsupport::exists(root.file("handmade.xml"))) << "a file no run listed is not the generator's";
+    EXPECT_TRUE(testsupport::exists(elsewhere.file("outside.png"))) << "a listed path left the data folder";
+    EXPECT_TRUE(readStamp(root.file("missing.txt")).empty());
+}
+
 // Tile sets are 8-bit paletted PNGs with index 0 transparent; SDL_image must keep them paletted
 // (it would turn a file with more than one transparent entry into 32 bits).
 TEST(AssetGenerator, PalettedPngLoadsWithItsIndices) {

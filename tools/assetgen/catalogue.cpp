@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace gen {
 
@@ -19,7 +20,48 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
+// A path inside the data folder: relative, with no empty, "." or ".." part.
+bool isPlainRelativePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::string> readStamp(const std::string& stampPath) {
+    std::vector<std::string> paths;
+    std::ifstream in(stampPath);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) paths.push_back(line);
+    }
+    return paths;
+}
+
+bool writeStamp(const std::string& stampPath, const std::vector<std::string>& paths) {
+    FILE* f = std::fopen(stampPath.c_str(), "w");
+    if (!f) return false;
+    for (const std::string& path : paths) std::fprintf(f, "%s\n", path.c_str());
+    return std::fclose(f) == 0;
+}
+
+std::vector<std::string> removeStaleFiles(const std::string& root, const std::vector<std::string>& before,
+                                          const std::vector<std::string>& now) {
+    const std::set<std::string> kept(now.begin(), now.end());
+    std::vector<std::string> removed;
+    for (const std::string& path : before) {
+        if (kept.count(path) || !isPlainRelativePath(path)) continue;
+        if (std::remove((root + "/" + path).c_str()) == 0) removed.push_back(path);
+    }
+    return removed;
+}
 
 void Output::write(const std::string& path, const Bytes& bytes) {
     {

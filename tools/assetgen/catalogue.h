@@ -31,6 +31,16 @@ private:
     std::vector<std::string> errors_;
 };
 
+// The stamp of a run: the paths it wrote under the data folder, one a line. Reading a missing
+// stamp gives no paths.
+std::vector<std::string> readStamp(const std::string& stampPath);
+bool writeStamp(const std::string& stampPath, const std::vector<std::string>& paths);
+// Deletes from the data folder `root` every file an earlier run listed in `before` that this run
+// did not write (`now`), so a build folder cannot hide an asset that is no longer made. Only
+// plain relative paths are touched. Returns the paths deleted.
+std::vector<std::string> removeStaleFiles(const std::string& root, const std::vector<std::string>& before,
+                                          const std::vector<std::string>& now);
+
 struct Job {
     std::string name;   // the first path it writes; used to pick jobs and to seed randomness
     int cost = 1;       // rough relative cost: the heaviest jobs start first

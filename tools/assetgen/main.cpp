@@ -123,14 +123,20 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("murk_assetgen: %zu files from %zu jobs in %.2f s\n", written.size(), jobs.size(), seconds);
     if (!errors.empty()) return 1;
-    if (!stamp.empty()) {
-        FILE* f = std::fopen(stamp.c_str(), "w");
-        if (!f) {
-            std::fprintf(stderr, "murk_assetgen: cannot write %s\n", stamp.c_str());
-            return 1;
-        }
-        for (const std::string& path : written) std::fprintf(f, "%s\n", path.c_str());
-        std::fclose(f);
+    if (stamp.empty()) return 0;
+    std::vector<std::string> before = readStamp(stamp);
+    if (only.empty()) {
+        for (const std::string& path : removeStaleFiles(out, before, written))
+            std::printf("murk_assetgen: removed %s, which is no longer made\n", path.c_str());
+    } else {
+        // A partial run keeps what the stamp knew of the rest.
+        written.insert(written.end(), before.begin(), before.end());
+        std::sort(written.begin(), written.end());
+        written.erase(std::unique(written.begin(), written.end()), written.end());
+    }
+    if (!writeStamp(stamp, written)) {
+        std::fprintf(stderr, "murk_assetgen: cannot write %s\n", stamp.c_str());
+        return 1;
     }
     return 0;
 }
