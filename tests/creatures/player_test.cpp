@@ -329,6 +329,7 @@ TEST_F(HeroFixture, StepsAndWaitsThroughHisOwnCalls) {
     EXPECT_EQ(other->turns, 2);
     EXPECT_EQ(hero->wandererTurnCounter, counter + 10);
 
-    level->removeObjectFromSquare(hero);
-    level->removeObject(hero);
+    // The hero leaves his level while it still exists.
+    delete g_player;
+    g_player = nullptr;
 }
