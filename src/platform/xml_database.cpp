@@ -151,6 +151,40 @@ float XmlDatabaseHandler::checkFloat(const std::string& field, const char* text,
     return fallback;
 }
 
+int XmlDatabaseHandler::readFlag(const XmlAttributes& a, const char* attribute, int fallback) {
+    return readInt(a, attribute, INT_MIN, INT_MAX, fallback) != 0 ? 1 : 0;
+}
+
+void XmlDatabaseHandler::readIdAmount(const XmlAttributes& a, int* values, int count, int minimum, int maximum) {
+    long long id = 0;
+    const char* idText = a.find("id");
+    if (idText && !parseWholeNumber(idText, id)) {
+        reportFault(attributeField(a, "id") + " is \"" + idText + "\"; it must be a whole number");
+        return;
+    }
+    const int amount = readInt(a, "amount", minimum, maximum, 0);
+    if (faulted()) return;
+    if (id < 0 || id >= count) {
+        warn(attributeField(a, "id") + " " + std::to_string(id) + " is not from 0 to " + std::to_string(count - 1));
+        return;
+    }
+    values[id] = amount;
+}
+
+void XmlDatabaseHandler::readNamedAmounts(const XmlAttributes& a, int* values, int (*indexOf)(const std::string&),
+                                          int minimum, int maximum) {
+    a.forEach([&](const char* name, const char* text) {
+        const int index = indexOf(name);
+        if (index >= 0) values[index] = checkInt(attributeField(a, name), text, minimum, maximum, values[index]);
+    });
+}
+
+void XmlDatabaseHandler::warn(const std::string& message) const {
+    std::string line = "The database " + fileName_;
+    if (line_ > 0) line += ", line " + std::to_string(line_);
+    logLine(line + ": " + message + " (skipped)");
+}
+
 void XmlDatabaseHandler::reportFault(const std::string& message) {
     // The first fault is the one reported; the parse stops at it.
     if (faulted()) return;

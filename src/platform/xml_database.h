@@ -58,8 +58,18 @@ public:
     // `field` names the value in the message, e.g. "<tweak> \"numstairs\" ival".
     int checkInt(const std::string& field, const char* text, int minimum, int maximum, int fallback);
     float checkFloat(const std::string& field, const char* text, float minimum, float maximum, float fallback);
+    // 1 for any non-zero whole number, 0 for zero; `fallback` when absent.
+    int readFlag(const XmlAttributes& a, const char* attribute, int fallback);
+    // Entry "id" of `values` (count entries) set to the checked "amount" (both 0 when absent, in
+    // either order). An id outside the array is skipped with a warning, never written past it.
+    void readIdAmount(const XmlAttributes& a, int* values, int count, int minimum, int maximum);
+    // Every attribute whose name `indexOf` knows (an index into `values`, else -1) sets that entry.
+    void readNamedAmounts(const XmlAttributes& a, int* values, int (*indexOf)(const std::string&), int minimum,
+                          int maximum);
     // A fault the database found by its own rules; the message is prefixed with the file and line.
     void reportFault(const std::string& message);
+    // Something the database skips and goes on without, written to the log with the file and line.
+    void warn(const std::string& message) const;
     bool faulted() const { return !fault_.empty(); }
     const std::string& fault() const { return fault_; }
 

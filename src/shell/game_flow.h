@@ -7,7 +7,7 @@
 #include <string>
 
 class Item;
-class SpellDef;
+struct SpellDef;
 
 // Ends the in-game loop after its current pass.
 extern bool g_endSession;

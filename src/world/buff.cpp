@@ -5,6 +5,7 @@
 
 #include "engine/sprite_cache.h"
 #include "platform/platform.h"
+#include "world/spell_db.h"
 
 namespace {
 
@@ -27,18 +28,16 @@ void readInts(SaveReader& in, int* values, int count) {
     for (int i = 0; i < count; ++i) values[i] = in.readInt();
 }
 
-// A hit-effect spell: a presence byte, then its name. No spell can be named before the spell
-// database exists, so a saved name reads back as no spell, as a name the database lacks would.
+// A hit-effect spell: a presence byte, then its name. A name the spell database no longer has
+// reads back as no spell.
 void writeHitEffect(SaveWriter& out, const SpellDef* spell) {
-    (void)spell;
-    out.writeByte(0);
+    out.writeByte(spell ? 1 : 0);
+    if (spell) writeString(out, spell->name);
 }
 
 SpellDef* readHitEffect(SaveReader& in) {
-    if (in.readByte() != 0) {
-        readString(in);
-    }
-    return nullptr;
+    if (in.readByte() == 0) return nullptr;
+    return findSpellDefByName(readString(in));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/sprite_cache.h"
+#include "world/spell_db.h"
 #include "support/picture_fixtures.h"
 
 using testsupport::makeSpr;
@@ -162,6 +163,23 @@ TEST_F(BuffFixture, SavedHitEffectSpellThatNoLongerExistsLoadsAsNone) {
     EXPECT_TRUE(in.atEnd());
     EXPECT_EQ(loaded.targetHitEffect, nullptr);
     EXPECT_EQ(loaded.name, "Venom");
+}
+
+TEST_F(BuffFixture, SavedHitEffectSpellsComeBackByName) {
+    const std::string spells = "<spells><spell name=\"Venom Sting\"/><spell name=\"Thorn Guard\"/></spells>";
+    ASSERT_TRUE(parseSpellDB("test", spells.data(), spells.size(), SpellPictures::Skip));
+    Buff original("Venom", "");
+    original.targetHitEffect = findSpellDefByName("Thorn Guard");
+    SaveWriter out;
+    original.save(out);
+    EXPECT_EQ(out.bytes()[272], '\1');
+    SaveReader in(out.bytes());
+    Buff loaded(in);
+    EXPECT_FALSE(in.failed()) << in.error();
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(loaded.targetHitEffect, findSpellDefByName("Thorn Guard"));
+    EXPECT_EQ(loaded.playerHitEffect, nullptr);
+    freeSpellDB();
 }
 
 TEST_F(BuffFixture, SavedIconPathsOutsideTheDataFolderAreNotOpened) {
