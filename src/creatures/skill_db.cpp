@@ -1,0 +1,103 @@
+#include "creatures/skill_db.h"
+
+#include "creatures/hero_skills.h"
+#include "engine/sprite_cache.h"
+#include "shell/platform.h"
+#include "shell/xml_database.h"
+#include "world/spell_db.h"
+
+std::vector<std::unique_ptr<AbilityDef>> g_abilityDefs;
+Bob g_skillTomeLearnBob;
+
+namespace {
+
+const char* const kSkillDbPath = "game//skillDB.xml";
+constexpr int kMaxAmount = 100000;
+// The tome shows levels 0 to 7; a tree's level never comes near this.
+constexpr int kMaxAbilityLevel = 99;
+constexpr int kMaxDrawPosition = 10000;
+
+class SkillDbHandler : public XmlDatabaseHandler {
+public:
+    explicit SkillDbHandler(AbilityPictures pictures) : pictures_(pictures) {}
+
+    void startElement(const char* name, const XmlAttributes& a) override {
+        if (namesEqual(name, "ability")) {
+            openAbility(a);
+            return;
+        }
+        // Everything else belongs to the open ability; outside one it is ignored.
+        if (!ability_) return;
+        AbilityDef& ab = *ability_;
+        if (namesEqual(name, "recoverybuff")) {
+            ab.recoveryAmount = readInt(a, "amount", 0, 100, 0);
+        } else if (namesEqual(name, "primarybuff")) {
+            readIdAmount(a, ab.primaryBuffs, kPrimaryStatCount, -kMaxAmount, kMaxAmount);
+        } else if (namesEqual(name, "secondarybuff")) {
+            readIdAmount(a, ab.secondaryBuffs, kSecondaryStatCount, -kMaxAmount, kMaxAmount);
+        } else if (namesEqual(name, "damagebuff")) {
+            readNamedAmounts(a, ab.damageBuffs, parseDamageType, -kMaxAmount, kMaxAmount);
+        } else if (namesEqual(name, "resistbuff")) {
+            readNamedAmounts(a, ab.resistBuffs, parseDamageType, -kMaxAmount, kMaxAmount);
+        } else if (namesEqual(name, "targetHitEffectBuff")) {
+            ab.targetHitEffect = findSpellDefByName(a.getString("name"));
+            ab.targetHitEffectPercentage = readInt(a, "percentage", 0, 100, 100);
+        } else if (namesEqual(name, "playerHitEffectBuff")) {
+            ab.playerHitEffect = findSpellDefByName(a.getString("name"));
+            ab.playerHitEffectPercentage = readInt(a, "percentage", 0, 100, 100);
+        } else if (namesEqual(name, "draw")) {
+            ab.drawX = readInt(a, "x", -kMaxDrawPosition, kMaxDrawPosition, ab.drawX);
+            ab.drawY = readInt(a, "y", -kMaxDrawPosition, kMaxDrawPosition, ab.drawY);
+            ab.page = readInt(a, "page", 0, kMaxDrawPosition, ab.page);
+        } else if (namesEqual(name, "description")) {
+            ab.description = a.getString("text");
+        } else if (namesEqual(name, "spell")) {
+            ab.spellName = a.getString("name");
+        }
+    }
+
+    void endElement(const char* name) override {
+        if (!namesEqual(name, "ability") || !ability_) return;
+        AbilityDef& ab = *ability_;
+        if (pictures_ == AbilityPictures::Load) ab.iconSurface = loadImage(dataPath(ab.icon).c_str());
+        if (!ab.spellName.empty()) ab.spell = findSpellDefByName(ab.spellName);
+        g_abilityDefs.push_back(std::move(ability_));
+    }
+
+private:
+    void openAbility(const XmlAttributes& a) {
+        // An ability left open by a nested one is replaced, never leaked.
+        ability_ = std::make_unique<AbilityDef>();
+        AbilityDef& ab = *ability_;
+        ab.name = a.getString("name");
+        ab.icon = a.getString("icon");
+        // It indexes the hero's 34 skill levels.
+        ab.skill = readInt(a, "skill", 0, kSkillCount - 1, 0);
+        ab.startSkill = readFlag(a, "startSkill", 0);
+        ab.level = readInt(a, "level", 0, kMaxAbilityLevel, 0);
+    }
+
+    AbilityPictures pictures_;
+    std::unique_ptr<AbilityDef> ability_;
+};
+
+}  // namespace
+
+AbilityDef::~AbilityDef() {
+    if (iconSurface) SDL_FreeSurface(iconSurface);
+}
+
+bool loadSkillDB() {
+    SkillDbHandler handler(AbilityPictures::Load);
+    bool ok = loadXmlDatabase(kSkillDbPath, handler);
+    std::string series = dataPath("ui/gameplay/skilltome_learn");
+    g_skillTomeLearnBob.setSprite(getOrLoadAnimation("skilltome_learn", series.c_str(), 6, 0, 150, false));
+    return ok;
+}
+
+bool parseSkillDB(const char* name, const char* data, size_t size, AbilityPictures pictures) {
+    SkillDbHandler handler(pictures);
+    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+}
+
+void freeSkillDB() { g_abilityDefs.clear(); }
