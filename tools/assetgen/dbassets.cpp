@@ -437,12 +437,84 @@ void addIcon(Catalogue& cat, const std::string& path, int size, const std::strin
     });
 }
 
-void collectSpellsAndMore(Catalogue& cat, const std::vector<XmlElement>& db) {
+// Words that say what a spell or ability looks like, from what it does: the damage it deals or
+// guards against and the kind of its effects. The icon and effect drawings pick their glyph and
+// colour from them.
+std::string themeOfChild(const XmlElement& e) {
+    static const std::map<std::string, const char*> damageThemes = {
+        {"crushing", "stone fist"}, {"slashing", "blade"}, {"blasting", "blast"}, {"piercing", "arrow"},
+        {"conflagratory", "fire"}, {"hyperborean", "frost"}, {"voltaic", "lightning"}, {"toxic", "poison"},
+        {"righteous", "holy"}, {"necromantic", "necro"}, {"acidic", "acid"}, {"putrefying", "rot"},
+        {"transmutative", "trans"}, {"aethereal", "mind"}, {"asphyxiative", "smoke"}, {"existential", "void"}};
+    static const std::map<std::string, const char*> effectThemes = {
+        {"heal", "heal"}, {"healF", "heal"}, {"spellpoints", "mana"}, {"summon", "summon"}, {"teleport", "teleport"},
+        {"blink", "teleport"}, {"sleep", "moon"}, {"confuse", "chaos"}, {"charm", "heart"}, {"pacify", "heart"},
+        {"dig", "stone"}, {"magicmapping", "map"}, {"drain", "blood"}, {"bleed", "blood"}, {"slow", "slow"},
+        {"root", "root"}, {"oil", "drop"}, {"blind", "smoke"}, {"resurrection", "bone"}, {"uncurse", "holy"},
+        {"ring", "ward"}, {"create", "ward"}, {"rift", "star"}, {"dot", "rot"}, {"trigger", "storm"}};
+    std::string words;
+    if (e.name == "effect") {
+        auto t = effectThemes.find(e.attr("type"));
+        if (t != effectThemes.end()) words += std::string(" ") + t->second;
+    }
+    if (e.name == "effect" || e.name == "damagebuff" || e.name == "resistbuff") {
+        for (const auto& [key, value] : e.attrs) {
+            std::string word = key.size() > 1 && key.back() == 'f' ? key.substr(0, key.size() - 1) : key;
+            auto t = damageThemes.find(word);
+            if (t != damageThemes.end()) words += std::string(" ") + t->second;
+        }
+    }
+    return words;
+}
+
+// Per spell or ability element: its name, then the theme words of what it does (an ability also
+// takes on its spell's), then for an ability its tree's name.
+std::map<size_t, std::string> recordWords(const std::vector<XmlElement>& db) {
+    static const char* const trees[] = {
+        "sword", "axe", "mace", "staff", "arrow", "dagger", "fist", "sword", "shield", "blood rage", "wind", "armour",
+        "target", "vampire", "golem", "flesh", "number", "mind", "necro", "storm", "star", "pyro", "magic", "blood",
+        "ley", "eye", "sneak", "dagger", "mushroom", "flask", "wand", "scroll", "anvil", "gear"};
+    std::map<size_t, std::string> themes;
+    std::map<std::string, std::string> spellThemes;
+    std::map<size_t, std::string> namedSpell;
     for (size_t i = 0; i < db.size(); ++i) {
         const XmlElement& e = db[i];
-        // The name of the nearest enclosing element that has one (a spell's, an ability's).
+        int p = e.parent;
+        while (p >= 0 && db[static_cast<size_t>(p)].name != "spell" && db[static_cast<size_t>(p)].name != "weaponskill" &&
+               db[static_cast<size_t>(p)].name != "ability")
+            p = db[static_cast<size_t>(p)].parent;
+        if (p < 0) continue;
+        themes[static_cast<size_t>(p)] += themeOfChild(e);
+        if (e.file == "skillDB.xml" && e.name == "spell") namedSpell[static_cast<size_t>(p)] = e.attr("name");
+    }
+    std::map<size_t, std::string> words;
+    for (size_t i = 0; i < db.size(); ++i) {
+        const XmlElement& e = db[i];
+        if (e.file == "spellDB.xml" && (e.name == "spell" || e.name == "weaponskill")) {
+            spellThemes[e.attr("name")] = themes[i];
+            words[i] = e.attr("name") + themes[i];
+        }
+    }
+    for (size_t i = 0; i < db.size(); ++i) {
+        const XmlElement& e = db[i];
+        if (e.file != "skillDB.xml" || e.name != "ability") continue;
+        int tree = std::atoi(e.attr("skill").c_str());
+        std::string spell = namedSpell.count(i) ? spellThemes[namedSpell[i]] : "";
+        words[i] = e.attr("name") + spell + themes[i] + " " + (tree >= 0 && tree < 34 ? trees[tree] : "");
+    }
+    return words;
+}
+
+void collectSpellsAndMore(Catalogue& cat, const std::vector<XmlElement>& db) {
+    std::map<size_t, std::string> words = recordWords(db);
+    for (size_t i = 0; i < db.size(); ++i) {
+        const XmlElement& e = db[i];
+        // The words of the nearest enclosing spell or ability, else the nearest name.
         std::string owner;
-        for (int p = static_cast<int>(i); p >= 0 && owner.empty(); p = db[static_cast<size_t>(p)].parent) owner = db[static_cast<size_t>(p)].attr("name");
+        for (int p = static_cast<int>(i); p >= 0 && owner.empty(); p = db[static_cast<size_t>(p)].parent) {
+            auto known = words.find(static_cast<size_t>(p));
+            owner = known != words.end() ? known->second : db[static_cast<size_t>(p)].attr("name");
+        }
         auto num = [&](const char* k, int fallback) {
             std::string v = e.attr(k);
             return v.empty() ? fallback : std::atoi(v.c_str());
@@ -467,7 +539,15 @@ void collectSpellsAndMore(Catalogue& cat, const std::vector<XmlElement>& db) {
                 addIcon(cat, e.attr("smallicon"), 32, owner, "star", true);
             }
             if (e.name == "halo") addSeriesJob(cat, e.attr("name"), num("first", 0), num("num", 4), 32, 64, owner);
-            if (e.name == "anim") addSeriesJob(cat, e.attr("sprite"), num("firstframe", 0), num("frames", 4), 32, 32, owner);
+            if (e.name == "anim") {
+                // How the cast loads its animation decides the numbering and the size: round areas,
+                // lock bursts and beam missiles count from 1, and an area's frames are full pictures
+                // laid over the screen.
+                std::string type = e.parent >= 0 ? db[static_cast<size_t>(e.parent)].attr("type") : "";
+                bool fromOne = type == "fireball" || type == "lockable" || type == "area" || type == "beammissile";
+                int side = type == "area" ? 256 : 32;
+                addSeriesJob(cat, e.attr("sprite"), fromOne ? 1 : num("firstframe", 0), num("frames", 4), side, side, owner);
+            }
             if (e.name == "impact") addSeriesJob(cat, e.attr("sprite"), 0, num("frames", 4), 32, 32, owner);
             if (e.name == "effect") {
                 std::string sprite = e.attr("sprite");
