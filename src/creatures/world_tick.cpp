@@ -6,6 +6,7 @@
 #include "levels/game_obj.h"
 #include "platform/platform_client.h"
 #include "platform/random.h"
+#include "world/spell_db.h"
 
 int g_tutorialMode = 0;
 std::vector<std::string> g_ambientMessages;
@@ -76,7 +77,7 @@ void endTurn() {
     level = g_currentLevel;
     for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->endAttackAnimation();
 
-    // [spell downtimes]
+    countSpellDowntimesDown();
     applyPendingMoves();
     // [tutorial steps]
     platformClient().runCallbacks();

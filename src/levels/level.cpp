@@ -8,8 +8,10 @@
 #include "platform/random.h"
 #include "levels/object_queues.h"
 #include "world/tweak_db.h"
+#include "world/spell_db.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 std::vector<Level*> g_levels;
 Level* g_currentLevel = nullptr;
@@ -36,6 +38,20 @@ bool isPlainFloor(int code) { return code == kTerrainFloor; }
 std::list<Bob*>* currentLevelSquareBobs(int x, int y) {
     if (!g_currentLevel || !g_currentLevel->inMap(x, y)) return nullptr;
     return &g_currentLevel->squareAt(x, y)->bobs;
+}
+
+bool isValidSpellTarget(SpellDef* spell, int fromX, int fromY, int x, int y) {
+    switch (spell->targetType) {
+        case kTargetAdjacent:
+        case kTargetAdjacentCorpse:
+            return std::abs(x - fromX) + std::abs(y - fromY) == 1;
+        case kTargetSquare:
+            return g_currentLevel && g_currentLevel->inMap(x, y) && g_currentLevel->isSquareOccupied(x, y, false);
+        case kTargetEmptyFloor:
+            return g_currentLevel && g_currentLevel->inMap(x, y) && !g_currentLevel->isSquareOccupied(x, y, false);
+        default:
+            return true;
+    }
 }
 
 namespace {

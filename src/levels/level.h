@@ -255,6 +255,12 @@ std::list<Bob*>* currentLevelSquareBobs(int x, int y);
 // (the target excepted) hold no wall, no void and nothing that occupies them. Not symmetric.
 bool hasClearLine(int x0, int y0, int x1, int y1);
 
+// Whether square (x, y) of the current level may be chosen as the target of `spell` cast from
+// (fromX, fromY): an adjacent spell needs a side neighbour, a targeted one something that occupies
+// the square (the hero does not count), an empty-floor one a square nothing occupies. A square
+// outside the level is never valid for the last two.
+bool isValidSpellTarget(SpellDef* spell, int fromX, int fromY, int x, int y);
+
 // What a square seen before but out of view still shows of its objects: doors, blockers and
 // sight-blocking furniture, never creatures or items.
 bool isDrawnWhenRemembered(GameObj* object);

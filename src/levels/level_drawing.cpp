@@ -17,6 +17,7 @@
 #include "engine/screen_layout.h"
 #include "world/serializable.h"
 #include "engine/ui_resources.h"
+#include "world/spell_db.h"
 
 namespace {
 
@@ -85,6 +86,20 @@ int liquidRow(int terrain) {
 }
 
 int typeIdOf(const char* className) { return getSerializableRegistry()->findTypeId(className); }
+
+// The mines of a shown square that belong to this draw layer and do not sparkle: the current
+// frame of each, centred on the square and standing on its bottom edge.
+void drawMines(Square* square, int layer, int sx, int sy) {
+    const int t = g_tileWidth;
+    for (SquareSpell* mine : square->spells) {
+        const SpellDef* spell = mine->spell;
+        if (spell == nullptr || spell->mineUseGlints || spell->mineSpriteDrawOrder != layer) continue;
+        Sprite* picture = spell->mineSpriteRes;
+        if (picture == nullptr) continue;
+        picture->blitFrame(static_cast<Sint16>(sx - picture->width / 2 + t / 2), static_cast<Sint16>(sy + t - picture->height),
+                           spell->mineBob.frame);
+    }
+}
 
 // The visible block: columns -1 .. width / T, rows -1 .. height / T + 1 around the camera.
 template <class F>
@@ -177,6 +192,7 @@ void Level::drawFluids(int camX, int camY, int scrollX, int scrollY) {
                 return;
             }
             if (layer == 0 && square->oiled) g_overlaySprites[kOverlayOilSlick].blitFrame(sx, sy, 0);
+            drawMines(square, layer, sx, sy);
             const size_t index = static_cast<size_t>(y) * width + x;
             if (haveMarks && targetMarks[index]) {
                 TileOverlay mark = square->objects.empty() ? kTileOverlayMarkedEmpty : kTileOverlayMarkedObjects;

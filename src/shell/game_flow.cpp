@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "creatures/world_tick.h"
+#include "world/spell_db.h"
 
 bool g_endSession = false;
 bool g_saveOnExit = false;
@@ -93,6 +94,7 @@ bool startTutorial(const char* roomName, int startDX, int startDY) {
 }
 
 void resetGameState() {
+    resetSpellDowntimes();
     g_victory = false;
     clearMessageLog();
     clearPendingMoves();

@@ -15,6 +15,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
+#include "world/spell_db.h"
 
 #include <algorithm>
 #include <string>
@@ -69,6 +70,16 @@ int gaugeWidth(int full, int value, int maximum) {
     return static_cast<int>(std::max(0LL, std::min<long long>(width, full)));
 }
 
+// The gauge width of the selected spell's mana cost: nothing for a spell that rests instead of
+// costing mana, or that costs more than the hero has.
+int spellCostWidth(Player* hero, int maxMp) {
+    const SpellDef* spell = g_selectedSpell;
+    if (spell == nullptr || spell->hasDowntime) return 0;
+    const int cost = spell->manaCost(hero->secondaryTotal[kStatMagicPower]);
+    if (cost > hero->mp) return 0;
+    return gaugeWidth(400, cost, maxMp);
+}
+
 void blitColumns(SDL_Surface* image, int srcX, int width, int x, int y) {
     if (image == nullptr || width <= 0 || g_screen == nullptr) return;
     SDL_Rect src = {static_cast<Sint16>(srcX), 0, static_cast<Uint16>(width), static_cast<Uint16>(image->h)};
@@ -115,8 +126,9 @@ void drawMoneyAndGauges(Player* hero, int barTop) {
     const int manaWidth = gaugeWidth(400, hero->mp, maxMp);
     const int expWidth = gaugeWidth(382, hero->experience, needed);
     blitColumns(g_lifeBarImage, 0, lifeWidth, g_hudX + 58, barTop + 92);
-    // The mana empties toward the right end.
+    // The mana empties toward the right end; the part the selected spell would cost shows over it.
     blitColumns(g_manaBarImages[0], 400 - manaWidth, manaWidth, g_hudX + 968 - manaWidth, barTop + 92);
+    blitColumns(g_manaBarImages[1], 400 - manaWidth, spellCostWidth(hero, maxMp), g_hudX + 968 - manaWidth, barTop + 92);
     blitColumns(g_expBarImage, 0, expWidth, g_hudX + 576, barTop + 85);
 
     drawShadowedCentred(g_hudX + 256, barTop + 92, outOf(hero->hp, maxHp), g_fontSmall);

@@ -2,6 +2,8 @@
 
 #include "world/damage_types.h"
 #include "creatures/hero_skills.h"
+#include "creatures/man_template_db.h"
+#include "creatures/skill_db.h"
 #include "creatures/speech_db.h"
 #include "engine/dungeon_music.h"
 #include "engine/fonts.h"
@@ -26,6 +28,7 @@
 #include "shell/title_loop.h"
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
+#include "world/spell_db.h"
 #include "world/text_db.h"
 
 #include <SDL.h>
@@ -157,11 +160,21 @@ int gameMain(int argc, char** argv) {
     }
     SDL_ShowCursor(0);
 
+    // The spells come first: the monsters' speech, the monsters and the abilities name them.
+    if (!loadSpellDB()) {
+        return failStartUp(1, databaseFailure("game//spellDB.xml"), logOpen);
+    }
     if (!loadSpeech()) {
         return failStartUp(1, databaseFailure("game//speech.xml"), logOpen);
     }
+    if (!loadSkillDB()) {
+        return failStartUp(1, databaseFailure("game//skillDB.xml"), logOpen);
+    }
     if (!loadBranchDB()) {
         return failStartUp(1, databaseFailure("game//branchDB.xml"), logOpen);
+    }
+    if (!loadManTemplateDB()) {
+        return failStartUp(1, databaseFailure("game//manTemplateDB.xml"), logOpen);
     }
     loadImpactAnimations();
 

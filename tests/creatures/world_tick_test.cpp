@@ -8,6 +8,7 @@
 #include "platform/random.h"
 #include "world/tweak_db.h"
 #include "support/level_fixture.h"
+#include "world/spell_db.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,22 @@ TEST_F(WorldTick, SquareSpellsRunOutButNotThoseThatNeverDo) {
     endTurn();
     EXPECT_EQ(level->spells, (std::list<SquareSpell*>{spells[1]}));
     EXPECT_TRUE(level->squareAt(2, 1)->spells.empty());
+}
+
+TEST_F(WorldTick, SpellDowntimesRunDownOneATurn) {
+    world.add({"..."});
+    testing::internal::CaptureStdout();
+    const std::string spells = "<spells><spell name=\"Resting\" downtime=\"5\"/><spell name=\"Ready\"/></spells>";
+    ASSERT_TRUE(parseSpellDB("test", spells.data(), spells.size(), SpellPictures::Skip));
+    g_spellDefs[0]->downtimeLeft = 2;
+    endTurn();
+    EXPECT_EQ(g_spellDefs[0]->downtimeLeft, 1);
+    EXPECT_EQ(g_spellDefs[1]->downtimeLeft, 0);
+    endTurn();
+    endTurn();
+    EXPECT_EQ(g_spellDefs[0]->downtimeLeft, 0);
+    freeSpellDB();
+    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(WorldTick, AmbientMessageComesOnceInAboutFiveHundredTurnsAndCandidatesLastOneTurn) {

@@ -18,6 +18,8 @@
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
+#include "world/spell_db.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -291,6 +293,46 @@ TEST_F(LevelDrawing, SquareAnimationsDrawOnTheirSquareAndFinishedOnesGo) {
     EXPECT_EQ(at(3, 8)->bobs.size(), 1u);
     EXPECT_TRUE(at(4, 8)->bobs.empty());
     EXPECT_EQ(at(12, 8)->bobs.size(), 1u);
+}
+
+TEST_F(LevelDrawing, MinesShowOnShownSquaresOnTheirLayerUnlessTheySparkle) {
+    see(1, 1, 6, 6);
+    remember(8, 2);
+    SpellDef low, high, sparkling;
+    low.mineSpriteRes = spriteOf(0xff0000, 16, 16);
+    low.mineSpriteDrawOrder = 0;
+    high.mineSpriteRes = spriteOf(0x0000ff, 16, 16);
+    high.mineSpriteDrawOrder = 2;
+    sparkling.mineSpriteRes = spriteOf(0xffffff, 16, 16);
+    sparkling.mineUseGlints = 1;
+    auto lay = [&](SpellDef* spell, int x, int y) {
+        SquareSpell* mine = new SquareSpell;
+        mine->spell = spell;
+        mine->square = at(x, y);
+        at(x, y)->spells.push_back(mine);
+        level->spells.push_back(mine);
+    };
+    lay(&low, 2, 2);
+    lay(&high, 3, 2);
+    lay(&sparkling, 4, 2);
+    lay(&low, 8, 2);
+    // A layer-1 object on each of the first two squares: the low mine lies under it, the high one
+    // over it.
+    put(2, 2, new Painted(spriteOf(0x00ff00, 64, 64), 1, 0));
+    put(3, 2, new Painted(spriteOf(0x00ff00, 64, 64), 1, 0));
+    put(5, 2, new Painted(spriteOf(0x00ff00, 64, 64), 1, 0));
+    lay(&low, 5, 3);
+    draw();
+
+    // Centred across the square, standing on its bottom edge.
+    EXPECT_EQ(pixelRgb(g_screen, 3 * 64 + 24, 2 * 64 + 63), 0x0000ffu);
+    EXPECT_EQ(pixelRgb(g_screen, 3 * 64 + 24, 2 * 64 + 47), 0x00ff00u);
+    EXPECT_EQ(pixelRgb(g_screen, 3 * 64 + 23, 2 * 64 + 63), 0x00ff00u);
+    EXPECT_EQ(pixelRgb(g_screen, 2 * 64 + 24, 2 * 64 + 63), 0x00ff00u);
+    EXPECT_EQ(pixelRgb(g_screen, 5 * 64 + 24, 3 * 64 + 63), 0xff0000u);
+    EXPECT_EQ(pixelRgb(g_screen, 4 * 64 + 32, 2 * 64 + 60), kFloor);
+    // A square only remembered shows no mine.
+    EXPECT_NE(pixelRgb(g_screen, 8 * 64 + 33, 2 * 64 + 60), 0xff0000u);
 }
 
 TEST_F(LevelDrawing, NoTilesetDrawsNothing) {

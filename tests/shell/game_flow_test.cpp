@@ -17,6 +17,8 @@
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
+#include "world/spell_db.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -183,7 +185,14 @@ TEST(GameState, ResetClearsThePerGameState) {
     g_monsterZooActive = 1;
     g_heroInShop = 1;
     queueMove(nullptr, 1, 1, nullptr);
+    testing::internal::CaptureStdout();
+    const std::string spells = "<spells><spell name=\"Resting\" downtime=\"9\"/></spells>";
+    ASSERT_TRUE(parseSpellDB("test", spells.data(), spells.size(), SpellPictures::Skip));
+    g_spellDefs[0]->downtimeLeft = 7;
     resetGameState();
+    EXPECT_EQ(g_spellDefs[0]->downtimeLeft, 0);
+    freeSpellDB();
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(g_monsterZooActive, 0);
     EXPECT_EQ(g_heroInShop, 0);
     EXPECT_TRUE(g_pendingMoves.empty());

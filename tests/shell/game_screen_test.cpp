@@ -13,11 +13,16 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
+#include "shell/game_flow.h"
 #include "support/level_fixture.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
+#include "world/spell_db.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -166,7 +171,8 @@ protected:
             *image = nullptr;
         }
         freeAllSprites();
-        testing::internal::GetCapturedStdout();
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(output.c_str(), stderr);
         GameScreenFrame::TearDown();
     }
     Uint32 at(int x, int y) { return testsupport::pixelRgb(g_screen, x, y); }
@@ -221,6 +227,43 @@ TEST_F(WholeFrame, GaugesWithAZeroMaximumStayEmpty) {
     const int barTop = 768 - 120;
     EXPECT_EQ(at(g_hudX + 58, barTop + 92 + 15), kBarColour);
     EXPECT_EQ(at(g_hudX + 967, barTop + 92 + 15), kBarColour);
+}
+
+TEST_F(WholeFrame, TheSelectedSpellsCostShowsOverTheManaWhenItCanBePaid) {
+    const Uint32 kCostColour = 0x00c0c0;
+    g_manaBarImages[1] = solid(400, 20, kCostColour);
+    g_player->mp = 8;
+    g_player->secondaryTotal[kStatMana] = 8;
+    g_player->secondaryTotal[kStatMagicPower] = 4;
+    const struct {
+        int mpCost;
+        int downtime;
+        int costWidth;
+    } cases[] = {
+        {4, 0, 100},  // 4 less floor(4 x 0.5): 2 of 8 mana
+        {10, 0, 400}, // 8 after the magic power: all of it
+        {11, 0, 0},   // more than he has
+        {6, 3, 0},    // a resting spell costs no mana
+    };
+    for (const auto& c : cases) {
+        SpellDef spell;
+        spell.mpCost = c.mpCost;
+        spell.magPowBonus = 0.5f;
+        spell.downtime = c.downtime;
+        spell.hasDowntime = c.downtime > 0;
+        g_selectedSpell = &spell;
+        drawGameScreen();
+        const int barTop = 768 - 120;
+        const int left = g_hudX + 968 - 400;
+        EXPECT_EQ(at(left, barTop + 92 + 15), c.costWidth > 0 ? kCostColour : kManaColour) << c.mpCost;
+        if (c.costWidth > 0 && c.costWidth < 400) {
+            EXPECT_EQ(at(left + c.costWidth - 1, barTop + 92 + 15), kCostColour) << c.mpCost;
+            EXPECT_EQ(at(left + c.costWidth, barTop + 92 + 15), kManaColour) << c.mpCost;
+        }
+    }
+    g_selectedSpell = nullptr;
+    SDL_FreeSurface(g_manaBarImages[1]);
+    g_manaBarImages[1] = nullptr;
 }
 
 TEST_F(WholeFrame, MoneyShowsAPileByAmount) {
