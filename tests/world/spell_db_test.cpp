@@ -306,7 +306,7 @@ TEST_F(SpellDbTest, IconsLoadAsPngOnlyForALowerCasePngExtension) {
     for (auto& s : g_spellDefs) EXPECT_NE(s->iconSprite, nullptr);
 }
 
-TEST_F(SpellDbTest, AMinePictureComesFromItsSeriesOrItsSpriteFile) {
+TEST_F(SpellDbTest, AMinePictureComesFromItsSeriesOrItsSpriteFileAndFaultTheSeriesIsNeverPurged) {
     testsupport::PictureFolder folder;
     ASSERT_TRUE(parse(R"(<spells>
         <spell name="Series" mineSpritePNGSeries="sfx/mine" mineSpritePNGFirst="1" mineSpritePNGNum="3" mineSpritePNGRate="90"/>
