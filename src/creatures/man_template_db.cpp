@@ -53,7 +53,8 @@ private:
         if (faulted()) return;
         if (width < 1 || height < 1) {
             // Nothing could be struck through it.
-            warn("<template> " + a.getString("name") + " is " + std::to_string(width) + " by " + std::to_string(height));
+            warn("<template> " + a.getString("name") + " is " + std::to_string(width) + " by " +
+                 std::to_string(height));
             return;
         }
         template_ = std::make_unique<ManTemplate>(width, height);

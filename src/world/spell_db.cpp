@@ -274,7 +274,8 @@ private:
         a.forEach([&](const char* attribute, const char* value) {
             const int type = parseDamageTypeAttr(attribute);
             if (type >= 0) {
-                e.factors[type] = checkFloat(std::string("<effect> ") + attribute, value, -kMaxFactor, kMaxFactor, 0.0f);
+                e.factors[type] =
+                    checkFloat(std::string("<effect> ") + attribute, value, -kMaxFactor, kMaxFactor, 0.0f);
             }
         });
         e.amount = readInt(a, "amount", -kMaxAmount, kMaxAmount, 0);

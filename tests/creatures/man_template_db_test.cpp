@@ -119,12 +119,12 @@ TEST_F(ManTemplateTest, MalformedFilesAreRefusedWithAMessageNamingTheFileAndTheF
     testsupport::expectEachRefused(
         {
             {"<templates><template name=\"1\" width=\"1\" height=\"1\">", "malformed"},
-            {"<templates><template name=\"1\" width=\"101\" height=\"1\"/></templates>",
-             "<template> width is \"101\""},
+            {"<templates><template name=\"1\" width=\"101\" height=\"1\"/></templates>", "<template> width is \"101\""},
             {"<templates><template name=\"1\" width=\"1\" height=\"-4\"/></templates>", "height is \"-4\""},
-             {"<templates><template name=\"1\" width=\"three\" height=\"1\"/></templates>", "width is \"three\""},
+            {"<templates><template name=\"1\" width=\"three\" height=\"1\"/></templates>", "width is \"three\""},
             {"<templates><template name=\"-7\" width=\"1\" height=\"1\"/></templates>", "name is \"-7\""},
-            {"<templates><template name=\"99999999999\" width=\"1\" height=\"1\"/></templates>", "name is \"99999999999\""},
+            {"<templates><template name=\"99999999999\" width=\"1\" height=\"1\"/></templates>",
+             "name is \"99999999999\""},
         },
         "test", [](const std::string& xml) { return parse(xml); }, freeManTemplateDB);
 }
