@@ -9,6 +9,7 @@
 
 #include "shell/random.h"
 #include "support/malformed_input.h"
+#include "support/test_support.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -130,5 +131,7 @@ TEST_F(ManTemplateTest, MalformedFilesAreRefusedWithAMessageNamingTheFileAndTheF
 }
 
 TEST_F(ManTemplateTest, AMissingFileIsRefusedWithAMessageNamingIt) {
-    testsupport::expectMissingFileRefused("game//manTemplateDB.xml", loadManTemplateDB);
+    std::string errors;
+    EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadManTemplateDB, errors));
+    EXPECT_NE(errors.find("game//manTemplateDB.xml"), std::string::npos) << errors;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/sprite_cache.h"
 #include "support/malformed_input.h"
+#include "support/test_support.h"
 #include "support/picture_fixtures.h"
 #include "world/spell_db.h"
 
@@ -124,5 +125,7 @@ TEST_F(SkillDbTest, MalformedFilesAreRefusedWithAMessageNamingTheFileAndTheField
 }
 
 TEST_F(SkillDbTest, AMissingFileIsRefusedWithAMessageNamingIt) {
-    testsupport::expectMissingFileRefused("game//skillDB.xml", loadSkillDB);
+    std::string errors;
+    EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadSkillDB, errors));
+    EXPECT_NE(errors.find("game//skillDB.xml"), std::string::npos) << errors;
 }

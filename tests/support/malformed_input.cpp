@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/picture_fixtures.h"
-
 namespace testsupport {
 
 void expectEachRefused(const std::vector<MalformedCase>& cases, const std::string& label,
@@ -16,14 +14,6 @@ void expectEachRefused(const std::vector<MalformedCase>& cases, const std::strin
         EXPECT_NE(error.find(c.message), std::string::npos) << c.input << "\n" << error;
         reset();
     }
-}
-
-void expectMissingFileRefused(const std::string& path, const std::function<bool()>& load) {
-    PictureFolder empty;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(load());
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 
 }  // namespace testsupport

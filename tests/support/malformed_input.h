@@ -19,8 +19,4 @@ struct MalformedCase {
 void expectEachRefused(const std::vector<MalformedCase>& cases, const std::string& label,
                        const std::function<bool(const std::string&)>& parse, const std::function<void()>& reset);
 
-// Runs `load` with an empty folder mounted as the data folder and expects it to fail with a
-// message naming `path`.
-void expectMissingFileRefused(const std::string& path, const std::function<bool()>& load);
-
 }  // namespace testsupport

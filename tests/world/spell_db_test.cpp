@@ -10,6 +10,7 @@
 #include "levels/game_obj.h"
 #include "support/level_fixture.h"
 #include "support/malformed_input.h"
+#include "support/test_support.h"
 #include "support/picture_fixtures.h"
 
 namespace {
@@ -386,7 +387,9 @@ TEST_F(SpellDbTest, MalformedFilesAreRefusedWithAMessageNamingTheFileAndTheField
 }
 
 TEST_F(SpellDbTest, AMissingFileIsRefusedWithAMessageNamingIt) {
-    testsupport::expectMissingFileRefused("game//spellDB.xml", loadSpellDB);
+    std::string errors;
+    EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadSpellDB, errors));
+    EXPECT_NE(errors.find("game//spellDB.xml"), std::string::npos) << errors;
 }
 
 TEST_F(SpellDbTest, SpellTargetsByTypeOnALevel) {
