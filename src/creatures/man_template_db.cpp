@@ -1,7 +1,7 @@
 #include "creatures/man_template_db.h"
 
-#include "shell/random.h"
-#include "shell/xml_database.h"
+#include "platform/random.h"
+#include "platform/xml_database.h"
 
 std::vector<std::unique_ptr<ManTemplate>> g_manTemplates;
 

@@ -2,8 +2,8 @@
 
 #include "creatures/hero_skills.h"
 #include "engine/sprite_cache.h"
-#include "shell/platform.h"
-#include "shell/xml_database.h"
+#include "platform/platform.h"
+#include "platform/xml_database.h"
 #include "world/spell_db.h"
 
 std::vector<std::unique_ptr<AbilityDef>> g_abilityDefs;

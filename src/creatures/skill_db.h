@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "creatures/buff.h"
-#include "creatures/damage_types.h"
 #include "engine/bob.h"
+#include "world/buff.h"
+#include "world/damage_types.h"
 
 struct SpellDef;
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/bob.h"
 #include "world/buff.h"
 #include "world/damage_types.h"
-#include "engine/bob.h"
 
 class Sprite;
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/random.h"
+#include "platform/random.h"
 #include "support/malformed_input.h"
-#include "support/test_support.h"
 #include "support/picture_fixtures.h"
+#include "support/test_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/sprite_cache.h"
 #include "support/malformed_input.h"
-#include "support/test_support.h"
 #include "support/picture_fixtures.h"
+#include "support/test_support.h"
 #include "world/spell_db.h"
 
 namespace {

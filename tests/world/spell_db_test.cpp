@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/sprite_cache.h"
-#include "levels/level.h"
 #include "levels/game_obj.h"
+#include "levels/level.h"
 #include "support/level_fixture.h"
 #include "support/malformed_input.h"
-#include "support/test_support.h"
 #include "support/picture_fixtures.h"
+#include "support/test_support.h"
 
 namespace {
 
