@@ -6,6 +6,7 @@
 #include "engine/sprite_cache.h"
 #include "platform/platform.h"
 #include "world/spell_db.h"
+#include "world/world_hooks.h"
 
 namespace {
 
@@ -139,4 +140,13 @@ void Buff::save(SaveWriter& out) const {
     out.writeInt(statusCount);
     writeString(out, icon);
     writeString(out, smallIcon);
+}
+
+void Buff::drawTooltip() const { g_worldHooks.showBuffTooltip(*this); }
+
+int showBuffTooltipIfHovered(int mouseX, int mouseY, int left, int top, Buff** slot) {
+    const bool over = mouseX >= left && mouseX <= left + 32 && mouseY >= top && mouseY <= top + 32;
+    if (!over || slot == nullptr || *slot == nullptr) return 0;
+    (*slot)->drawTooltip();
+    return 1;
 }

@@ -30,6 +30,8 @@ public:
     virtual ~Buff();
 
     void save(SaveWriter& out) const;
+    // The buff's tooltip at the mouse.
+    void drawTooltip() const;
 
     Sprite* halo = nullptr;
     Bob haloBob;
@@ -78,3 +80,8 @@ public:
     Sprite* iconSprite = nullptr;
     Sprite* smallIconSprite = nullptr;
 };
+
+// The buff icon at (left, top) is 32 pixels wide and high, its right and bottom edges included:
+// when the mouse is over it and the slot holds a buff, draws that buff's tooltip and returns 1;
+// otherwise draws nothing and returns 0.
+int showBuffTooltipIfHovered(int mouseX, int mouseY, int left, int top, Buff** slot);

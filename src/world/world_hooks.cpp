@@ -4,6 +4,8 @@ namespace {
 
 int easyWithoutAHero() { return 0; }
 
+void noBuffTooltip(const Buff&) {}
+
 }  // namespace
 
-WorldHooks g_worldHooks = {easyWithoutAHero};
+WorldHooks g_worldHooks = {easyWithoutAHero, noBuffTooltip};
