@@ -147,14 +147,7 @@ void Player::draw() {
 
     for (Buff* buff : buffs) {
         if (!buff->invisible) continue;
-        // Only the outline of the frame shows, one pixel up and left.
-        if (!sprite->outlineFrames.empty()) {
-            const int frame = bob.frame < static_cast<int>(sprite->outlineFrames.size())
-                                  ? bob.frame
-                                  : static_cast<int>(sprite->outlineFrames.size()) - 1;
-            SDL_Rect at = {static_cast<Sint16>(screenX - 1), static_cast<Sint16>(screenY - 1), 0, 0};
-            blitSurface(sprite->outlineFrames[frame], nullptr, g_screen, &at);
-        }
+        bob.drawOutline();
         return;
     }
 

@@ -30,6 +30,9 @@ public:
     // of it once after highlight(). A frame index past the end is clamped; no sprite, or a
     // sprite without frames, draws nothing.
     void draw();
+    // Blits only the red outline of the current frame, one pixel up and left of (x, y): how an
+    // invisible creature shows. Nothing for a sprite without outlines.
+    void drawOutline();
     void highlight();
     // Lists this Bob on square (x, y) of the current level, which then draws it with the square;
     // nothing without a level or outside it.
