@@ -102,7 +102,8 @@ public:
     Square* square = nullptr;
     Level* level = nullptr;
 
-private:
+protected:
+    // Puts the Bob where the anchor mode says, for drawing; needs a sprite.
     void placeBob();
 };
 

@@ -150,8 +150,8 @@ public:
 
     // Appends to allObjects (no duplicate test: placeAt calls it for new objects only).
     void addObject(GameObj* object);
-    // Drops the object from allObjects; its square's list is left alone. (Monsters will also leave
-    // the monsters list once they exist.)
+    // Drops the object from allObjects; its square's list is left alone. A monster keeps its own
+    // entry of `monsters` in step: it leaves it when it moves to another level or is deleted.
     void removeObject(GameObj* object);
     // Takes the object off its square's list and clears its square.
     void removeObjectFromSquare(GameObj* object);

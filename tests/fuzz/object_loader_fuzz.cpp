@@ -1,16 +1,21 @@
 // Objects read from arbitrary bytes, as a container reads them from a save file: every read
 // either yields a placed or unplaced object or fails the load cleanly, never a crash or a leak.
+#include "creatures/monster_db.h"
 #include "levels/level.h"
 #include "levels/game_obj.h"
 #include "levels/object_queues.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Each object read announces itself on standard output.
     std::freopen("/dev/null", "w", stdout);
+    // Two kinds of monster (indexes 0 and 1), without sprites to look for.
+    const std::string monsters = R"(<monsters><monster name="A"><monster name="B"/></monster></monsters>)";
+    parseMonDB("monsters", monsters.data(), monsters.size());
     return 0;
 }
 

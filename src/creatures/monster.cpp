@@ -1,0 +1,494 @@
+#include "creatures/monster.h"
+
+#include "creatures/hero_skills.h"
+#include "creatures/monster_db.h"
+#include "creatures/player.h"
+#include "engine/fonts.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "engine/sprite.h"
+#include "engine/sprite_cache.h"
+#include "engine/text.h"
+#include "engine/ui_resources.h"
+#include "levels/level.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "world/serializable.h"
+#include "world/tweak_db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const SerializableRegistrar<Monster> registerMonster("Monster");
+
+// Overlays sit this far left of the sprite's middle and this far above its foot (doubled sprites).
+constexpr int kOverlayShift = 32;
+constexpr int kOverlayRise = 128;
+constexpr int kHealthBarWidth = 62;
+constexpr int kHealthBarHeight = 3;
+
+const char* const kLeftRightUpDown[4] = {"left", "right", "up", "down"};
+const char* const kRightLeftUpDown[4] = {"right", "left", "up", "down"};
+const char* const kUpRightDownLeft[4] = {"up", "right", "down", "left"};
+
+int slotOf(const char* const order[4], const char* facing) {
+    for (int i = 0; i < 4; ++i) {
+        if (std::string(order[i]) == facing) return i;
+    }
+    return 0;
+}
+
+// Loads one sprite; an empty name has none.
+using SpriteLoader = Sprite* (*)(const MonsterDef& def, const std::string& name, int variant);
+
+Sprite* spriteThroughPalette(const MonsterDef& def, const std::string& name, int) {
+    if (name.empty()) return nullptr;
+    std::string key = name + def.palette;
+    std::string path = dataPath(name);
+    std::string palette = def.palette.empty() ? std::string() : dataPath(def.palette);
+    return getOrLoadSprSprite(key.c_str(), path.c_str(), palette.c_str(), false, false, true);
+}
+
+Sprite* spriteAsVariant(const MonsterDef&, const std::string& name, int variant) {
+    return name.empty() ? nullptr : loadPalettedSprite(name.c_str(), variant);
+}
+
+// Fills a four-way array kept in `order` from names kept in `nameOrder`.
+void loadFacings(Sprite* sprites[4], const char* const order[4], const std::string names[4],
+                 const char* const nameOrder[4], const MonsterDef& def, SpriteLoader load, int variant) {
+    for (int i = 0; i < 4; ++i) sprites[i] = load(def, names[slotOf(nameOrder, order[i])], variant);
+}
+
+// An action's four sprites, or none at all when the name facing left is empty.
+void loadActionFacings(Sprite* sprites[4], const std::string names[4], const char* const nameOrder[4],
+                       const MonsterDef& def, SpriteLoader load, int variant) {
+    if (names[slotOf(nameOrder, "left")].empty()) {
+        std::fill(sprites, sprites + 4, nullptr);
+        return;
+    }
+    loadFacings(sprites, kRightLeftUpDown, names, nameOrder, def, load, variant);
+}
+
+// Every sprite of the definition into the monster's arrays.
+void fillSpriteSet(Monster& m, SpriteLoader load, int variant) {
+    const MonsterDef& d = *m.def;
+    loadFacings(m.idleSprites, kLeftRightUpDown, d.idleSprite, kRightLeftUpDown, d, load, variant);
+    loadActionFacings(m.attackSprites, d.attackSprite, kUpRightDownLeft, d, load, variant);
+    loadActionFacings(m.hitSprites, d.hitSprite, kRightLeftUpDown, d, load, variant);
+    loadActionFacings(m.beamSprites, d.beamSprite, kLeftRightUpDown, d, load, variant);
+    m.castSprite = load(d, d.castSpellSprite, variant);
+    m.dieSprite = load(d, d.dieSprite, variant);
+    m.restSprite = m.idleSprites[kLrudDown];
+}
+
+void drawOverlayBob(OverlayBob which, int x, int y) {
+    Bob& overlay = g_overlayBobs[which];
+    overlay.x = x;
+    overlay.y = y;
+    overlay.draw();
+}
+
+int spriteWidth(OverlayBob which) { return g_overlayBobs[which].sprite ? g_overlayBobs[which].sprite->width : 0; }
+int spriteHeight(OverlayBob which) { return g_overlayBobs[which].sprite ? g_overlayBobs[which].sprite->height : 0; }
+
+void fillScreenRect(int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+    if (!g_screen || w <= 0) return;
+    SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_FillRect(g_screen, &rect, SDL_MapRGB(g_screen->format, r, g, b));
+}
+
+void eraseTimedSpellsOf(Hittable* creature, const Hittable* caster) {
+    creature->timedSpells.remove_if([caster](const TimedSpell& t) { return t.caster == caster; });
+}
+
+}  // namespace
+
+Monster::Monster(MonsterDef* definition) : def(definition) {
+    zomby = def->zomby;
+    xpValue = def->xpValue != 0 ? def->xpValue : 20;
+    groupF = def->numFig;
+    groupW = def->numWiz;
+    groupR = def->numRog;
+    int adder = getTweakInt("monster level adder");
+    int* groups[3] = {&groupF, &groupW, &groupR};
+    for (int i = 0; i < std::abs(adder); ++i) *groups[gameRand() / 10923] += adder > 0 ? 1 : -1;
+    for (int* group : groups) *group = std::max(0, *group);
+    std::copy(def->damage, def->damage + kDamageTypeCount, damage);
+    std::copy(def->resistances, def->resistances + kDamageTypeCount, resistance);
+    recomputeStats();
+    hp = secondaryTotal[kStatLife];
+    mp = secondaryTotal[kStatMana];
+    tall = 1;
+    anchorMode = 1;
+    blocksSight = 0;
+    resetAi();
+}
+
+Monster::Monster(SaveReader& in) : Hittable(in) {
+    int definitionIndex = in.readInt();
+    if (in.readByte() != 0) {
+        int questIndex = in.readInt();
+        // No quest can be active yet: whatever the save names is not there.
+        in.fail("the save file gives a monster the quest " + std::to_string(questIndex) + ", which does not exist");
+        return;
+    }
+    def = findMonsterDefByIndex(definitionIndex);
+    if (!def && !in.failed()) {
+        in.fail("the save file holds a monster of kind " + std::to_string(definitionIndex) +
+                ", which the monster database does not have");
+        return;
+    }
+    insolent = in.readInt();
+    aware = in.readInt();
+    hordeMember = in.readInt();
+    awareTurns = in.readInt();
+    zomby = in.readInt();
+    reservedA = in.readInt();
+    reservedB = in.readInt();
+    paralysedTurns = in.readInt();
+    statusCounter = in.readInt();
+    rootTurns = in.readInt();
+    tameTurns = in.readInt();
+    tame = in.readInt();
+    hasCustomName = in.readInt();
+    if (hasCustomName) customName = readString(in);
+    xpValue = in.readInt();
+    groupF = in.readInt();
+    groupW = in.readInt();
+    groupR = in.readInt();
+    for (int& total : primaryTotal) total = in.readInt();
+    for (int& total : secondaryTotal) total = in.readInt();
+    hp = in.readInt();
+    mp = in.readInt();
+    deathMark = in.readInt();
+    turnsDead = in.readInt();
+    sleepTurns = in.readInt();
+    fearTurns = in.readInt();
+    confusedTurns = in.readInt();
+    blindTurns = in.readInt();
+    dead = in.readInt();
+    burning = in.readInt();
+    burningTurns = in.readInt();
+    bleeding = in.readInt();
+    bleedingTurns = in.readInt();
+    xpAwarded = in.readInt();
+    blindRadius = in.readInt();
+    zooMonster = in.readInt();
+    if (in.failed()) return;
+    midas = 0;
+    resetAi();
+    blocksSight = 0;
+    if (level) level->monsters.push_back(this);
+}
+
+Monster::~Monster() {
+    forgetEverywhere();
+    if (commander) commander->groupMembers.remove(this);
+    for (Monster* member : groupMembers) member->commander = nullptr;
+    groupMembers.clear();
+}
+
+void Monster::forgetEverywhere() {
+    if (g_player) {
+        eraseTimedSpellsOf(g_player, this);
+        if (g_player->charmedAlly == this) g_player->charmedAlly = nullptr;
+    }
+    if (!level) return;
+    std::vector<SquareSpell*> mines;
+    for (SquareSpell* spell : level->spells) {
+        if (spell->caster == this) mines.push_back(spell);
+    }
+    for (SquareSpell* mine : mines) level->deleteSquareSpell(mine);
+    leaveMonsterList();
+    for (Monster* other : level->monsters) {
+        eraseTimedSpellsOf(other, this);
+        if (other->tameTarget == this) other->tameTarget = nullptr;
+    }
+}
+
+void Monster::leaveMonsterList() {
+    auto self = std::find(level->monsters.begin(), level->monsters.end(), this);
+    if (self != level->monsters.end()) level->monsters.erase(self);
+}
+
+void Monster::save(SaveWriter& out) {
+    tameTarget = nullptr;
+    Hittable::save(out);
+    out.writeInt(def ? def->index : -1);
+    // Quests are not kept yet, so no monster is the target of one.
+    out.writeByte(0);
+    for (int word : {insolent, aware, hordeMember, awareTurns, zomby, reservedA, reservedB, paralysedTurns,
+                     statusCounter, rootTurns, tameTurns, tame, hasCustomName}) {
+        out.writeInt(word);
+    }
+    if (hasCustomName) writeString(out, customName);
+    for (int word : {xpValue, groupF, groupW, groupR}) out.writeInt(word);
+    for (int total : primaryTotal) out.writeInt(total);
+    for (int total : secondaryTotal) out.writeInt(total);
+    for (int word : {hp, mp, deathMark, turnsDead, sleepTurns, fearTurns, confusedTurns, blindTurns, dead, burning,
+                     burningTurns, bleeding, bleedingTurns, xpAwarded, blindRadius, zooMonster}) {
+        out.writeInt(word);
+    }
+}
+
+int Monster::getTypeId() { return getSerializableRegistry()->findTypeId("Monster"); }
+int Monster::isLiving() { return 1; }
+int Monster::isMonster() { return 1; }
+int Monster::showsAttackCursor() { return 1; }
+int Monster::isAllyTargetable() { return 1; }
+
+// Turns, combat and casting are not part of the monster yet: these answer as a monster that
+// does nothing.
+bool Monster::canCastAtPlayer() { return false; }
+void Monster::attack(Hittable*) {}
+void Monster::playAttackTowardsPlayer() {}
+void Monster::allyTurn() {}
+void Monster::castRandomSpell() {}
+void Monster::stealFromBelt() {}
+
+const char* Monster::getActionName() { return hp > 0 && !dead ? "Attack Monster" : nullptr; }
+
+bool Monster::hiddenFromHero() const {
+    if (!def || !def->invisible) return false;
+    if (!g_player) return true;
+    int distance = std::abs(g_player->x - x) + std::abs(g_player->y - y);
+    return distance > g_player->secondaryTotal[kStatTrapSense];
+}
+
+std::string Monster::getName() {
+    if (hiddenFromHero()) return "";
+    if (hasCustomName) return customName;
+    return def ? def->displayName : "Monster";
+}
+
+std::string Monster::getDescription() {
+    std::string text = (def ? def->infoText : std::string()) + " ";
+    if (hp > 0) {
+        if (statusBits & kStatusPeaceful) text += "It is peaceful and not attacking you at the moment. ";
+        else if (insolent) text += "Oh, no! This monster is insolent! ";
+        else if (tame) text += "This monster is a tame monster, and fights alongside you. ";
+        else if (aware) text += "This monster is trying to kill you! ";
+        else text += "This monster has not noticed your presence. ";
+        if (statusBits & kStatusConfused) text += "This monster is confused. ";
+        if (burning) text += "This monster is on fire. ";
+        if (bleeding) text += "This monster is bleeding. ";
+        if (blindTurns > 0) text += "This monster is blinded. ";
+        if (statusBits & kStatusAfraid) text += "This monster is afraid and running in fear. ";
+        if (statusBits & kStatusAsleep) text += "This monster is asleep. ";
+        if (statusBits & kStatusRooted) text += "This monster is rooted to the ground. ";
+        if (paralysedTurns > 0) text += "This monster is paralyzed and unable to move or act. ";
+    }
+    if (!groupMembers.empty()) text += "This monster is the commander of " + groupName + ". ";
+    return text;
+}
+
+std::string Monster::getInjuryText() {
+    if (hp < 1 || dead) return "It is dead. ";
+    const int life = secondaryTotal[kStatLife];
+    if (hp == life) return "";
+    const float ratio = life > 0 ? static_cast<float>(hp) / static_cast<float>(life) : 1.0f;
+    if (ratio < 0.15f) return "It is critically injured. ";
+    if (ratio < 0.25f) return "It is very injured. ";
+    if (ratio < 0.5f) return "It is somewhat injured. ";
+    return "It is lightly injured. ";
+}
+
+void Monster::recomputeStats() {
+    // The same shares of the groups as the hero's archetypes give him.
+    primaryStatsForArchetypes(groupF, groupW, groupR, primaryBase);
+    for (int i = 0; i < kPrimaryStatCount; ++i) {
+        if (def) primaryBase[i] += def->primaryBuffs[i];
+        primaryTotal[i] = std::max(0, (primaryBase[i] + primaryBonus[i]) * primaryPercent[i] / 100);
+    }
+    const int* p = primaryTotal;
+    std::fill(secondaryBase, secondaryBase + kSecondaryStatCount, 0);
+    secondaryBase[kStatLife] = p[kStatBrawn] + p[kStatGuile];
+    secondaryBase[kStatMana] = 2 * p[kStatAcumen];
+    secondaryBase[kStatMeleePower] = std::max(0, (p[kStatBrawn] - 5) / 3);
+    secondaryBase[kStatMagicPower] = p[kStatAcumen] / 2;
+    secondaryBase[kStatCrit] = p[kStatGuile] / 2;
+    secondaryBase[kStatHaywire] = p[kStatSavvy] / 2;
+    secondaryBase[kStatDodge] = p[kStatAgility] / 2;
+    secondaryBase[kStatBlock] = p[kStatBrawn] / 6 + p[kStatGrit] / 6;
+    secondaryBase[kStatCounter] = p[kStatGuile] / 6 + p[kStatAgility] / 6;
+    secondaryBase[kStatEnemyDodgeReduction] = p[kStatAgility] / 3;
+    secondaryBase[kStatMagicResistance] = p[kStatGrit] / 2;
+    if (def) {
+        for (int i = 0; i < kSecondaryStatCount; ++i) secondaryBase[i] += def->secondaryBuffs[i];
+    }
+    // Deeper levels make tougher monsters, by the depth of the level being played.
+    const int depth = g_currentLevel ? g_currentLevel->depth : 0;
+    if (depth > 0) {
+        int& life = secondaryBase[kStatLife];
+        life = static_cast<int>(getTweakFloat("monster HP global scale") * static_cast<float>(life));
+        life = static_cast<int>((getTweakFloat("monster additional HP percent per level") * static_cast<float>(depth) + 1.0f) *
+                                static_cast<float>(life));
+        life += getTweakInt("monster additional HP per level") * depth;
+    }
+    for (int i = 0; i < kSecondaryStatCount; ++i) {
+        secondaryTotal[i] = std::max(0, (secondaryBase[i] + secondaryBonus[i]) * secondaryPercent[i] / 100);
+    }
+}
+
+void Monster::loadSprites() {
+    if (!def) return;
+    if (def->tint != 0) {
+        loadPalettedSprites(def->tint);
+        return;
+    }
+    fillSpriteSet(*this, spriteThroughPalette, 0);
+    showRestingSprite();
+}
+
+void Monster::loadPalettedSprites(int variant) {
+    if (!def) return;
+    if (variant == -1) variant = gameRand() / 92;
+    fillSpriteSet(*this, spriteAsVariant, variant);
+    showRestingSprite();
+}
+
+void Monster::showRestingSprite() {
+    if (hp > 0 || !dieSprite) {
+        bob.setSprite(idleSprites[kLrudDown]);
+        bob.loop = 1;
+        return;
+    }
+    bob.setSprite(dieSprite);
+    bob.frame = dieSprite->frameCount > 0 ? dieSprite->frameCount - 1 : 0;
+    bob.loop = 0;
+    bob.finished = 1;
+}
+
+void Monster::resetAi() {
+    statusBits = 0;
+    paralysedTurns = 0;
+    statusCounter = 0;
+    rootTurns = 0;
+    loadSprites();
+    showRestingSprite();
+}
+
+void Monster::endAttackAnimation() {
+    if (!attacking || hp <= 0) return;
+    attacking = 0;
+    bob.setSprite(restSprite);
+    bob.loop = 1;
+}
+
+void Monster::animate(int ms) {
+    Hittable::animate(ms);
+    if (!moveQueued || (square && !square->bobs.empty())) return;
+    moveQueued = 0;
+    Level* current = g_currentLevel;
+    if (!current || !current->inMap(moveX, moveY) || current->isSquareOccupied(moveX, moveY, true)) return;
+    placeAt(moveX, moveY, current, 0);
+}
+
+void Monster::draw() {
+    if (!bob.sprite) return;
+    const bool alive = hp > 0;
+    if (def && def->invisible && alive) {
+        if (hiddenFromHero()) return;
+        placeBob();
+        bob.drawOutline();
+        return;
+    }
+    placeBob();
+    if (hasCustomName && alive) {
+        drawOverlayBob(kBobHeroGlow, bob.x + bob.sprite->width / 2 - spriteWidth(kBobHeroGlow) / 2, bob.y);
+    }
+    Hittable::draw();
+    drawStatusOverlays();
+}
+
+void Monster::drawStatusOverlays() {
+    const bool alive = hp > 0;
+    const int midX = bob.x + bob.sprite->width / 2;
+    const int foot = bob.y + bob.sprite->height;
+    // A creature two squares tall wears its marks a square higher.
+    const int raised = def && !def->tiny ? foot - kOverlayRise - g_tileHeight : foot - kOverlayRise;
+    if (tame && alive) drawOverlayBob(kBobHearts, midX - kOverlayShift, raised);
+    if (burning && burningTurns > 0) drawOverlayBob(kBobBurn, midX - kOverlayShift, foot - spriteHeight(kBobBurn));
+    if (oiled && alive) drawOverlayBob(kBobOil, midX - 4, foot - kOverlayRise);
+    if (bleeding && bleedingTurns > 0 && alive) drawOverlayBob(kBobBleeding, midX - kOverlayShift, raised);
+    if (((statusBits & kStatusConfused) || paralysedTurns > 0) && alive) drawOverlayBob(kBobDaze, midX - kOverlayShift, raised);
+    if ((statusBits & kStatusAsleep) && alive) drawOverlayBob(kBobSleep, midX - kOverlayShift, raised);
+    // A small creature behind a wall gets an arrow, so it is not lost from sight.
+    if (alive && def && def->tiny && level && level->inMap(x, y + 1) && level->squareAt(x, y + 1)->terrain == kTerrainWall) {
+        drawOverlayBob(kBobHelpfulArrow, midX - 32, foot - 128);
+    }
+}
+
+void Monster::drawOverlay() {
+    if (hiddenFromHero() || !bob.sprite) return;
+    const bool alive = hp > 0;
+    if (alive && speechTurns >= 1) {
+        drawTextCentred(bob.x + bob.sprite->width / 2, bob.y, speechLine.c_str(), g_fontSmall, SDL_Color{255, 255, 255, 0},
+                        g_screen);
+    }
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    const int hoverX = (mouseX + g_scrollPixelX) / g_tileWidth + g_cameraX;
+    const int hoverY = (mouseY + g_scrollPixelY) / g_tileHeight + g_cameraY;
+    if (alive && hoverX == x && hoverY == y) drawHealthBar();
+}
+
+void Monster::drawHealthBar() {
+    const int left = bob.x + bob.sprite->width / 2 - kHealthBarWidth / 2;
+    const int top = bob.y + bob.sprite->height - kOverlayRise;
+    fillScreenRect(left, top, kHealthBarWidth, kHealthBarHeight, 0, 0, 0);
+    const int life = secondaryTotal[kStatLife];
+    // A monster without life shows an empty bar.
+    if (life <= 0) return;
+    const int filled = std::min(kHealthBarWidth, static_cast<int>(static_cast<float>(hp) / static_cast<float>(life) * kHealthBarWidth));
+    fillScreenRect(left, top, filled, kHealthBarHeight, 255, 0, 0);
+}
+
+void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
+    if (square) {
+        square->objects.remove(this);
+        square = nullptr;
+    }
+    x = newX;
+    y = newY;
+    if (newLevel == level) {
+        if (std::find(level->allObjects.begin(), level->allObjects.end(), this) == level->allObjects.end()) level->addObject(this);
+        if (std::find(level->monsters.begin(), level->monsters.end(), this) == level->monsters.end()) level->monsters.push_back(this);
+    } else {
+        if (level) {
+            level->removeObject(this);
+            leaveMonsterList();
+        }
+        newLevel->addObject(this);
+        level = newLevel;
+        level->monsters.push_back(this);
+    }
+    if (!level->inMap(x, y)) return;
+    square = level->squareAt(x, y);
+    if (std::find(square->objects.begin(), square->objects.end(), this) == square->objects.end()) square->objects.push_back(this);
+    if (flag != 0) return;
+    // Whatever lies there may remove itself or others while it reacts: walk a copy.
+    std::list<GameObj*> here = square->objects;
+    for (GameObj* object : here) object->onSteppedOnBy(this);
+}
+
+Sprite* loadPalettedSprite(const char* path, int variant) {
+    std::string key = std::string(path) + "_" + std::to_string(variant);
+    if (Sprite* cached = findCachedSprite(key.c_str())) return cached;
+    Sprite* sprite = new Sprite();
+    sprite->loadSpr(dataPath(path), nullptr, variant, false, false);
+    sprite->purgeOnLevelChange = 1;
+    cacheSprite(key.c_str(), sprite);
+    return sprite;
+}
+
+float sqrtFloat(float value) { return std::sqrt(value); }
+
+int gridDistance(int x1, int y1, int x2, int y2) {
+    const float dx = static_cast<float>(x1 - x2), dy = static_cast<float>(y1 - y2);
+    return static_cast<int>(sqrtFloat(dx * dx + dy * dy));
+}

@@ -1,0 +1,146 @@
+#pragma once
+// Every creature of the dungeon but the hero: made from a MonsterDef (by the population, the
+// spawner and spell effects) or read back from a saved level. Its stats come from the
+// definition's fighter, wizard and rogue groups and the depth; its sprites from the definition's
+// names, through a palette file or as a hue variant; it draws its status overlays, speech and
+// health bar, describes itself, and saves its record after the creature's.
+
+#include "creatures/hittable.h"
+
+#include <list>
+#include <string>
+
+class Item;
+class Quest;
+class Sprite;
+struct MonsterDef;
+
+// Monster::statusBits.
+enum MonsterStatus {
+    kStatusConfused = 1,
+    kStatusAsleep = 2,
+    kStatusAfraid = 4,
+    kStatusPeaceful = 8,
+    kStatusRooted = 32,
+    kStatusSlowed = 64,
+};
+
+class Monster : public Hittable {
+public:
+    // A new monster of that definition (never null), not yet placed: stats from its groups, the
+    // tuning value "monster level adder" and the current level's depth; full life and mana.
+    explicit Monster(MonsterDef* definition);
+    // Reads the record Monster::save wrote. A definition index or quest that this game does not
+    // have fails the load (the registry then deletes the half-read monster).
+    explicit Monster(SaveReader& in);
+    // Leaves its group and every list on its level, and takes its name off everything that
+    // points at it: mines it laid, spells it timed on the hero and the level's creatures, tame
+    // monsters fighting it, the hero's charmed ally.
+    ~Monster() override;
+
+    void save(SaveWriter& out) override;
+    int getTypeId() override;
+    int isLiving() override;
+    int isMonster() override;
+    int showsAttackCursor() override;
+    // "" for an invisible monster beyond the hero's trap sense; its own name when it has one;
+    // the definition's display name; "Monster" without a definition.
+    std::string getName() override;
+    // The definition's text, how it stands towards the hero and each condition it suffers.
+    std::string getDescription() override;
+    void endAttackAnimation() override;
+    // The glow of a named monster, the monster with its buffs' halos, and its status overlays;
+    // an invisible monster only as an outline, and only within the hero's trap sense.
+    void draw() override;
+    // Its speech over its head, and its health bar while the mouse is over its square.
+    void drawOverlay() override;
+    // Its animations; then a queued move once no animation holds its square.
+    void animate(int ms) override;
+    // Keeps the level's object and monster lists and the square's list in step, and steps on
+    // whatever lies on its new square. Outside the map it stands on no square but stays listed.
+    void placeAt(int x, int y, Level* level, int flag) override;
+    // "Attack Monster"; null for a corpse.
+    const char* getActionName() override;
+    void recomputeStats() override;
+
+    virtual int isAllyTargetable();
+    virtual bool canCastAtPlayer();
+    virtual void attack(Hittable* target);
+    virtual void playAttackTowardsPlayer();
+    virtual void allyTurn();
+    virtual void castRandomSpell();
+    virtual void stealFromBelt();
+    // Every sprite of the definition, through its palette file (or as its hue variant), marked
+    // to go at level changes; then the Bob shows the resting sprite, or the last frame of the
+    // death for a corpse.
+    virtual void loadSprites();
+
+    // The same sprites as hue variant `variant` (-1 draws one from 0 to 356).
+    void loadPalettedSprites(int variant);
+    // Clears the status bits and the turn counters of the current turn and reloads the sprites.
+    void resetAi();
+    // How hurt it looks, for the hover tooltip; "" when unhurt.
+    std::string getInjuryText();
+
+    int turnsDead = 0;
+    int deathMark = 0;
+    int attacking = 0;
+    int aware = 0;
+    int awareTurns = 0;
+    int statusBits = 0;
+    Sprite* dieSprite = nullptr;
+    Sprite* idleSprites[4] = {};    // LeftRightUpDown
+    Sprite* attackSprites[4] = {};  // RightLeftUpDown
+    Sprite* hitSprites[4] = {};     // RightLeftUpDown
+    Sprite* beamSprites[4] = {};    // RightLeftUpDown
+    Sprite* castSprite = nullptr;
+    Sprite* restSprite = nullptr;
+    MonsterDef* def = nullptr;
+    Quest* quest = nullptr;
+    Hittable* tameTarget = nullptr;
+    Monster* commander = nullptr;
+    std::string groupName;
+    std::list<Monster*> groupMembers;
+    std::string speechLine;
+    int speechTurns = 0;
+    int dead = 0;
+    int zooMonster = 0;
+    int hordeMember = 0;
+    int insolent = 0;
+    int fearTurns = 0;
+    int sleepTurns = 0;
+    int confusedTurns = 0;
+    int blindTurns = 0;
+    int xpValue = 20;
+    int xpAwarded = 0;
+    Item* stolenItem = nullptr;
+    int tame = 0;
+    int tameTurns = 0;
+    int rootTurns = 0;
+    int reservedA = 0;
+    int reservedB = 0;
+    int blindRadius = 0;
+    int mushroomTurns = 0;
+    int mushroomPending = 0;
+    std::string customName;
+    int zomby = 0;
+
+private:
+    // An invisible monster the hero is too far from to sense.
+    bool hiddenFromHero() const;
+    // The Bob shows the resting sprite, or a corpse the last frame of its death.
+    void showRestingSprite();
+    void drawStatusOverlays();
+    void drawHealthBar();
+    // Takes this monster off what the level's creatures and the hero hold of it.
+    void forgetEverywhere();
+    // Off its level's monster list (the level's object list is the level's own business).
+    void leaveMonsterList();
+};
+
+// A sprite file shown as hue variant `variant`, cached as path + "_" + variant and dropped at
+// level changes.
+Sprite* loadPalettedSprite(const char* path, int variant);
+// The distance between two squares, truncated: sqrt(dx * dx + dy * dy) in single precision.
+int gridDistance(int x1, int y1, int x2, int y2);
+float sqrtFloat(float value);
