@@ -1,6 +1,7 @@
 #include "creatures/level_change.h"
 
 #include "creatures/creature_hooks.h"
+#include "creatures/monster.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
@@ -18,6 +19,13 @@ namespace {
 
 // Random draws before the warp falls back to a search of the whole level.
 const int kWarpDraws = 10000;
+
+// The monsters' sprites are dropped at every level change; those of a level the hero returns to
+// are fetched again.
+void purgeSpritesFor(Level* level) {
+    purgeSpriteCache();
+    for (Monster* monster : level->monsters) monster->loadSprites();
+}
 
 // The hero arrives on (x, y) of the level and it becomes the current one.
 void arriveOn(Level* level, int x, int y, int branch) {
@@ -81,7 +89,7 @@ bool arriveOnBuiltLevel(uint8_t stairs, int stairId, int branch, int depth) {
     const bool descending = stairs == kTerrainStairsUp;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
-        purgeSpriteCache();
+        purgeSpritesFor(level);
         int x, y;
         if (!findStairSquare(level, stairs, stairId, &x, &y)) continue;
         if (descending) {
@@ -174,7 +182,7 @@ void warpToNextLevel() {
     int depth = g_currentLevel->depth + 1;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
-        purgeSpriteCache();
+        purgeSpritesFor(level);
         int x, y;
         if (!findWarpSquare(level, 98, &x, &y)) return;
         g_heroInShop = 0;

@@ -1,6 +1,9 @@
 #include "creatures/level_change.h"
 
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
 #include "engine/dungeon_music.h"
+#include "engine/sprite_cache.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
 #include "levels/hero_fixture.h"
@@ -10,6 +13,7 @@
 #include "platform/random.h"
 #include "creatures/world_tick.h"
 #include "support/level_fixture.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +210,28 @@ TEST(LevelChange, EveryChangeStopsTheHeroAndOnlyDescentsEnterTheStairRoom) {
     ascendToLevel(0, 0, -1);
     EXPECT_EQ(g_currentLevel, top);
     expectStopped("top of the dungeon");
+}
+
+// Monster sprites are dropped at every level change; the monsters of the level entered used to
+// keep pointers to the freed sprites.
+TEST(LevelChange, FaultTheMonstersOfTheLevelEnteredFetchTheirPurgedSpritesAgain) {
+    testsupport::GameWorkingFolder folder;
+    const std::string xml = R"(<monsters><monster name="M"><stats numFig="1"/>
+        <idleSprite down="sprites/monsters/burrowling/burrowling_idle_down.spr"/></monster></monsters>)";
+    ASSERT_TRUE(parseMonDB("monsters", xml.data(), xml.size()));
+    LevelFixture world;
+    Level* top = world.add({".>."}, 0);
+    Level* below = world.add({"<.."}, 1);
+    Monster* monster = new Monster(g_monsterDefs[0].get());
+    monster->placeAt(2, 0, below, 0);
+    ASSERT_NE(monster->bob.sprite, nullptr);
+    descendToLevel(0, 0, 1);
+    ASSERT_EQ(g_currentLevel, below);
+    Sprite* cached = findCachedSprite("sprites/monsters/burrowling/burrowling_idle_down.spr");
+    EXPECT_NE(cached, nullptr);
+    EXPECT_EQ(monster->bob.sprite, cached);
+    EXPECT_EQ(monster->idleSprites[kLrudDown], cached);
+    (void)top;
+    freeMonDB();
+    freeAllSprites();
 }
