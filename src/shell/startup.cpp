@@ -3,6 +3,7 @@
 #include "world/damage_types.h"
 #include "creatures/hero_skills.h"
 #include "creatures/man_template_db.h"
+#include "creatures/monster_db.h"
 #include "creatures/skill_db.h"
 #include "creatures/speech_db.h"
 #include "engine/dungeon_music.h"
@@ -166,6 +167,9 @@ int gameMain(int argc, char** argv) {
     }
     if (!loadSpeech()) {
         return failStartUp(1, databaseFailure("game//speech.xml"), logOpen);
+    }
+    if (!loadMonDB()) {
+        return failStartUp(1, databaseFailure("game//monDB.xml"), logOpen);
     }
     if (!loadSkillDB()) {
         return failStartUp(1, databaseFailure("game//skillDB.xml"), logOpen);

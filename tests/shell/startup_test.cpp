@@ -117,8 +117,8 @@ TEST(GameMain, MissingFontEndsStartUpWithCodeTwoAndANamedMessage) {
 }
 
 TEST(GameMain, ADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingIt) {
-    const char* databases[] = {"tweakDB.xml", "soundfx.xml",   "spellDB.xml", "speech.xml", "skillDB.xml",
-                               "branchDB.xml", "manTemplateDB.xml", "rooms.xml", "text.xml"};
+    const char* databases[] = {"tweakDB.xml",  "soundfx.xml", "spellDB.xml",       "speech.xml", "monDB.xml",
+                               "skillDB.xml", "branchDB.xml", "manTemplateDB.xml", "rooms.xml",  "text.xml"};
     for (const char* missing : databases) {
         for (bool malformed : {false, true}) {
             TempDir dir;
