@@ -30,6 +30,8 @@ constexpr int kOverlayShift = 32;
 constexpr int kOverlayRise = 128;
 constexpr int kHealthBarWidth = 62;
 constexpr int kHealthBarHeight = 3;
+// Far above what a definition and the level adder can give, far below an overflow of the stats.
+constexpr int kMaxSavedGroup = 100000;
 
 const char* const kLeftRightUpDown[4] = {"left", "right", "up", "down"};
 const char* const kRightLeftUpDown[4] = {"right", "left", "up", "down"};
@@ -160,6 +162,13 @@ Monster::Monster(SaveReader& in) : Hittable(in) {
     groupF = in.readInt();
     groupW = in.readInt();
     groupR = in.readInt();
+    // The stats are derived from the groups again whenever a buff comes or goes.
+    for (int group : {groupF, groupW, groupR}) {
+        if (group < 0 || group > kMaxSavedGroup) {
+            in.fail("the save file gives a monster a stat group of " + std::to_string(group));
+            return;
+        }
+    }
     for (int& total : primaryTotal) total = in.readInt();
     for (int& total : secondaryTotal) total = in.readInt();
     hp = in.readInt();

@@ -272,8 +272,13 @@ TEST_F(MonsterTest, FaultAnUnknownKindOrQuestRefusesTheLoad) {
     std::string unknownKind = bytes;
     unknownKind[at] = 7;
     std::string withQuest = bytes.substr(0, at + 4) + std::string("\x01\x02\x00\x00\x00", 5) + bytes.substr(at + 5);
-    const std::pair<std::string, const char*> cases[] = {
-        {unknownKind, "kind 7"}, {withQuest, "quest 2"}, {bytes.substr(0, bytes.size() - 3), ""}};
+    // The groups follow the fourteen words after the quest byte, then the experience value.
+    std::string hugeGroup = bytes;
+    hugeGroup.replace(at + 5 + 14 * 4, 4, std::string("\xff\xff\xff\x7f", 4));
+    const std::pair<std::string, const char*> cases[] = {{unknownKind, "kind 7"},
+                                                         {withQuest, "quest 2"},
+                                                         {hugeGroup, "stat group of 2147483647"},
+                                                         {bytes.substr(0, bytes.size() - 3), ""}};
     for (const auto& [data, what] : cases) {
         SaveReader in(data);
         EXPECT_EQ(readObject(in), nullptr);
