@@ -287,14 +287,34 @@ TEST_F(MonsterTest, FaultAnUnknownKindOrQuestRefusesTheLoad) {
     }
 }
 
+namespace {
+
+// Something lying on a square that counts who steps on it.
+struct Tripwire : GameObj {
+    Tripwire() { blocksMovement = 0; }
+    void onSteppedOnBy(GameObj* creature) override { steppedOnBy.push_back(creature); }
+    std::vector<GameObj*> steppedOnBy;
+};
+
+}  // namespace
+
 TEST_F(MonsterTest, PlacingKeepsTheListsAndOutsideTheMapLeavesEverySquare) {
     LevelFixture world;
     Level* a = world.add({"...", "..."});
     Level* b = world.add({"...", "..."});
     MonsterDef* def = define(R"(<monster name="A"/>)");
+    Tripwire* wire = new Tripwire();
+    wire->placeAt(2, 1, a, 0);
     Monster* m = new Monster(def);
     m->placeAt(1, 1, a, 0);
     m->placeAt(2, 1, a, 0);
+    // What lies on the square notices the step, unless the move was a queued one.
+    EXPECT_EQ(wire->steppedOnBy, std::vector<GameObj*>{m});
+    m->placeAt(2, 1, a, 1);
+    EXPECT_EQ(wire->steppedOnBy.size(), 1u);
+    a->removeObjectFromSquare(wire);
+    a->removeObject(wire);
+    delete wire;
     EXPECT_EQ(a->allObjects, std::vector<GameObj*>{m});
     EXPECT_EQ(a->monsters, std::vector<Monster*>{m});
     EXPECT_TRUE(a->squareAt(1, 1)->objects.empty());
