@@ -1,5 +1,6 @@
 #include "creatures/monster_db.h"
 #include "creatures/speech_db.h"
+#include "engine/sound.h"
 #include "support/test_support.h"
 #include "world/spell_db.h"
 
@@ -7,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,4 +217,41 @@ TEST_F(MonsterDbTest, MissingFileFailsWithAMessageNamingIt) {
     std::string errors;
     EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadMonDB, errors));
     EXPECT_NE(errors.find("game//monDB.xml"), std::string::npos);
+}
+
+// What the population and the achievements rely on: ordinary walkers or fliers at every depth,
+// swimmers for the water, the special kinds by the names the game looks them up by, zomby kinds
+// for the spells that raise them, and sounds the sound database has.
+TEST_F(MonsterDbTest, TheShippedMonstersCoverEveryDepthAndNameOnlyKnownSounds) {
+    testsupport::GameWorkingFolder folder;
+    setSoundEnabled(false);
+    ASSERT_TRUE(loadSoundFx());
+    freeSpeech();
+    ASSERT_TRUE(loadSpeech());
+    ASSERT_TRUE(loadMonDB());
+    int landKinds[kMaxMonsterLevel + 1] = {};
+    std::set<int> swimmerLevels;
+    int zombyKinds = 0;
+    for (auto& def : g_monsterDefs) {
+        EXPECT_FALSE(def->idleSprite[kRludDown].empty()) << def->name;
+        for (const std::string* sound : {&def->sfxAttack, &def->sfxHit, &def->sfxDie, &def->sfxSpell}) {
+            if (!sound->empty()) {
+                EXPECT_EQ(g_soundEffects.count(*sound), 1u) << def->name << ": " << *sound;
+            }
+        }
+        if (def->zomby) ++zombyKinds;
+        if (def->special) continue;
+        if (def->terrain == kMonsterSwims) swimmerLevels.insert(def->level);
+        else ++landKinds[def->level];
+    }
+    for (int level = 0; level <= kMaxMonsterLevel; ++level) EXPECT_GE(landKinds[level], 3) << "level " << level;
+    EXPECT_GE(swimmerLevels.size(), 3u);
+    EXPECT_GE(zombyKinds, 3);
+    for (const char* name : {"Fenwick", "Lord Vashkel", "Grim Bailiff", "Burrowling", "Sickly Burrowling",
+                             "Enraged Burrowling", "Burrowling Commando", "Arch Burrowling"}) {
+        const MonsterDef* def = findMonsterDefByDisplayName(name);
+        ASSERT_NE(def, nullptr) << name;
+        EXPECT_EQ(def->name, name);
+    }
+    for (const char* name : {"Fenwick", "Lord Vashkel", "Grim Bailiff"}) EXPECT_TRUE(findMonsterDefByName(name)->special) << name;
 }
