@@ -436,8 +436,8 @@ void Monster::drawOverlay() {
     if (hiddenFromHero() || !bob.sprite) return;
     const bool alive = hp > 0;
     if (alive && speechTurns >= 1) {
-        drawTextCentred(bob.x + bob.sprite->width / 2, bob.y, speechLine.c_str(), g_fontSmall, SDL_Color{255, 255, 255, 0},
-                        g_screen);
+        const TextStyle speech = {g_fontSmall, SDL_Color{255, 255, 255, 0}, TextAlign::Centre};
+        drawStyledText(bob.x + bob.sprite->width / 2, bob.y, speechLine.c_str(), speech);
     }
     int mouseX = 0, mouseY = 0;
     getMouseStateLogged(&mouseX, &mouseY);
