@@ -365,8 +365,9 @@ TEST_F(MonsterTest, FaultADestroyedMonsterLeavesNoPointerBehind) {
     EXPECT_TRUE(level->squareAt(3, 1)->spells.empty());
     EXPECT_TRUE(other->groupMembers.empty());
     EXPECT_EQ(level->monsters, std::vector<Monster*>{other});
-    level->removeObjectFromSquare(g_player);
-    level->removeObject(g_player);
+    // The hero goes while his level still stands.
+    delete g_player;
+    g_player = nullptr;
 }
 
 TEST_F(MonsterTest, AQueuedMoveWaitsForTheSquaresAnimationsAndAFreeSquare) {
@@ -479,8 +480,9 @@ TEST_F(MonsterTest, AFrameShowsTheNamedTheSleepingAndOnlyTheOutlineOfTheInvisibl
     named->hasCustomName = 0;
     frame();
     EXPECT_FALSE(besideNamed());
-    level->removeObjectFromSquare(g_player);
-    level->removeObject(g_player);
+    // The hero goes while his level still stands.
+    delete g_player;
+    g_player = nullptr;
 }
 
 TEST_F(MonsterTest, FaultAMonsterWithoutLifeDrawsAnEmptyHealthBar) {
