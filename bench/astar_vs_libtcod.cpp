@@ -1,102 +1,133 @@
-// The game's A* against libtcod's A* with diagonal moves off, on the same maps and end points.
-// Only pairs where both find a path of the same length are timed; the pairs where the game's
-// fixed node pool or step budget gave up on a path libtcod found are counted apart.
-#include "bench_maps.h"
-#include "levels/astar.h"
+// The game's path finder, findPath on generated levels of every depth with a monster as the
+// mover, against libtcod's A* (four-way moves, each step costing 1) on the same squares: what the
+// game lets a monster enter is what libtcod may walk. Pairs of free squares near and far; the
+// ratio is over the pairs both solve, by path length (under 20, 20 to 80, over 80 steps), with the
+// share of pairs the game gives up on (its fixed node pool runs out on long paths) and a count of
+// pairs where the two path lengths differ.
+#include "bench_levels.h"
+#include "libtcod_wire.h"
 
-#include <libtcod/fov.h>
-#include <libtcod/path.h>
+#include "levels/astar_square.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-struct BenchNode : aiNode {
-    const BenchMap* map = nullptr;
-    std::vector<BenchNode>* all = nullptr;
-    int x = 0, y = 0;
-    double leastCostEstimate(aiNode* goal) override {
-        auto* g = static_cast<BenchNode*>(goal);
-        return std::abs(x - g->x) + std::abs(y - g->y);
-    }
-    float stepCost() override { return 1.0f; }
-    // North, south, east, west, as the game's squares list them.
-    int neighbourCount() override {
-        return !map->isWall(x, y - 1) + !map->isWall(x, y + 1) + !map->isWall(x + 1, y) + !map->isWall(x - 1, y);
-    }
-    aiNode* neighbour(int i) override {
-        static const int dx[4] = {0, 0, 1, -1}, dy[4] = {-1, 1, 0, 0};
-        for (int k = 0; k < 4; ++k) {
-            if (!map->isWall(x + dx[k], y + dy[k]) && i-- == 0) return &(*all)[static_cast<size_t>((y + dy[k]) * map->width + x + dx[k])];
-        }
-        return nullptr;
-    }
+constexpr int kPairsPerLevel = 300;
+
+struct Pair {
+    int x0, y0, x1, y1;
 };
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// A third of the goals within 12 squares of the start, a third within 40, a third anywhere.
+std::vector<Pair> choosePairs(Level* level, BenchRandom& random) {
+    std::vector<Pair> pairs;
+    const int reach[3] = {12, 40, 1000};
+    auto starts = benchFreeSquares(level, kPairsPerLevel, random);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        auto [x0, y0] = starts[i];
+        const int r = reach[i % 3];
+        for (int attempt = 0; attempt < 10000; ++attempt) {
+            int x1 = x0 - r + random.below(2 * r + 1), y1 = y0 - r + random.below(2 * r + 1);
+            if ((x1 != x0 || y1 != y0) && isBenchFreeSquare(level, x1, y1)) {
+                pairs.push_back({x0, y0, x1, y1});
+                break;
+            }
+        }
+    }
+    return pairs;
+}
+
+struct Group {
+    const char* name;
+    double gameNs = 0;
+    double libtcodNs = 0;
+    long pairs = 0;
+};
+
+Group g_groups[3] = {{"short"}, {"medium"}, {"long"}};
+
+Group& groupOf(int steps) { return g_groups[steps < 20 ? 0 : steps <= 80 ? 1 : 2]; }
+
+void sendWalkableSquares(Level* level, WireEnd& libtcod) {
+    std::vector<uint8_t> walkable;
+    for (int y = 0; y < level->height; ++y)
+        for (int x = 0; x < level->width; ++x) walkable.push_back(level->canEnterSquare(nullptr, x, y, false, false) ? 1 : 0);
+    libtcod.put<int32_t>(kWirePathMap);
+    libtcod.put<int32_t>(level->width);
+    libtcod.put<int32_t>(level->height);
+    libtcod.putBytes(walkable);
+    libtcod.get<int32_t>();
+}
 
 }  // namespace
 
-int main() {
-    const int kPairs = 600;
-    double gameTotal = 0, tcodTotal = 0;
-    long timed = 0, gaveUp = 0, both = 0, differ = 0;
-    for (const BenchMap& m : benchMaps()) {
-        std::vector<BenchNode> nodes(static_cast<size_t>(m.width * m.height));
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x) {
-                BenchNode& n = nodes[static_cast<size_t>(y * m.width + x)];
-                n.map = &m;
-                n.all = &nodes;
-                n.x = x;
-                n.y = y;
-            }
-        TCOD_Map* tmap = TCOD_map_new(m.width, m.height);
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x) TCOD_map_set_properties(tmap, x, y, !m.isWall(x, y), !m.isWall(x, y));
-        TCOD_path_t tpath = TCOD_path_new_using_map(tmap, 0.0f);
-        auto from = benchOrigins(m, kPairs, 7);
-        auto to = benchOrigins(m, kPairs, 8);
-        double game = 0, tcod = 0;
-        long mapTimed = 0, mapGaveUp = 0;
-        std::vector<aiNode*> path;
-        for (int i = 0; i < kPairs; ++i) {
-            auto [x0, y0] = from[static_cast<size_t>(i)];
-            auto [x1, y1] = to[static_cast<size_t>(i)];
-            auto t0 = std::chrono::steady_clock::now();
-            int state = runAStar(&nodes[static_cast<size_t>(y0 * m.width + x0)], &nodes[static_cast<size_t>(y1 * m.width + x1)], path);
-            auto t1 = std::chrono::steady_clock::now();
-            bool found = TCOD_path_compute(tpath, x0, y0, x1, y1);
-            int tcodLength = found ? TCOD_path_size(tpath) : -1;
-            auto t2 = std::chrono::steady_clock::now();
-            bool ours = state == kSearchSucceeded;
-            if (found && !ours) ++mapGaveUp;
-            if (!found || !ours) continue;
-            ++both;
-            if (static_cast<int>(path.size()) - 1 != tcodLength) {
-                ++differ;
+int main(int, char** argv) {
+    if (!loadBenchGameData(argv[0])) return 1;
+    WireEnd libtcod = startWirePeer(MURK_BENCH_LIBTCOD_SIDE);
+    long solvedByLibtcod = 0, gaveUp = 0, onlyGame = 0, lengthDiffers = 0;
+    for (int depth = 0; depth <= kDeepestDepth; ++depth) {
+        Level* level = buildBenchLevel(depth, static_cast<uint32_t>(2000 + depth));
+        if (!level) return 1;
+        BenchRandom random(static_cast<uint32_t>(99 + depth));
+        std::vector<Pair> pairs = choosePairs(level, random);
+
+        std::vector<int> gameSteps;
+        std::vector<double> gameNs;
+        for (const Pair& p : pairs) {
+            int length = 0;
+            auto start = std::chrono::steady_clock::now();
+            AStarSquare** path = findPath(p.x0, p.y0, p.x1, p.y1, &length, 0, 0, 0, nullptr);
+            gameNs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+            gameSteps.push_back(path ? length - 1 : -1);
+            delete[] path;
+        }
+
+        sendWalkableSquares(level, libtcod);
+        libtcod.put<int32_t>(kWirePaths);
+        libtcod.put<int32_t>(static_cast<int32_t>(pairs.size()));
+        for (const Pair& p : pairs)
+            for (int v : {p.x0, p.y0, p.x1, p.y1}) libtcod.put<int32_t>(v);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const int steps = libtcod.get<int32_t>();
+            const double ns = static_cast<double>(libtcod.get<int64_t>());
+            if (steps >= 0) ++solvedByLibtcod;
+            if (steps >= 0 && gameSteps[i] < 0) ++gaveUp;
+            if (steps < 0 && gameSteps[i] >= 0) ++onlyGame;
+            if (steps < 0 || gameSteps[i] < 0) continue;
+            if (steps != gameSteps[i]) {
+                ++lengthDiffers;
                 continue;
             }
-            game += seconds(t1 - t0);
-            tcod += seconds(t2 - t1);
-            ++mapTimed;
+            Group& g = groupOf(steps);
+            g.gameNs += gameNs[i];
+            g.libtcodNs += ns;
+            ++g.pairs;
         }
-        std::printf("astar_us_%s_game %.2f\n", m.name.c_str(), game / mapTimed * 1e6);
-        std::printf("astar_us_%s_libtcod %.2f\n", m.name.c_str(), tcod / mapTimed * 1e6);
-        std::printf("astar_pairs_%s_timed %ld\n", m.name.c_str(), mapTimed);
-        std::printf("astar_pairs_%s_game_gave_up %ld\n", m.name.c_str(), mapGaveUp);
-        gameTotal += game;
-        tcodTotal += tcod;
-        timed += mapTimed;
-        gaveUp += mapGaveUp;
-        TCOD_path_delete(tpath);
-        TCOD_map_delete(tmap);
+        deleteBenchLevels();
+    }
+    stopWirePeer(libtcod);
+
+    double gameNs = 0, libtcodNs = 0;
+    long timed = 0;
+    for (const Group& g : g_groups) {
+        std::printf("astar_pairs_%s %ld\n", g.name, g.pairs);
+        std::printf("astar_us_%s_game %.2f\n", g.name, g.pairs ? g.gameNs / g.pairs / 1000 : 0.0);
+        std::printf("astar_us_%s_libtcod %.2f\n", g.name, g.pairs ? g.libtcodNs / g.pairs / 1000 : 0.0);
+        std::printf("astar_ratio_%s %.3f\n", g.name, g.libtcodNs > 0 ? g.gameNs / g.libtcodNs : 0.0);
+        gameNs += g.gameNs;
+        libtcodNs += g.libtcodNs;
+        timed += g.pairs;
     }
     std::printf("astar_pairs_timed %ld\n", timed);
-    std::printf("astar_pairs_length_differs %ld\n", differ);
-    std::printf("astar_game_gave_up_fraction %.3f\n", static_cast<double>(gaveUp) / (gaveUp + both));
-    std::printf("astar_ratio_vs_libtcod %.3f\n", gameTotal / tcodTotal);
-    return 0;
+    std::printf("astar_pairs_length_differs %ld\n", lengthDiffers);
+    std::printf("astar_pairs_only_game_solves %ld\n", onlyGame);
+    std::printf("astar_game_gave_up_fraction %.3f\n", solvedByLibtcod ? static_cast<double>(gaveUp) / solvedByLibtcod : 0.0);
+    std::printf("astar_ratio_vs_libtcod %.3f\n", libtcodNs > 0 ? gameNs / libtcodNs : 0.0);
+    return lengthDiffers == 0 && onlyGame == 0 ? 0 : 1;
 }

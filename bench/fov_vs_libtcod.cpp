@@ -1,91 +1,140 @@
-// The game's field of view against libtcod's shadow casting (FOV_SHADOW) on the same maps, from
-// the same squares, at the same radii. Each call clears the previous view and casts a new one as
-// each library does in play: libtcod clears its whole map, the game the square its last view
-// covered, then walks the new view's square once more as the level's post-pass does. Prints
-// nanoseconds per call of each and their ratio.
-#include "bench_maps.h"
-#include "levels/fov_core.h"
+// The game's field of view, Level::computeFov on generated levels of every depth, against
+// libtcod's shadow casting (FOV_SHADOW) on copies of the same levels cropped to the game's view:
+// a square of the view's radius around each origin, so both compute the same region and libtcod
+// clears only that region. From many free squares of each level, at the hero's sight radii
+// (5, 7 with Perception, 9 with a buff of sight as well). Prints nanoseconds per view of each,
+// their ratio, the share of views where the two visible sets are the same and how many squares
+// the sets differ by on average (the two shadow castings round the edges of shadows differently).
+#include "bench_levels.h"
+#include "libtcod_wire.h"
 
-#include <libtcod/fov.h>
+#include "creatures/buff.h"
+#include "creatures/hero_skills.h"
+#include "creatures/player.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
 
 #include <chrono>
 #include <cstdio>
 
 namespace {
 
-// The game's per-square view words, as the level keeps them.
-struct Cell {
-    int inView, lit, explored, shown;
-};
+constexpr int kOrigins = 300;
+constexpr int kRepeats = 10;
+constexpr int kSightStat = 18;
 
-struct GameView {
-    const BenchMap* map;
-    std::vector<Cell> cells;
-    bool blocksSight(int x, int y) const { return map->isWall(x, y); }
-    void markVisible(int x, int y) {
-        if (x < 0 || y < 0 || x >= map->width || y >= map->height) return;
-        Cell& c = cells[static_cast<size_t>(y * map->width + x)];
-        c.inView = c.lit = c.explored = 1;
-    }
-    FovRect last;
-    void compute(int ox, int oy, int radius) {
-        for (int y = last.y0; y < last.y1; ++y)
-            for (int x = last.x0; x < last.x1; ++x) {
-                Cell& c = cells[static_cast<size_t>(y * map->width + x)];
-                c.inView = c.lit = c.shown = 0;
-            }
-        castFieldOfView(*this, ox, oy, radius);
-        last = fovRect(ox, oy, radius, map->width, map->height);
-        for (int y = last.y0; y < last.y1; ++y)
-            for (int x = last.x0; x < last.x1; ++x) {
-                Cell& c = cells[static_cast<size_t>(y * map->width + x)];
-                if (c.inView) c.shown = 1;
-            }
+struct Sight {
+    int radius;
+    bool perception;
+    int buffSight;
+};
+constexpr Sight kSights[] = {{5, false, 0}, {7, true, 0}, {9, true, 2}};
+
+struct Tally {
+    double gameNs = 0;
+    double libtcodNs = 0;
+    long views = 0;
+    long agree = 0;
+    long cellsDiffering = 0;
+    void add(const Tally& t) {
+        cellsDiffering += t.cellsDiffering;
+        gameNs += t.gameNs;
+        libtcodNs += t.libtcodNs;
+        views += t.views;
+        agree += t.agree;
     }
 };
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+void giveHeroSight(const Sight& sight, Buff* buff) {
+    g_player->skillLevel[kSkillPerception] = sight.perception ? 1 : 0;
+    g_player->buffs.clear();
+    buff->secondary[kSightStat] = sight.buffSight;
+    if (sight.buffSight != 0) g_player->buffs.push_back(buff);
+}
+
+// The view's square around (ox, oy), row by row: what lets sight through, and what is in view.
+void cropView(Level* level, int ox, int oy, int radius, std::vector<uint8_t>& seeThrough, std::vector<uint8_t>& inView) {
+    for (int y = oy - radius; y <= oy + radius; ++y)
+        for (int x = ox - radius; x <= ox + radius; ++x) {
+            seeThrough.push_back(level->blocksSight(x, y) ? 0 : 1);
+            inView.push_back(level->inMap(x, y) && level->squareAt(x, y)->inView ? 1 : 0);
+        }
+}
+
+Tally compareAtRadius(Level* level, const std::vector<std::pair<int, int>>& origins, int radius, WireEnd& libtcod) {
+    Tally t;
+    auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < kRepeats; ++r)
+        for (auto [x, y] : origins) level->computeFov(x, y);
+    t.gameNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+
+    std::vector<uint8_t> seeThrough, gameView;
+    for (auto [x, y] : origins) {
+        level->computeFov(x, y);
+        cropView(level, x, y, radius, seeThrough, gameView);
+    }
+    const int size = 2 * radius + 1;
+    libtcod.put<int32_t>(kWireFov);
+    libtcod.put<int32_t>(static_cast<int32_t>(origins.size()));
+    libtcod.put<int32_t>(size);
+    libtcod.put<int32_t>(kRepeats);
+    libtcod.putBytes(seeThrough);
+    t.libtcodNs = static_cast<double>(libtcod.get<int64_t>());
+    std::vector<uint8_t> libtcodView = libtcod.getBytes(gameView.size());
+    const size_t cells = static_cast<size_t>(size) * static_cast<size_t>(size);
+    for (size_t v = 0; v < origins.size(); ++v) {
+        long differing = 0;
+        for (size_t i = v * cells; i < (v + 1) * cells; ++i) differing += gameView[i] != libtcodView[i];
+        ++t.views;
+        t.agree += differing == 0;
+        t.cellsDiffering += differing;
+    }
+    return t;
+}
 
 }  // namespace
 
-int main() {
-    const int radii[] = {5, 7, 10};
-    const int kOrigins = 400, kRepeats = 20;
-    double gameTotal = 0, tcodTotal = 0;
-    long calls = 0, checksum = 0;
-    for (const BenchMap& m : benchMaps()) {
-        auto origins = benchOrigins(m, kOrigins, 99);
-        GameView view{&m, std::vector<Cell>(static_cast<size_t>(m.width * m.height)), FovRect{}};
-        TCOD_Map* tmap = TCOD_map_new(m.width, m.height);
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x) TCOD_map_set_properties(tmap, x, y, !m.isWall(x, y), !m.isWall(x, y));
-        for (int radius : radii) {
-            auto t0 = std::chrono::steady_clock::now();
-            for (int r = 0; r < kRepeats; ++r)
-                for (auto [x, y] : origins) {
-                    view.compute(x, y, radius);
-                    checksum += view.cells[static_cast<size_t>(y * m.width + x)].inView;
-                }
-            auto t1 = std::chrono::steady_clock::now();
-            for (int r = 0; r < kRepeats; ++r)
-                for (auto [x, y] : origins) {
-                    TCOD_map_compute_fov(tmap, x, y, radius, true, FOV_SHADOW);
-                    checksum += TCOD_map_is_in_fov(tmap, x, y);
-                }
-            auto t2 = std::chrono::steady_clock::now();
-            double game = seconds(t1 - t0), tcod = seconds(t2 - t1);
-            long n = static_cast<long>(kRepeats) * kOrigins;
-            std::printf("fov_ns_%s_r%d_game %.0f\n", m.name.c_str(), radius, game / n * 1e9);
-            std::printf("fov_ns_%s_r%d_libtcod %.0f\n", m.name.c_str(), radius, tcod / n * 1e9);
-            gameTotal += game;
-            tcodTotal += tcod;
-            calls += n;
+int main(int, char** argv) {
+    if (!loadBenchGameData(argv[0])) return 1;
+    WireEnd libtcod = startWirePeer(MURK_BENCH_LIBTCOD_SIDE);
+    g_player = new Player();
+    Buff* sightBuff = new Buff("bench sight", "");
+
+    Tally byRadius[std::size(kSights)];
+    for (int depth = 0; depth <= kDeepestDepth; ++depth) {
+        Level* level = buildBenchLevel(depth, static_cast<uint32_t>(1000 + depth));
+        if (!level) return 1;
+        BenchRandom random(static_cast<uint32_t>(77 + depth));
+        auto origins = benchFreeSquares(level, kOrigins, random);
+        for (size_t s = 0; s < std::size(kSights); ++s) {
+            giveHeroSight(kSights[s], sightBuff);
+            byRadius[s].add(compareAtRadius(level, origins, kSights[s].radius, libtcod));
         }
-        TCOD_map_delete(tmap);
+        deleteBenchLevels();
     }
-    std::printf("fov_checksum %ld\n", checksum);
-    std::printf("fov_ns_per_call_game %.0f\n", gameTotal / calls * 1e9);
-    std::printf("fov_ns_per_call_libtcod %.0f\n", tcodTotal / calls * 1e9);
-    std::printf("fov_ratio_vs_libtcod %.3f\n", gameTotal / tcodTotal);
+    stopWirePeer(libtcod);
+    g_player->buffs.clear();
+    delete sightBuff;
+    delete g_player;
+    g_player = nullptr;
+
+    Tally all;
+    for (size_t s = 0; s < std::size(kSights); ++s) {
+        const Tally& t = byRadius[s];
+        const int r = kSights[s].radius;
+        const double calls = static_cast<double>(t.views) * kRepeats;
+        std::printf("fov_ns_r%d_game %.0f\n", r, t.gameNs / calls);
+        std::printf("fov_ns_r%d_libtcod %.0f\n", r, t.libtcodNs / calls);
+        std::printf("fov_ratio_r%d %.3f\n", r, t.gameNs / t.libtcodNs);
+        std::printf("fov_agree_r%d %.3f\n", r, static_cast<double>(t.agree) / t.views);
+        all.add(t);
+    }
+    const double calls = static_cast<double>(all.views) * kRepeats;
+    std::printf("fov_views %ld\n", all.views);
+    std::printf("fov_ns_per_call_game %.0f\n", all.gameNs / calls);
+    std::printf("fov_ns_per_call_libtcod %.0f\n", all.libtcodNs / calls);
+    std::printf("fov_views_agree_fraction %.3f\n", static_cast<double>(all.agree) / all.views);
+    std::printf("fov_cells_differing_per_view %.2f\n", static_cast<double>(all.cellsDiffering) / all.views);
+    std::printf("fov_ratio_vs_libtcod %.3f\n", all.gameNs / all.libtcodNs);
     return 0;
 }

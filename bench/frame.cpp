@@ -1,81 +1,134 @@
-// The cost of composing one frame of the game screen (drawGameScreen, without the flip) on a
-// generated level with objects on it, at 1024 x 768 and 1920 x 1080, next to the cost of one
-// plain full-screen blit measured in the same run. Runs headless (the dummy video driver) from
-// the built data folder, with the game's own loaders and art.
+// The cost of composing one frame of the game screen (drawGameScreen, without the flip) while the
+// hero walks a fixed route across a generated, furnished level of each depth: the camera follows
+// him, square by square with the pixel slide between, and every square of the level is
+// remembered, so what lies out of view is drawn under shade. Each frame is followed by one plain
+// full-screen blit timed the same way, so the machine's drift moves both alike; a depth's figure
+// is the median over its frames of each frame in the blit that followed it. At 1024 x 768 and 1920 x 1080, headless (the dummy video
+// driver), with the game's own loaders and art from the built data folder.
+#include "bench_levels.h"
+
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/fonts.h"
-#include "engine/sprite.h"
-#include "engine/sprite_cache.h"
-#include "levels/branch_db.h"
-#include "levels/level.h"
-#include "levels/room_db.h"
-#include "levels/game_obj.h"
-#include "shell/game_screen.h"
-#include "platform/random.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
-#include "world/tweak_db.h"
 #include "engine/ui_resources.h"
-#include "levels/object_queues.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
+#include "shell/game_screen.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <physfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <queue>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kRouteSteps = 120;
+constexpr int kFramesPerStep = 4;
+
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-// The branch's decorations stand in for the furniture and creatures until the level's own
-// population places them: one object on every twelfth free floor square.
-void furnish(Level* level) {
-    std::vector<Sprite*> pictures;
-    if (BranchDef* branch = level->getBranch()) {
-        for (const BreakableEntry& entry : branch->breakables) {
-            for (Sprite* s : {entry.spriteImage, entry.pngImage}) {
-                if (s) pictures.push_back(s);
-            }
-        }
-        for (const BlockerEntry& entry : branch->blockers) {
-            if (entry.image) pictures.push_back(entry.image);
-        }
-    }
-    if (pictures.empty()) return;
-    int n = 0;
-    for (int y = 1; y < level->height - 1; ++y) {
-        for (int x = 1; x < level->width - 1; ++x) {
-            Square* square = level->squareAt(x, y);
-            if (square->terrain != kTerrainFloor || !square->objects.empty() || ++n % 12 != 0) continue;
-            GameObj* object = new GameObj();
-            object->bob.setSprite(pictures[static_cast<size_t>(n / 12) % pictures.size()]);
-            object->anchorMode = 1;
-            object->blocksSight = (n / 12) % 3 == 0;
-            object->placeAt(x, y, level, 0);
+// The squares from the level's start to the free square farthest from it (at most kRouteSteps
+// steps), by a breadth-first walk over free squares.
+std::vector<std::pair<int, int>> routeAcross(Level* level) {
+    const int w = level->width, h = level->height;
+    const int start = level->playerStartY * w + level->playerStartX;
+    std::vector<int> from(static_cast<size_t>(w * h), -1);
+    std::queue<int> frontier;
+    from[static_cast<size_t>(start)] = start;
+    frontier.push(start);
+    int last = start;
+    while (!frontier.empty()) {
+        last = frontier.front();
+        frontier.pop();
+        const int x = last % w, y = last / w;
+        const int next[4][2] = {{x, y - 1}, {x, y + 1}, {x + 1, y}, {x - 1, y}};
+        for (auto [nx, ny] : next) {
+            if (!isBenchFreeSquare(level, nx, ny) || from[static_cast<size_t>(ny * w + nx)] >= 0) continue;
+            from[static_cast<size_t>(ny * w + nx)] = last;
+            frontier.push(ny * w + nx);
         }
     }
+    std::vector<std::pair<int, int>> route;
+    for (int i = last; i != start; i = from[static_cast<size_t>(i)]) route.push_back({i % w, i / w});
+    route.push_back({level->playerStartX, level->playerStartY});
+    std::reverse(route.begin(), route.end());
+    if (route.size() > kRouteSteps + 1) route.resize(kRouteSteps + 1);
+    return route;
 }
 
-struct Figures {
+SDL_Surface* plainScreenPicture(int width, int height) {
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0, 0, 0, 0);
+    SDL_Surface* plain = SDL_DisplayFormat(picture);
+    SDL_FreeSurface(picture);
+    SDL_FillRect(plain, nullptr, SDL_MapRGB(plain->format, 40, 80, 120));
+    return plain;
+}
+
+struct DepthFigures {
     double frameMs = 0;
     double blitMs = 0;
+    // The median over the frames of each frame in the blit timed right after it.
+    double ratio = 0;
 };
 
-Figures measure(int width, int height) {
+DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
+    Level* level = buildBenchLevel(depth, static_cast<uint32_t>(3000 + depth));
+    if (!level) std::exit(1);
+    // Late in a visit: everything remembered.
+    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
+    std::vector<std::pair<int, int>> route = routeAcross(level);
+
+    std::vector<double> frames, blits, ratios;
+    auto frameAndBlit = [&](bool counted) {
+        Clock::time_point start = Clock::now();
+        drawGameScreen();
+        double frame = msSince(start);
+        start = Clock::now();
+        SDL_BlitSurface(plain, nullptr, g_screen, nullptr);
+        double blit = msSince(start);
+        if (!counted) return;
+        frames.push_back(frame);
+        blits.push_back(blit);
+        if (blit > 0) ratios.push_back(frame / blit);
+    };
+    for (size_t i = 0; i < route.size(); ++i) {
+        auto [x, y] = route[i];
+        g_player->pixelOffsetX = g_player->pixelOffsetY = 0.0f;
+        g_player->placeAt(x, y, level, 0);
+        level->computeFov(x, y);
+        if (i == 0) {
+            for (int warm = 0; warm < 10; ++warm) frameAndBlit(false);
+        }
+        if (i + 1 == route.size()) {
+            frameAndBlit(true);
+            break;
+        }
+        // The slide toward the next square, as the step's frames show it.
+        const int dx = route[i + 1].first - x, dy = route[i + 1].second - y;
+        for (int f = 0; f < kFramesPerStep; ++f) {
+            const float offset = static_cast<float>(g_tileWidth * f / kFramesPerStep);
+            g_player->pixelOffsetX = offset * dx;
+            g_player->pixelOffsetY = offset * dy;
+            frameAndBlit(true);
+        }
+    }
+    level->removeObjectFromSquare(g_player);
+    level->removeObject(g_player);
+    g_player->GameObj::level = nullptr;
+    deleteBenchLevels();
+    return DepthFigures{benchMedian(frames), benchMedian(blits), benchMedian(ratios)};
+}
+
+void measure(int width, int height, bool perDepth) {
     g_screenWidth = width;
     g_screenHeight = height;
     g_screen = SDL_SetVideoMode(width, height, 32, 0);
@@ -84,88 +137,42 @@ Figures measure(int width, int height) {
         std::exit(1);
     }
     computeScreenLayout();
-
-    gameSrand(7);
-    seedRandomMT(7);
-    Level* level = new Level(0, 0);
-    if (!level->build(100, 100)) {
-        std::fprintf(stderr, "the level could not be generated\n");
-        std::exit(1);
-    }
-    level->buildTileGraphics(0, 0, 100, 100);
-    g_levels.push_back(level);
-    g_currentLevel = level;
-    furnish(level);
-    g_player = new Player();
-    g_player->placeAt(level->playerStartX, level->playerStartY, level, 0);
-    // Late in a visit: everything mapped, the hero's view shown.
-    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
-    level->computeFov(g_player->x, g_player->y);
-
-    const int kFrames = 200;
-    for (int i = 0; i < 20; ++i) drawGameScreen();
-    std::vector<double> frames;
-    for (int i = 0; i < kFrames; ++i) {
-        Clock::time_point start = Clock::now();
-        drawGameScreen();
-        frames.push_back(msSince(start));
-    }
-
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0, 0, 0, 0);
-    SDL_Surface* plain = SDL_DisplayFormat(picture);
-    SDL_FreeSurface(picture);
-    SDL_FillRect(plain, nullptr, SDL_MapRGB(plain->format, 40, 80, 120));
-    std::vector<double> blits;
-    for (int i = 0; i < kFrames; ++i) {
-        Clock::time_point start = Clock::now();
-        SDL_BlitSurface(plain, nullptr, g_screen, nullptr);
-        blits.push_back(msSince(start));
+    SDL_Surface* plain = plainScreenPicture(width, height);
+    std::vector<double> ratios, frameMs, blitMs;
+    for (int depth = 0; depth <= kDeepestDepth; ++depth) {
+        DepthFigures f = walkOneLevel(depth, plain);
+        if (perDepth) std::printf("frame_vs_blit_%dx%d_depth_%d %.2f\n", width, height, depth, f.ratio);
+        ratios.push_back(f.ratio);
+        frameMs.push_back(f.frameMs);
+        blitMs.push_back(f.blitMs);
     }
     SDL_FreeSurface(plain);
-
-    delete g_player;
-    g_player = nullptr;
-    flushDestroyed();
-    g_currentLevel = nullptr;
-    for (Level* l : g_levels) delete l;
-    g_levels.clear();
-
-    Figures figures;
-    figures.frameMs = median(frames);
-    figures.blitMs = median(blits);
-    return figures;
+    std::printf("frame_ms_%dx%d %.3f\n", width, height, benchMedian(frameMs));
+    std::printf("blit_ms_%dx%d %.3f\n", width, height, benchMedian(blitMs));
+    std::printf("frame_vs_blit_%dx%d_median %.2f\n", width, height, benchMedian(ratios));
+    std::printf("frame_vs_blit_%dx%d_worst %.2f\n", width, height, *std::max_element(ratios.begin(), ratios.end()));
 }
 
 }  // namespace
 
 int main(int, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (chdir(MURK_BENCH_DATA_DIR) != 0) {
-        std::fprintf(stderr, "no data folder %s\n", MURK_BENCH_DATA_DIR);
-        return 1;
-    }
-    PHYSFS_init(argv[0]);
-    PHYSFS_mount(".", "/", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "SDL did not start: %s\n", SDL_GetError());
         return 1;
     }
-    // Small first window: the fonts, the pictures and the tile sets are loaded once.
+    // A small first window: the fonts, the pictures and the tile sets are loaded once.
     g_screen = SDL_SetVideoMode(640, 480, 32, 0);
-    if (!loadTweakDB() || !loadBranchDB() || !loadRooms() || !loadFonts()) {
-        std::fprintf(stderr, "the game's data did not load\n");
-        return 1;
-    }
+    if (!loadBenchGameData(argv[0]) || !loadFonts()) return 1;
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
+    g_player = new Player();
 
-    Figures small = measure(1024, 768);
-    Figures large = measure(1920, 1080);
-    std::printf("blit_ms_1024x768 %.3f\n", small.blitMs);
-    std::printf("blit_ms_1920x1080 %.3f\n", large.blitMs);
-    std::printf("frame_ms_1024x768 %.3f\n", small.frameMs);
-    std::printf("frame_ms_1920x1080 %.3f\n", large.frameMs);
-    std::printf("frame_vs_blit_1920x1080 %.2f\n", large.blitMs > 0 ? large.frameMs / large.blitMs : 0.0);
+    measure(1024, 768, false);
+    measure(1920, 1080, true);
+
+    delete g_player;
+    g_player = nullptr;
     return 0;
 }

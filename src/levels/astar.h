@@ -3,7 +3,7 @@
 // a budget of search steps. The open list is a binary heap on f (smallest first, ties as the
 // standard heap algorithms leave them); finding the record of a state already met costs O(1)
 // through the node itself, so a search costs O(expansions x log open).
-// No SDL and no level here: the benchmark against another library builds this file alone.
+// No SDL and no level here: the search is tested alone over any graph.
 //
 // Graphs must not list a node as its own neighbour, nor the same neighbour twice.
 

@@ -6,7 +6,7 @@
 //   bool stopsLine(int x, int y)
 // for the line. The view is the square of Chebyshev radius r around the origin: eight straight
 // rays first, then recursive shadow casting in eight octants between them. Header only and free
-// of SDL, so the benchmark against another library compiles exactly this code.
+// of SDL and of the level, so it is tested alone over any map.
 
 // (a - c) / (b - d), 0 when b - d is 0.
 inline double fovSlope(double a, double b, double c, double d) {

@@ -1,6 +1,6 @@
-// The path finder and the field of view build without SDL: the benchmark against libtcod, which
-// brings another SDL, compiles them alone. An SDL include creeping into them, directly or
-// through a project header, would mix the two libraries silently.
+// The cores of the path finder and the field of view build without SDL, so they can be built and
+// tested alone over any map. An SDL include creeping into them, directly or through a project
+// header, would tie them to the game's SDL silently.
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

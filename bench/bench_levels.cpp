@@ -1,0 +1,107 @@
+#include "bench_levels.h"
+
+#include "levels/astar_square.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
+#include "levels/room_db.h"
+#include "shell/game_obj.h"
+#include "shell/random.h"
+#include "shell/tweak_db.h"
+#include "shell/world_tick.h"
+
+#include <physfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+bool loadBenchGameData(const char* argv0) {
+    // Sprite files and fonts are opened by path from the working folder, as the game runs.
+    if (chdir(MURK_BENCH_DATA_DIR) != 0) {
+        std::fprintf(stderr, "no data folder %s\n", MURK_BENCH_DATA_DIR);
+        return false;
+    }
+    if (!PHYSFS_isInit() && !PHYSFS_init(argv0)) {
+        std::fprintf(stderr, "the virtual file system did not start\n");
+        return false;
+    }
+    if (!PHYSFS_mount(".", "/", 0)) {
+        std::fprintf(stderr, "the data folder could not be mounted\n");
+        return false;
+    }
+    if (!loadTweakDB() || !loadBranchDB() || !loadRooms()) {
+        std::fprintf(stderr, "the game's databases did not load\n");
+        return false;
+    }
+    return true;
+}
+
+Level* buildBenchLevel(int depth, uint32_t seed) {
+    gameSrand(seed);
+    seedRandomMT(seed);
+    Level* level = new Level(0, depth);
+    if (!level->build(100, 100)) {
+        std::fprintf(stderr, "no level of depth %d from seed %u\n", depth, seed);
+        delete level;
+        return nullptr;
+    }
+    level->buildTileGraphics(0, 0, level->width, level->height);
+    g_levels.push_back(level);
+    g_currentLevel = level;
+    furnishBenchLevel(level);
+    initPathGrid();
+    return level;
+}
+
+void deleteBenchLevels() {
+    flushDestroyed();
+    g_currentLevel = nullptr;
+    for (Level* level : g_levels) delete level;
+    g_levels.clear();
+}
+
+void furnishBenchLevel(Level* level) {
+    std::vector<Sprite*> pictures;
+    if (BranchDef* branch = level->getBranch()) {
+        for (const BreakableEntry& entry : branch->breakables) {
+            for (Sprite* s : {entry.spriteImage, entry.pngImage}) {
+                if (s) pictures.push_back(s);
+            }
+        }
+        for (const BlockerEntry& entry : branch->blockers) {
+            if (entry.image) pictures.push_back(entry.image);
+        }
+    }
+    int n = 0;
+    for (int y = 1; y < level->height - 1; ++y) {
+        for (int x = 1; x < level->width - 1; ++x) {
+            Square* square = level->squareAt(x, y);
+            if (!square->objects.empty() || !level->isSurroundedByFloor(x, y) || ++n % 12 != 0) continue;
+            GameObj* object = new GameObj();
+            if (!pictures.empty()) object->bob.setSprite(pictures[static_cast<size_t>(n / 12) % pictures.size()]);
+            object->anchorMode = 1;
+            object->blocksSight = (n / 12) % 3 == 0;
+            object->placeAt(x, y, level, 0);
+        }
+    }
+}
+
+bool isBenchFreeSquare(Level* level, int x, int y) {
+    return level->inMap(x, y) && isFloorLikeTerrain(level->squareAt(x, y)->terrain) &&
+           !level->isSquareOccupied(x, y, true);
+}
+
+std::vector<std::pair<int, int>> benchFreeSquares(Level* level, int count, BenchRandom& random) {
+    std::vector<std::pair<int, int>> squares;
+    while (static_cast<int>(squares.size()) < count) {
+        int x = random.below(level->width), y = random.below(level->height);
+        if (isBenchFreeSquare(level, x, y)) squares.push_back({x, y});
+    }
+    return squares;
+}
+
+double benchMedian(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
