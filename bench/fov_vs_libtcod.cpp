@@ -14,12 +14,15 @@
 #include "levels/branch_db.h"
 #include "levels/level.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 namespace {
 
 constexpr int kOrigins = 300;
+// The two sides take turns every chunk of origins, so that both meet the same machine.
+constexpr int kChunk = 30;
 constexpr int kRepeats = 10;
 constexpr int kSightStat = 18;
 
@@ -108,7 +111,11 @@ int main(int, char** argv) {
         auto origins = benchFreeSquares(level, kOrigins, random);
         for (size_t s = 0; s < std::size(kSights); ++s) {
             giveHeroSight(kSights[s], sightBuff);
-            byRadius[s].add(compareAtRadius(level, origins, kSights[s].radius, libtcod));
+            for (size_t c = 0; c < origins.size(); c += kChunk) {
+                std::vector<std::pair<int, int>> chunk(origins.begin() + static_cast<long>(c),
+                                                       origins.begin() + static_cast<long>(std::min(c + kChunk, origins.size())));
+                byRadius[s].add(compareAtRadius(level, chunk, kSights[s].radius, libtcod));
+            }
         }
         deleteBenchLevels();
     }

@@ -31,6 +31,7 @@ void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
     y0 = std::clamp(y0, 0, height);
     y1 = std::clamp(y1, 0, height);
     const size_t cells = static_cast<size_t>(width) * height;
+    invalidateSight();
     if (shownMap.size() != cells) shownMap.assign(cells, 0);
     if (tileDrawnMap.size() != cells) tileDrawnMap.assign(cells, 0);
     if (baseTiles.size() != cells) baseTiles.assign(cells, nullptr);

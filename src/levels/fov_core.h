@@ -119,24 +119,6 @@ void castFieldOfView(Map& map, int ox, int oy, int radius) {
     if (open(SE, E)) fovdetail::scanOctant<8>(map, ox, oy, 1, radius, 1.0, 0.0);
 }
 
-// The squares a view of that radius can touch: every mark lies within the radius of the origin,
-// and the level's post-pass reaches one square further up and down. Clipped to the map.
-struct FovRect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x0 <= x < x1, y0 <= y < y1
-};
-
-inline FovRect fovRect(int ox, int oy, int radius, int width, int height) {
-    int r = (radius < 0 ? 0 : radius) + 1;
-    FovRect f;
-    f.x0 = ox - r < 0 ? 0 : ox - r;
-    f.y0 = oy - r < 0 ? 0 : oy - r;
-    f.x1 = ox + r + 1 > width ? width : ox + r + 1;
-    f.y1 = oy + r + 1 > height ? height : oy + r + 1;
-    if (f.x1 < f.x0) f.x1 = f.x0;
-    if (f.y1 < f.y0) f.y1 = f.y0;
-    return f;
-}
-
 // Whether a missile passes from (x0, y0) to (x1, y1): the cells stepped through along the major
 // axis, the target excepted, must not stop the line. Not symmetric.
 template <class Map>

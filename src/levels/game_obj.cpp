@@ -76,6 +76,7 @@ GameObj::~GameObj() {
     if (square) {
         auto it = std::find(square->objects.begin(), square->objects.end(), this);
         if (it != square->objects.end()) square->objects.erase(it);
+        if (level) level->noteObjectsChanged(square);
         square = nullptr;
     }
     if (level) {
@@ -172,6 +173,7 @@ void GameObj::placeAt(int newX, int newY, Level* newLevel, int) {
     if (square) {
         auto it = std::find(square->objects.begin(), square->objects.end(), this);
         if (it != square->objects.end()) square->objects.erase(it);
+        if (level) level->noteObjectsChanged(square);
     }
     x = newX;
     y = newY;
@@ -186,6 +188,7 @@ void GameObj::placeAt(int newX, int newY, Level* newLevel, int) {
         square = level->squareAt(x, y);
         if (std::find(square->objects.begin(), square->objects.end(), this) == square->objects.end()) {
             square->objects.push_back(this);
+            level->noteObjectsChanged(square);
         }
     } else {
         square = nullptr;

@@ -35,6 +35,8 @@ bool isFloorLikeTerrain(int code) {
 
 bool isPlainFloor(int code) { return code == kTerrainFloor; }
 
+bool isSightBlockingTerrain(int code) { return code == kTerrainVoid || code == kTerrainWall; }
+
 std::list<Bob*>* currentLevelSquareBobs(int x, int y) {
     if (!g_currentLevel || !g_currentLevel->inMap(x, y)) return nullptr;
     return &g_currentLevel->squareAt(x, y)->bobs;
@@ -134,7 +136,7 @@ void Level::allocateSquares(int newWidth, int newHeight) {
             squareAt(x, y)->pathNode.y = y;
         }
     }
-    fovRectValid = false;
+    invalidateSight();
 }
 
 bool Level::isFluid(int x, int y) { return inMap(x, y) && isFluidTerrain(squareAt(x, y)->terrain); }
@@ -241,6 +243,7 @@ void Level::removeObjectFromSquare(GameObj* object) {
     auto it = std::find(s->objects.begin(), s->objects.end(), object);
     if (it == s->objects.end()) return;
     s->objects.erase(it);
+    noteObjectsChanged(s);
     object->square = nullptr;
 }
 

@@ -8,7 +8,7 @@
 // objects in its list.
 
 #include "levels/astar_square.h"
-#include "levels/fov_core.h"
+#include "levels/level_sight.h"
 
 #include <cstdint>
 #include <list>
@@ -50,6 +50,8 @@ enum Terrain : uint8_t {
 // Walkable terrain: floor, both stairs, the floor variant, doorways, shop and zoo floor.
 bool isFloorLikeTerrain(int code);
 bool isPlainFloor(int code);
+// Void and wall.
+bool isSightBlockingTerrain(int code);
 
 struct Square;
 
@@ -199,6 +201,11 @@ public:
     void markVisible(int x, int y);
     // Outside the map, void, wall, or an object other than the hero that blocks sight.
     bool blocksSight(int x, int y);
+    // The field of view keeps per square what blocks sight there (level_sight.h). Call the first
+    // after a square's object list changed (the object placement does), the second after terrain
+    // or tiles changed once the level is built (the generator and the tile builder do).
+    void noteObjectsChanged(const Square* square);
+    void invalidateSight();
 
     // Drawing around the camera square (camX, camY) with the pixel scroll (level_drawing.cpp).
     // First the terrain, fluids, marks and the objects by draw layer, rebuilding shownMap and
@@ -235,9 +242,9 @@ public:
     std::vector<Monster*> monsters;
     std::vector<Shopkeeper*> shopkeepers;
     std::list<std::pair<int, int>> leverVaults;
-    // The squares the last field of view could have marked; cleared by the next one.
-    FovRect lastFovRect;
-    bool fovRectValid = false;
+
+private:
+    LevelSight sight;
 };
 
 // Every level built in this game, in build order; the level shown and simulated.

@@ -33,6 +33,7 @@ void reportGenerationFailure(const Level& level, const std::string& why) {
 }
 
 void resetForGeneration(Level& level) {
+    level.invalidateSight();
     g_floorSquareCount = 0;
     level.roomNames.clear();
     level.roomNodes.clear();
