@@ -8,6 +8,7 @@
 #include "shell/random.h"
 #include "shell/tweak_db.h"
 #include "shell/world_tick.h"
+#include "world/text_db.h"
 
 #include <physfs.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ bool loadBenchGameData(const char* argv0) {
         std::fprintf(stderr, "the data folder could not be mounted\n");
         return false;
     }
-    if (!loadTweakDB() || !loadBranchDB() || !loadRooms()) {
+    if (!loadTweakDB() || !loadBranchDB() || !loadRooms() || !loadTextDB()) {
         std::fprintf(stderr, "the game's databases did not load\n");
         return false;
     }

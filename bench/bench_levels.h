@@ -9,8 +9,9 @@
 
 class Level;
 
-// Makes the built data folder the working folder, mounts it on the virtual file system and loads the tuning values, the
-// branches and the rooms. False, with a message on standard error, when they do not load.
+// Makes the built data folder the working folder, mounts it on the virtual file system and loads
+// the tuning values, the branches, the rooms and the words rooms are named with. False, with a
+// message on standard error, when they do not load.
 bool loadBenchGameData(const char* argv0);
 
 // A 100 x 100 level of that depth from a fixed seed, furnished (furnishBenchLevel), its path grid
