@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kPairsPerLevel = 300;
+// Each side keeps its fastest of a few searches of each pair.
+constexpr int kPasses = 3;
 
 struct Pair {
     int x0, y0, x1, y1;
@@ -80,17 +82,24 @@ int main(int, char** argv) {
         std::vector<int> gameSteps;
         std::vector<double> gameNs;
         for (const Pair& p : pairs) {
-            int length = 0;
-            auto start = std::chrono::steady_clock::now();
-            AStarSquare** path = findPath(p.x0, p.y0, p.x1, p.y1, &length, 0, 0, 0, nullptr);
-            gameNs.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
-            gameSteps.push_back(path ? length - 1 : -1);
-            delete[] path;
+            double fastest = 1e300;
+            int steps = -1;
+            for (int pass = 0; pass < kPasses; ++pass) {
+                int length = 0;
+                auto start = std::chrono::steady_clock::now();
+                AStarSquare** path = findPath(p.x0, p.y0, p.x1, p.y1, &length, 0, 0, 0, nullptr);
+                fastest = std::min(fastest, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+                steps = path ? length - 1 : -1;
+                delete[] path;
+            }
+            gameNs.push_back(fastest);
+            gameSteps.push_back(steps);
         }
 
         sendWalkableSquares(level, libtcod);
         libtcod.put<int32_t>(kWirePaths);
         libtcod.put<int32_t>(static_cast<int32_t>(pairs.size()));
+        libtcod.put<int32_t>(kPasses);
         for (const Pair& p : pairs)
             for (int v : {p.x0, p.y0, p.x1, p.y1}) libtcod.put<int32_t>(v);
         for (size_t i = 0; i < pairs.size(); ++i) {

@@ -24,6 +24,8 @@ constexpr int kOrigins = 300;
 // The two sides take turns every chunk of origins, so that both meet the same machine.
 constexpr int kChunk = 30;
 constexpr int kRepeats = 10;
+// Each side keeps its fastest pass over the chunk.
+constexpr int kPasses = 3;
 constexpr int kSightStat = 18;
 
 struct Sight {
@@ -66,10 +68,13 @@ void cropView(Level* level, int ox, int oy, int radius, std::vector<uint8_t>& se
 
 Tally compareAtRadius(Level* level, const std::vector<std::pair<int, int>>& origins, int radius, WireEnd& libtcod) {
     Tally t;
-    auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < kRepeats; ++r)
-        for (auto [x, y] : origins) level->computeFov(x, y);
-    t.gameNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    t.gameNs = 1e300;
+    for (int p = 0; p < kPasses; ++p) {
+        auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < kRepeats; ++r)
+            for (auto [x, y] : origins) level->computeFov(x, y);
+        t.gameNs = std::min(t.gameNs, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+    }
 
     std::vector<uint8_t> seeThrough, gameView;
     for (auto [x, y] : origins) {
@@ -81,6 +86,7 @@ Tally compareAtRadius(Level* level, const std::vector<std::pair<int, int>>& orig
     libtcod.put<int32_t>(static_cast<int32_t>(origins.size()));
     libtcod.put<int32_t>(size);
     libtcod.put<int32_t>(kRepeats);
+    libtcod.put<int32_t>(kPasses);
     libtcod.putBytes(seeThrough);
     t.libtcodNs = static_cast<double>(libtcod.get<int64_t>());
     std::vector<uint8_t> libtcodView = libtcod.getBytes(gameView.size());

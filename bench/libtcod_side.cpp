@@ -5,7 +5,9 @@
 #include <libtcod/fov.h>
 #include <libtcod/path.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -17,6 +19,7 @@ int64_t nanosecondsSince(std::chrono::steady_clock::time_point start) {
 // without a radius, and clears no more than that crop.
 void answerFov(WireEnd& wire) {
     const int count = wire.get<int32_t>(), size = wire.get<int32_t>(), repeats = wire.get<int32_t>();
+    const int passes = wire.get<int32_t>();
     const size_t cells = static_cast<size_t>(size) * static_cast<size_t>(size);
     std::vector<uint8_t> seeThrough = wire.getBytes(cells * static_cast<size_t>(count));
     std::vector<TCOD_Map*> maps(static_cast<size_t>(count));
@@ -29,10 +32,13 @@ void answerFov(WireEnd& wire) {
             }
     }
     const int centre = size / 2;
-    auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < repeats; ++r)
-        for (TCOD_Map* map : maps) TCOD_map_compute_fov(map, centre, centre, 0, true, FOV_SHADOW);
-    const int64_t ns = nanosecondsSince(start);
+    int64_t ns = INT64_MAX;
+    for (int p = 0; p < passes; ++p) {
+        auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < repeats; ++r)
+            for (TCOD_Map* map : maps) TCOD_map_compute_fov(map, centre, centre, 0, true, FOV_SHADOW);
+        ns = std::min(ns, nanosecondsSince(start));
+    }
     std::vector<uint8_t> inView(cells * static_cast<size_t>(count));
     for (int m = 0; m < count; ++m) {
         for (int y = 0; y < size; ++y)
@@ -72,17 +78,20 @@ void answerPathMap(WireEnd& wire, PathWork& work) {
 }
 
 void answerPaths(WireEnd& wire, PathWork& work) {
-    const int count = wire.get<int32_t>();
+    const int count = wire.get<int32_t>(), passes = wire.get<int32_t>();
     std::vector<int32_t> ends(static_cast<size_t>(count) * 4);
     wire.readBytes(ends.data(), ends.size() * sizeof(int32_t));
     std::vector<int32_t> steps(static_cast<size_t>(count));
     std::vector<int64_t> ns(static_cast<size_t>(count));
     for (size_t i = 0; i < steps.size(); ++i) {
         const int32_t* e = &ends[i * 4];
-        auto start = std::chrono::steady_clock::now();
-        bool found = work.path && TCOD_path_compute(work.path, e[0], e[1], e[2], e[3]);
-        steps[i] = found ? TCOD_path_size(work.path) : -1;
-        ns[i] = nanosecondsSince(start);
+        ns[i] = INT64_MAX;
+        for (int p = 0; p < passes; ++p) {
+            auto start = std::chrono::steady_clock::now();
+            bool found = work.path && TCOD_path_compute(work.path, e[0], e[1], e[2], e[3]);
+            steps[i] = found ? TCOD_path_size(work.path) : -1;
+            ns[i] = std::min(ns[i], nanosecondsSince(start));
+        }
     }
     for (size_t i = 0; i < steps.size(); ++i) {
         wire.put<int32_t>(steps[i]);

@@ -2,15 +2,17 @@
 // The messages between a benchmark of the game's code and bench_libtcod_side, the program that
 // runs libtcod on the same work. They are two programs because libtcod brings SDL2 and the game
 // SDL 1.2; the benchmark starts the other side with two pipes and the sides take turns, so each
-// times its own work while the other waits, and the timings interleave in one run.
+// times its own work while the other waits, and the timings interleave in one run. Each side
+// keeps the fastest of a few passes over the same work, so that a moment when the shared machine
+// was busy counts against neither.
 //
 // Every message starts with a command word; all numbers are native 32- and 64-bit integers.
-//   kWireFov:    count, size, repeats, then count maps of size x size bytes (1 lets sight through)
-//                -> nanoseconds for all repeats, then count maps of size x size bytes (1 in view)
-//                   seen from each map's centre with no radius limit
+//   kWireFov:    count, size, repeats, passes, then count maps of size x size bytes (1 lets sight
+//                through) -> the nanoseconds of the fastest pass over all repeats, then count maps
+//                of size x size bytes (1 in view) seen from each map's centre with no radius limit
 //   kWirePathMap: width, height, width x height bytes (1 walkable) -> 0
-//   kWirePaths:  count, then count x (x0, y0, x1, y1)
-//                -> count x (steps or -1 without a path, nanoseconds)
+//   kWirePaths:  count, passes, then count x (x0, y0, x1, y1)
+//                -> count x (steps or -1 without a path, nanoseconds of the fastest pass)
 //   kWireQuit:   nothing back; the other side ends.
 
 #include <sys/wait.h>

@@ -130,12 +130,15 @@ void LevelSight::copyViewSquare(const Level& level, int x0, int y0, int size) {
 }
 
 void LevelSight::clearLastView(Level& level) {
+    // Locals: the stores into the squares' words could otherwise be taken to change the counts.
     Square* all = level.squares.get();
-    for (int k = 0; k < markedCount_; ++k) {
-        Square& s = all[marked_[static_cast<size_t>(k)]];
+    const int* marked = marked_.data();
+    const int* lit = lit_.data();
+    for (int k = 0, n = markedCount_; k < n; ++k) {
+        Square& s = all[marked[k]];
         s.inView = s.shown = s.lit = 0;
     }
-    for (int k = 0; k < litCount_; ++k) all[lit_[static_cast<size_t>(k)]].lit = 0;
+    for (int k = 0, n = litCount_; k < n; ++k) all[lit[k]].lit = 0;
     markedCount_ = litCount_ = 0;
 }
 
@@ -148,7 +151,7 @@ void LevelSight::showMarked(Level& level) {
     int* lit = lit_.data();
     const int w = level.width;
     int litCount = 0;
-    for (int k = 0; k < markedCount_; ++k) {
+    for (int k = 0, n = markedCount_; k < n; ++k) {
         const int i = marked[k];
         Square& s = all[i];
         s.inView = s.lit = s.explored = s.mapped = s.shown = 1;
