@@ -1,15 +1,14 @@
 #pragma once
-// A* search over any graph of `aiNode`s, with one fixed pool of 1000 search nodes per search and
-// a budget of search steps. The open list is a binary heap on f (smallest first, ties as the
-// standard heap algorithms leave them); finding the record of a state already met costs O(1)
-// through the node itself, so a search costs O(expansions x log open).
+// A* search over any graph of `aiNode`s (astar_search.h does the searching): four virtual
+// operations tell the estimate, the cost of leaving a node and its neighbours; a node finds its
+// own record of the running search in O(1).
 // No SDL and no level here: the search is tested alone over any graph.
 //
 // Graphs must not list a node as its own neighbour, nor the same neighbour twice.
 
-#include <vector>
+#include "levels/astar_search.h"
 
-struct SearchNode;
+#include <vector>
 
 class aiNode {
 public:
@@ -23,71 +22,45 @@ public:
     virtual aiNode* neighbour(int i) = 0;
 
 private:
-    friend class AStarPather;
+    friend class AiNodeGraph;
     // The running search's record of this node, valid while `searchId_` is that search's id.
     unsigned searchId_ = 0;
-    SearchNode* searchEntry_ = nullptr;
+    int searchRecord_ = 0;
 };
 
-struct SearchNode {
-    SearchNode* parent;
-    SearchNode* child;  // the next node on the finished path
-    float g;            // cost from the start
-    float h;            // estimate to the goal
-    float f;            // g + h
-    aiNode* state;
-    SearchNode* poolNext;  // the next free node
-    int where;        // 0 in neither list, 1 open, 2 closed
-    int closedIndex;  // its place in the closed list
+// The records of one search over aiNodes, kept in a vector that each node met points into.
+class AiNodeGraph {
+public:
+    using State = aiNode*;
+    AiNodeGraph();
+    SearchNode<aiNode*>* find(aiNode* s);
+    SearchNode<aiNode*>& make(aiNode* s);
+    void neighbours(aiNode* s, std::vector<aiNode*>& out);
+    float stepCost(aiNode* s) { return s->stepCost(); }
+    double estimate(aiNode* s, aiNode* goal) { return s->leastCostEstimate(goal); }
+
+private:
+    std::vector<SearchNode<aiNode*>> records_;
+    unsigned id_;
 };
 
-enum AStarState { kSearchNotStarted = 0, kSearching = 1, kSearchSucceeded = 2, kSearchFailed = 3 };
-
-constexpr int kSearchNodePoolSize = 1000;
-constexpr int kSearchStepBudget = 10000;
-
+// One search over aiNodes.
 class AStarPather {
 public:
-    AStarPather();
-    ~AStarPather();
+    AStarPather() : search_(graph_) {}
     AStarPather(const AStarPather&) = delete;
     AStarPather& operator=(const AStarPather&) = delete;
 
-    void setStartAndGoal(aiNode* startState, aiNode* goalState);
+    void setStartAndGoal(aiNode* startState, aiNode* goalState) { search_.start(startState, goalState); }
     // One expansion; returns the search state. A finished search keeps its state.
-    int searchStep();
-
-    int state = kSearchNotStarted;
-    // On success: the states from the start to the goal.
-    std::vector<aiNode*> path;
+    int searchStep() { return search_.step(); }
+    int state() const { return search_.state; }
+    // On success: the states from the start to the goal; empty otherwise.
+    void path(std::vector<aiNode*>& out) { search_.path(out); }
 
 private:
-    SearchNode* takeNode();
-    void returnNode(SearchNode* node);
-    SearchNode* recordOf(aiNode* s) const;
-    void addToOpen(SearchNode* node);
-    void removeFromOpen(SearchNode* node);
-    void addToClosed(SearchNode* node);
-    void removeFromClosed(SearchNode* node);
-    void finish(int newState);
-
-    // The open list as a heap of (f, node): f sits beside the pointer so that ordering the heap
-    // does not chase nodes; the comparison is on f alone.
-    struct OpenEntry {
-        float f;
-        int node;  // its place in the pool
-    };
-    std::vector<OpenEntry> open;
-    std::vector<SearchNode*> closed;
-    std::vector<SearchNode*> successors;
-    SearchNode* start = nullptr;
-    SearchNode* goal = nullptr;
-    // Returned nodes are taken again first, newest first; then the block's untouched nodes in order.
-    SearchNode* freeHead = nullptr;
-    SearchNode* pool = nullptr;
-    int nextFresh = 0;
-    int nodesInUse = 0;
-    unsigned id;
+    AiNodeGraph graph_;
+    AStarSearch<AiNodeGraph> search_;
 };
 
 // Searches from `from` to `to`, at most `maxSteps` expansions. Returns the final state

@@ -4,6 +4,9 @@
 
 #include "levels/astar.h"
 
+#include <cstdint>
+#include <vector>
+
 class GameObj;
 
 class AStarSquare : public aiNode {
@@ -19,6 +22,17 @@ public:
 
     int x = 0;
     int y = 0;
+};
+
+// The records of the path searches on one level, one per square in flat arrays sized with the
+// level; each is stamped with the search that wrote it, so that no search has to clear them.
+struct SquarePathRecords {
+    std::vector<SearchNode<int>> nodes;
+    std::vector<unsigned> stamps;
+    // Each square's coordinates, by index.
+    std::vector<int16_t> xs;
+    std::vector<int16_t> ys;
+    unsigned lastSearch = 0;
 };
 
 // The mover of the running search (null for monsters, the hero for his walks); left set after.

@@ -242,6 +242,8 @@ public:
     std::vector<Monster*> monsters;
     std::vector<Shopkeeper*> shopkeepers;
     std::list<std::pair<int, int>> leverVaults;
+    // The path finder's (astar_square.cpp).
+    SquarePathRecords pathRecords;
 
 private:
     LevelSight sight;

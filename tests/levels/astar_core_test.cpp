@@ -180,3 +180,27 @@ TEST(AStarCore, TheNodePoolAndTheStepBudgetBoundASearch) {
     EXPECT_EQ(runAStar(field.at(0, 0), field.at(19, 0), path), kSearchSucceeded);
     EXPECT_EQ(path.size(), 20u);
 }
+
+TEST(AStarCore, ALineOf997StepsFitsThePoolOf1000NodesAndOneOf998DoesNot) {
+    // The start, the goal, every square behind and the one ahead hold a node each, and the
+    // square being expanded briefly takes one for the way back.
+    struct LineNode : aiNode {
+        std::vector<LineNode>* line = nullptr;
+        int at = 0;
+        double leastCostEstimate(aiNode* goal) override { return static_cast<LineNode*>(goal)->at - at; }
+        float stepCost() override { return 1.0f; }
+        int neighbourCount() override { return (at > 0) + (at + 1 < static_cast<int>(line->size())); }
+        aiNode* neighbour(int i) override { return at > 0 && i == 0 ? &(*line)[static_cast<size_t>(at - 1)] : &(*line)[static_cast<size_t>(at + 1)]; }
+    };
+    for (int steps : {997, 998}) {
+        std::vector<LineNode> line(static_cast<size_t>(steps + 1));
+        for (int i = 0; i <= steps; ++i) {
+            line[static_cast<size_t>(i)].line = &line;
+            line[static_cast<size_t>(i)].at = i;
+        }
+        std::vector<aiNode*> path;
+        const int state = runAStar(&line.front(), &line.back(), path);
+        EXPECT_EQ(state, steps == 997 ? kSearchSucceeded : kSearchFailed) << steps;
+        EXPECT_EQ(path.size(), steps == 997 ? 998u : 0u) << steps;
+    }
+}
