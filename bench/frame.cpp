@@ -2,8 +2,9 @@
 // hero walks a fixed route across a generated, furnished level of each depth: the camera follows
 // him, square by square with the pixel slide between, and every square of the level is
 // remembered, so what lies out of view is drawn under shade. Each frame is followed by one plain
-// full-screen blit timed the same way, so the machine's drift moves both alike; a depth's figure
-// is the median over its frames of each frame in the blit that followed it. At 1024 x 768 and 1920 x 1080, headless (the dummy video
+// full-screen blit timed the same way, so the machine's drift moves both alike; the route is
+// walked three times and each frame and blit keeps its fastest time; a depth's figure is the
+// median over its frames of each frame in the blit that followed it. At 1024 x 768 and 1920 x 1080, headless (the dummy video
 // driver), with the game's own loaders and art from the built data folder.
 #include "bench_levels.h"
 
@@ -33,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRouteSteps = 120;
 constexpr int kFramesPerStep = 4;
+// The route is walked this many times; each frame and each blit keeps its fastest time, so that
+// a moment when the shared machine was busy counts against neither.
+constexpr int kPasses = 3;
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
@@ -76,29 +80,35 @@ SDL_Surface* plainScreenPicture(int width, int height) {
 struct DepthFigures {
     double frameMs = 0;
     double blitMs = 0;
-    // The median over the frames of each frame in the blit timed right after it.
+    // The median over the route's frames of each frame in the blit timed right after it.
     double ratio = 0;
 };
 
-DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
-    Level* level = buildBenchLevel(depth, static_cast<uint32_t>(3000 + depth));
-    if (!level) std::exit(1);
-    // Late in a visit: everything remembered.
-    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
-    std::vector<std::pair<int, int>> route = routeAcross(level);
+// Each frame of the route and the blit after it, each the fastest of its passes.
+struct RouteTimes {
+    std::vector<double> frames;
+    std::vector<double> blits;
+    void keepFastest(size_t i, double frame, double blit) {
+        if (i >= frames.size()) {
+            frames.push_back(frame);
+            blits.push_back(blit);
+            return;
+        }
+        frames[i] = std::min(frames[i], frame);
+        blits[i] = std::min(blits[i], blit);
+    }
+};
 
-    std::vector<double> frames, blits, ratios;
-    auto frameAndBlit = [&](bool counted) {
+void walkRoute(Level* level, const std::vector<std::pair<int, int>>& route, SDL_Surface* plain, RouteTimes& times) {
+    size_t counted = 0;
+    auto frameAndBlit = [&](bool count) {
         Clock::time_point start = Clock::now();
         drawGameScreen();
-        double frame = msSince(start);
+        const double frame = msSince(start);
         start = Clock::now();
         SDL_BlitSurface(plain, nullptr, g_screen, nullptr);
-        double blit = msSince(start);
-        if (!counted) return;
-        frames.push_back(frame);
-        blits.push_back(blit);
-        if (blit > 0) ratios.push_back(frame / blit);
+        const double blit = msSince(start);
+        if (count) times.keepFastest(counted++, frame, blit);
     };
     for (size_t i = 0; i < route.size(); ++i) {
         auto [x, y] = route[i];
@@ -121,11 +131,25 @@ DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
             frameAndBlit(true);
         }
     }
+}
+
+DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
+    Level* level = buildBenchLevel(depth, static_cast<uint32_t>(3000 + depth));
+    if (!level) std::exit(1);
+    // Late in a visit: everything remembered.
+    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
+    const std::vector<std::pair<int, int>> route = routeAcross(level);
+    RouteTimes times;
+    for (int pass = 0; pass < kPasses; ++pass) walkRoute(level, route, plain, times);
     level->removeObjectFromSquare(g_player);
     level->removeObject(g_player);
     g_player->GameObj::level = nullptr;
     deleteBenchLevels();
-    return DepthFigures{benchMedian(frames), benchMedian(blits), benchMedian(ratios)};
+    std::vector<double> ratios;
+    for (size_t i = 0; i < times.frames.size(); ++i) {
+        if (times.blits[i] > 0) ratios.push_back(times.frames[i] / times.blits[i]);
+    }
+    return DepthFigures{benchMedian(times.frames), benchMedian(times.blits), benchMedian(ratios)};
 }
 
 void measure(int width, int height, bool perDepth) {

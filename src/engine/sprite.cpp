@@ -75,6 +75,45 @@ SDL_Surface* buildOutline(SDL_Surface* frame) {
     return outline;
 }
 
+// An 8-bit colour-keyed frame in the screen's format: each opaque pixel the colour the blit
+// would map it to, the transparent ones a key colour that no opaque pixel maps to, run-length
+// encoded. Null for any other frame.
+SDL_Surface* copyInScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* screen) {
+    if (!frame || frame->format->BitsPerPixel != 8 || !frame->format->palette || screen->BitsPerPixel != 32 ||
+        (frame->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) != SDL_SRCCOLORKEY) {
+        return nullptr;
+    }
+    const SDL_Palette* palette = frame->format->palette;
+    const Uint32 keyIndex = frame->format->colorkey;
+    Uint32 mapped[256] = {};
+    for (int i = 0; i < palette->ncolors && i < 256; ++i) {
+        mapped[i] = SDL_MapRGB(const_cast<SDL_PixelFormat*>(screen), palette->colors[i].r, palette->colors[i].g,
+                               palette->colors[i].b);
+    }
+    auto usedByOpaque = [&](Uint32 value) {
+        for (int i = 0; i < palette->ncolors && i < 256; ++i) {
+            if (static_cast<Uint32>(i) != keyIndex && mapped[i] == value) return true;
+        }
+        return false;
+    };
+    Uint32 key = SDL_MapRGB(const_cast<SDL_PixelFormat*>(screen), 255, 0, 255);
+    for (Uint8 blue = 0; usedByOpaque(key); ++blue) key = SDL_MapRGB(const_cast<SDL_PixelFormat*>(screen), 255, 1, blue);
+    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, frame->w, frame->h, 32, screen->Rmask, screen->Gmask,
+                                             screen->Bmask, screen->Amask);
+    if (!copy) return nullptr;
+    SDL_LockSurface(frame);
+    SDL_LockSurface(copy);
+    for (int y = 0; y < frame->h; ++y) {
+        const Uint8* from = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < frame->w; ++x) to[x] = from[x] == keyIndex ? key : mapped[from[x]];
+    }
+    SDL_UnlockSurface(copy);
+    SDL_UnlockSurface(frame);
+    SDL_SetColorKey(copy, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    return copy;
+}
+
 bool endsWithPng(const std::string& path) {
     size_t dot = path.rfind('.');
     return dot != std::string::npos && path.compare(dot, std::string::npos, ".png") == 0;
@@ -178,6 +217,8 @@ Sprite::Sprite() : palette{}, purgeOnLevelChange(0), frameCount(0), width(0), he
 Sprite::~Sprite() { freeFrames(); }
 
 void Sprite::freeFrames() {
+    for (SDL_Surface* surface : screenFrames_) SDL_FreeSurface(surface);
+    screenFrames_.clear();
     for (SDL_Surface* surface : frames) SDL_FreeSurface(surface);
     for (SDL_Surface* surface : outlineFrames) SDL_FreeSurface(surface);
     frames.clear();
@@ -323,5 +364,13 @@ void Sprite::blitFrame(Sint16 x, Sint16 y, int frame) {
     }
     frame = std::max(0, std::min(frame, static_cast<int>(frames.size()) - 1));
     SDL_Rect where = {x, y, 0, 0};
-    blitSurface(frames[frame], nullptr, g_screen, &where);
+    SDL_Surface* copy = screenFrames_.size() == frames.size() ? screenFrames_[static_cast<size_t>(frame)] : nullptr;
+    blitSurface(copy ? copy : frames[static_cast<size_t>(frame)], nullptr, g_screen, &where);
+}
+
+void Sprite::keepScreenCopies() {
+    for (SDL_Surface* surface : screenFrames_) SDL_FreeSurface(surface);
+    screenFrames_.clear();
+    if (!g_screen) return;
+    for (SDL_Surface* frame : frames) screenFrames_.push_back(copyInScreenFormat(frame, g_screen->format));
 }

@@ -37,6 +37,11 @@ public:
     // Blits a frame whole onto g_screen; an index past either end is clamped, and a sprite
     // without frames draws nothing.
     void blitFrame(Sint16 x, Sint16 y, int frame);
+    // For sprites drawn many times a frame: keeps a copy of each 8-bit frame in g_screen's pixel
+    // format, its transparent pixels run-length encoded, which blitFrame draws instead. The
+    // screen shows the same pixels, several times faster. A frame that cannot be copied (no
+    // screen, no colour key, not 8-bit) is drawn as it is; freeFrames drops the copies.
+    void keepScreenCopies();
     // Frees every surface and table, empties the name and zeroes the size.
     void freeFrames();
 
@@ -59,6 +64,9 @@ public:
 
 private:
     void addFrame(SDL_Surface* frame, Uint16 delayMs, bool withOutline);
+
+    // One per frame once keepScreenCopies ran (null where a frame has none); empty otherwise.
+    std::vector<SDL_Surface*> screenFrames_;
     void addPlaceholderFrame(bool withOutline);
 };
 

@@ -89,6 +89,8 @@ void loadGlobalUiResources() {
     if (g_inventoryPanelImage) SDL_SetAlpha(g_inventoryPanelImage, SDL_SRCALPHA | SDL_RLEACCEL, 0);
 
     spr(g_shadesSprite, "dungeon/shades_lg.spr", true);
+    // The fog covers most of the map every frame.
+    g_shadesSprite.keepScreenCopies();
     g_gameOverImage = image("ui/gameover.png");
 }
 

@@ -310,3 +310,39 @@ TEST(Sprite, SurfaceSpritesAndFrameBlitsStayInBounds) {
     SDL_FreeSurface(g_screen);
     g_screen = nullptr;
 }
+
+TEST(Sprite, ScreenCopiesDrawExactlyWhatTheFramesDraw) {
+    // An 8-bit frame whose palette holds the key's own colour at another index and the colour a
+    // copy would first pick for its key: both stay opaque, index 0 stays see-through.
+    SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 6, 5, 8, 0, 0, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    SDL_Color colours[4] = {{10, 20, 30, 0}, {10, 20, 30, 0}, {255, 0, 255, 0}, {200, 40, 0, 0}};
+    SDL_SetColors(frame, colours, 0, 4);
+    SDL_SetColorKey(frame, SDL_SRCCOLORKEY, 0);
+    SDL_LockSurface(frame);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) static_cast<Uint8*>(frame->pixels)[y * frame->pitch + x] = static_cast<Uint8>((x + 2 * y) % 4);
+    SDL_UnlockSurface(frame);
+    Sprite sprite;
+    sprite.fromSurface(frame);
+
+    auto draw = [&](bool copies) {
+        g_screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 10, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(g_screen, nullptr, 0x123456);
+        if (copies) sprite.keepScreenCopies();
+        sprite.blitFrame(2, 1, 0);
+        sprite.blitFrame(-3, 4, 0);  // clipped
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x) pixels.push_back(pixelAt(g_screen, x, y));
+        SDL_FreeSurface(g_screen);
+        g_screen = nullptr;
+        return pixels;
+    };
+    const std::vector<Uint32> plain = draw(false);
+    EXPECT_EQ(draw(true), plain);
+    EXPECT_EQ(plain[1 * 10 + 2], 0x123456u);   // index 0: the screen shows through
+    EXPECT_EQ(plain[1 * 10 + 3], 0x0A141Eu);   // index 1, the key's colour, drawn
+    EXPECT_EQ(plain[1 * 10 + 4], 0xFF00FFu);   // index 2
+    EXPECT_EQ(frame->format->BitsPerPixel, 8);  // the frames themselves stay as they are
+}
