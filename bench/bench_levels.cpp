@@ -2,13 +2,13 @@
 
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
+#include "levels/game_obj.h"
 #include "levels/level.h"
+#include "levels/object_queues.h"
 #include "levels/room_db.h"
-#include "shell/game_obj.h"
-#include "shell/random.h"
-#include "shell/tweak_db.h"
-#include "shell/world_tick.h"
+#include "platform/random.h"
 #include "world/text_db.h"
+#include "world/tweak_db.h"
 
 #include <physfs.h>
 #include <unistd.h>

@@ -8,11 +8,11 @@
 #include "bench_levels.h"
 #include "libtcod_wire.h"
 
-#include "creatures/buff.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
+#include "world/buff.h"
 
 #include <algorithm>
 #include <chrono>

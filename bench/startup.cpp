@@ -4,11 +4,11 @@
 // the milliseconds and the peak resident memory at that frame, then quits through the title menu.
 #include "support/test_support.h"
 
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
 #include "interface/dialog_images.h"
 #include "interface/modal_dialog.h"
-#include "shell/input.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
+#include "platform/input.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 

@@ -5,9 +5,9 @@
 #include "creatures/player.h"
 #include "levels/astar_square.h"
 #include "levels/dungeon_data.h"
+#include "levels/game_obj.h"
 #include "levels/hero_fixture.h"
 #include "levels/level.h"
-#include "shell/game_obj.h"
 #include "support/level_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,15 @@
 // Level::computeFov clears only what its last view touched and lights around only what the new
 // view marks. Walked across real levels, it must leave every square's words exactly as the plain
 // procedure leaves them: clear every square, cast, then the post-pass over every square.
-#include "creatures/buff.h"
 #include "creatures/hero_skills.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
 #include "levels/fov_core.h"
+#include "levels/game_obj.h"
 #include "levels/hero_fixture.h"
 #include "levels/level.h"
-#include "shell/game_obj.h"
-#include "shell/world_tick.h"
 #include "support/level_fixture.h"
+#include "world/buff.h"
 
 #include <gtest/gtest.h>
 
