@@ -3,6 +3,7 @@
 // touched), headless, the configuration window's Start pressed through the scripted input. Prints
 // the milliseconds and the peak resident memory at that frame, then quits through the title menu.
 #include "support/test_support.h"
+#include "support/title_fixture.h"
 
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
@@ -37,12 +38,7 @@ double peakResidentMiB() {
 void scriptQuitFromTitle() {
     script::key(SDLK_SPACE, ' ');
     script::waitFrames(2);
-    int panelX, panelY;
-    mainMenuPanelPosition(g_screenWidth, g_screenHeight, &panelX, &panelY);
-    const int x = panelX + 100, y = panelY + 64 + 44 * kMenuQuit + 10;
-    script::mouseMove(x, y);
-    script::waitFrames(3);
-    script::click(x, y);
+    testsupport::scriptMainMenuChoice(kMenuQuit, g_screenWidth, g_screenHeight);
     ImageButton quit;
     quit.load("ui/dialog_but_quit");
     const int alertW = g_dialogAlertSurface ? g_dialogAlertSurface->w : 0;
