@@ -7,6 +7,7 @@
 #include "levels/object_queues.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
+#include "shell/hooks.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
@@ -17,6 +18,8 @@
 #include <cstdio>
 
 bool loadBenchGameData(const char* argv0) {
+    // The hero's sight and the game screen are asked of the floors above, as in the game.
+    installGameHooks();
     // Sprite files and fonts are opened by path from the working folder, as the game runs.
     if (chdir(MURK_BENCH_DATA_DIR) != 0) {
         std::fprintf(stderr, "no data folder %s\n", MURK_BENCH_DATA_DIR);
