@@ -460,6 +460,7 @@ void Monster::drawHealthBar() {
 void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
     if (square) {
         square->objects.remove(this);
+        if (level) level->noteObjectsChanged(square);
         square = nullptr;
     }
     x = newX;
@@ -478,7 +479,11 @@ void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
     }
     if (!level->inMap(x, y)) return;
     square = level->squareAt(x, y);
-    if (std::find(square->objects.begin(), square->objects.end(), this) == square->objects.end()) square->objects.push_back(this);
+    if (std::find(square->objects.begin(), square->objects.end(), this) == square->objects.end()) {
+        square->objects.push_back(this);
+        // The field of view keeps what stands on each square.
+        level->noteObjectsChanged(square);
+    }
     if (flag != 0) return;
     // Whatever lies there may remove itself or others while it reacts: walk a copy.
     std::list<GameObj*> here = square->objects;

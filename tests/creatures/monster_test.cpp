@@ -333,6 +333,28 @@ TEST_F(MonsterTest, PlacingKeepsTheListsAndOutsideTheMapLeavesEverySquare) {
     EXPECT_TRUE(b->squareAt(0, 0)->objects.empty());
 }
 
+TEST_F(MonsterTest, FaultAMonsterThatStepsIntoTheHerosSightHidesWhatLiesBehindIt) {
+    LevelFixture world;
+    Level* level = world.add({".....", "....."});
+    MonsterDef* def = define(R"(<monster name="A"/>)");
+    g_player = new Player();
+    g_player->placeAt(0, 0, level, 0);
+    Monster* m = new Monster(def);
+    // Monsters let sight through by default, but the flag is any object's and a save keeps it.
+    m->blocksSight = 1;
+    m->placeAt(1, 1, level, 0);
+    level->computeFov(0, 0);
+    EXPECT_TRUE(level->squareAt(3, 0)->inView);
+    m->placeAt(2, 0, level, 0);
+    level->computeFov(0, 0);
+    EXPECT_FALSE(level->squareAt(3, 0)->inView);
+    m->placeAt(2, 1, level, 0);
+    level->computeFov(0, 0);
+    EXPECT_TRUE(level->squareAt(3, 0)->inView);
+    delete g_player;
+    g_player = nullptr;
+}
+
 TEST_F(MonsterTest, FaultADestroyedMonsterLeavesNoPointerBehind) {
     LevelFixture world;
     Level* level = world.add({"....", "...."});
