@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 std::vector<Level*> g_levels;
 Level* g_currentLevel = nullptr;
@@ -102,18 +103,17 @@ Level::Level() = default;
 
 Level::~Level() {
     roomNodes.clear();
-    // Nothing queued may outlive its object or its target level: take this level's objects off
-    // the deletion queue and drop every move of them or onto this level. What other levels
-    // queued stays queued.
+    // Nothing queued may outlive its object or its target level. The queues are cleaned after
+    // the deletions, because a destructor may queue a sibling (or a move of it) that is freed
+    // here too. What other levels queued stays queued.
     std::vector<GameObj*> objects = allObjects;
-    for (GameObj* object : objects) {
-        auto queued = std::find(g_pendingDestroy.begin(), g_pendingDestroy.end(), object);
-        if (queued != g_pendingDestroy.end()) g_pendingDestroy.erase(queued);
-    }
-    g_pendingMoves.remove_if([&](const PendingMove& move) {
-        return move.level == this || std::find(objects.begin(), objects.end(), move.object) != objects.end();
-    });
     for (GameObj* object : objects) delete object;
+    std::unordered_set<GameObj*> freed(objects.begin(), objects.end());
+    g_pendingDestroy.erase(std::remove_if(g_pendingDestroy.begin(), g_pendingDestroy.end(),
+                                          [&](GameObj* object) { return freed.count(object) != 0; }),
+                           g_pendingDestroy.end());
+    g_pendingMoves.remove_if(
+        [&](const PendingMove& move) { return move.level == this || freed.count(move.object) != 0; });
     if (squares) {
         for (int i = 0; i < width * height; ++i) squares[i].objects.clear();
     }

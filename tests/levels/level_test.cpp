@@ -30,6 +30,14 @@ struct CountedObj : GameObj {
 };
 int CountedObj::deleted = 0;
 
+// Queues a sibling for deletion when it is deleted, as an object that takes another down with it.
+struct SiblingQueuer : CountedObj {
+    ~SiblingQueuer() override {
+        if (sibling) queueDestroy(sibling);
+    }
+    GameObj* sibling = nullptr;
+};
+
 }  // namespace
 
 TEST(Level, TerrainClasses) {
@@ -355,4 +363,28 @@ TEST(Level, ABobListedOnSquaresLeavesEveryListingWhenTakenOffOrDeleted) {
     bob->addToTile(1, 0);
     delete bob;
     EXPECT_TRUE(level->squareAt(1, 0)->bobs.empty());
+}
+
+TEST(Level, FaultDeletingALevelLeftASiblingQueuedByADestructorToBeFreedTwice) {
+    CountedObj::deleted = 0;
+    Level* level = testsupport::makeLevel({"..."});
+    // The sibling is freed before the object that queues it, and again after: both orders.
+    CountedObj* before = new CountedObj;
+    before->placeAt(0, 0, level, 0);
+    SiblingQueuer* queuer = new SiblingQueuer;
+    queuer->placeAt(1, 0, level, 0);
+    CountedObj* after = new CountedObj;
+    after->placeAt(2, 0, level, 0);
+    queuer->sibling = before;
+    SiblingQueuer* second = new SiblingQueuer;
+    second->placeAt(2, 0, level, 0);
+    second->sibling = after;
+    // Reorder so that `after` is deleted after `second` queued it.
+    level->allObjects = {before, queuer, second, after};
+
+    delete level;
+    EXPECT_EQ(CountedObj::deleted, 4);
+    ASSERT_TRUE(g_pendingDestroy.empty());
+    flushMoves();
+    EXPECT_EQ(CountedObj::deleted, 4);
 }
