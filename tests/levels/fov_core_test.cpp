@@ -1,7 +1,10 @@
 #include "levels/fov_core.h"
 #include "levels/ascii_grid.h"
+#include "levels/fov_reference.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -111,5 +114,125 @@ TEST(ClearLine, StepsAlongTheMajorAxisAndNeverTestsTheTarget) {
         AsciiGrid g(c.map);
         EXPECT_EQ(clearLine(g, c.x0, c.y0, c.x1, c.y1), c.clear)
             << joined(c.map) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+    }
+}
+
+namespace {
+
+// One of the eight turns and mirrors of the square: the offset (dx, dy) from the origin becomes
+// (a·dx + b·dy, c·dx + d·dy).
+struct Turn {
+    int a, b, c, d;
+};
+constexpr Turn kTurns[8] = {{1, 0, 0, 1},  {-1, 0, 0, 1},  {1, 0, 0, -1},  {-1, 0, 0, -1},
+                            {0, 1, 1, 0},  {0, -1, 1, 0},  {0, 1, -1, 0},  {0, -1, -1, 0}};
+
+// The square drawing turned about its centre.
+std::vector<std::string> turned(const std::vector<std::string>& rows, const Turn& t) {
+    const int size = static_cast<int>(rows.size()), c = size / 2;
+    std::vector<std::string> out = rows;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int dx = x - c, dy = y - c;
+            int tx = c + t.a * dx + t.b * dy, ty = c + t.c * dx + t.d * dy;
+            out[static_cast<size_t>(ty)][static_cast<size_t>(tx)] = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        }
+    return out;
+}
+
+}  // namespace
+
+// Each drawing has its walls in the north-north-west octant and on the north ray; turned and
+// mirrored eight ways it puts them in each octant in turn, and every octant must cast the same
+// shadows: a wrong slope or corner point in any one of them shows.
+TEST(FieldOfView, EveryOctantCastsTheSameShadowsTurnedToItsSide) {
+    struct Case {
+        std::vector<std::string> map;
+        int radius;
+        std::vector<std::string> view;
+    };
+    const Case cases[] = {
+        // Pillars and a short wall: shadows begin at one corner of a wall and end at another.
+        {{"....#........",
+          ".............",
+          "...#.........",
+          "......#......",
+          "......#......",
+          ".............",
+          "......@......",
+          ".............",
+          ".............",
+          ".............",
+          ".............",
+          ".............",
+          "............."},
+         6,
+         {"o  o#   ooooo",
+          "oo oo   ooooo",
+          "ooo#oo oooooo",
+          "oooooo?oooooo",
+          "oooooo#oooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo"}},
+        // A wall of two beyond a pillar: the pillar's shadow hides part of the wall.
+        {{".............",
+          "..##.........",
+          ".............",
+          ".....#.......",
+          ".............",
+          "......@......",
+          ".............",
+          ".............",
+          ".............",
+          ".............",
+          ".............",
+          ".............",
+          "............."},
+         6,
+         {"o    oooooooo",
+          "oo#? oooooooo",
+          "oooo oooooooo",
+          "ooooo#ooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "ooooooooooooo",
+          "             "}},
+    };
+    for (const Case& c : cases) {
+        for (const Turn& t : kTurns) {
+            EXPECT_EQ(joined(viewFrom(turned(c.map, t), c.radius)), joined(turned(c.view, t)))
+                << joined(turned(c.map, t));
+        }
+    }
+}
+
+// The shadow casting is not symmetric in general (a corner seen one way may hide the other way),
+// so random maps are compared with the rules written out plainly instead.
+TEST(FieldOfView, MatchesThePlainRulesOnRandomMaps) {
+    std::mt19937 random(20240611);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int width = 1 + below(24), height = 1 + below(24), density = below(60);
+        std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+        for (std::string& row : rows)
+            for (char& c : row)
+                if (below(100) < density) c = '#';
+        const int ox = below(width), oy = below(height), radius = below(11);
+        AsciiGrid game(rows), plain(rows);
+        castFieldOfView(game, ox, oy, radius);
+        ReferenceView<AsciiGrid>(plain, ox, oy).cast(radius);
+        ASSERT_EQ(joined(game.view()), joined(plain.view()))
+            << "from " << ox << "," << oy << " radius " << radius << "\n" << joined(rows);
     }
 }

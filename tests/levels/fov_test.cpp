@@ -1,6 +1,7 @@
 #include "world/buff.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
+#include "levels/fov_reference.h"
 #include "levels/hero_fixture.h"
 #include "levels/level.h"
 #include "levels/game_obj.h"
@@ -9,6 +10,9 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
 
 using testsupport::LevelFixture;
 
@@ -187,4 +191,210 @@ TEST(LevelFov, TheHeroNeverBlocksHisOwnSight) {
     level->computeFov(5, 5);
     EXPECT_EQ(level->squareAt(0, 5)->shown, 1);
     EXPECT_EQ(level->squareAt(10, 10)->shown, 1);
+}
+
+namespace {
+
+// A level of the drawn terrain whose tiles are drawn too: 'T' a wall top, 'W' a wall tile two
+// rows high, 'B' a base tile two rows high, anything else none.
+Level* levelWithTiles(LevelFixture& world, const std::vector<std::string>& terrain, const std::vector<std::string>& tiles) {
+    static TileAnim flat, tall;
+    flat.startY = flat.endY = 0;
+    tall.startY = 0;
+    tall.endY = 1;
+    Level* level = world.add(terrain);
+    const size_t count = static_cast<size_t>(level->width) * level->height;
+    level->topTiles.assign(count, nullptr);
+    level->wallTiles.assign(count, nullptr);
+    level->baseTiles.assign(count, nullptr);
+    for (int y = 0; y < level->height; ++y)
+        for (int x = 0; x < level->width; ++x) {
+            const size_t i = static_cast<size_t>(y) * level->width + x;
+            switch (tiles[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
+                case 'T': level->topTiles[i] = &flat; break;
+                case 'W': level->wallTiles[i] = &tall; break;
+                case 'B': level->baseTiles[i] = &tall; break;
+                default: break;
+            }
+        }
+    return level;
+}
+
+struct Words {
+    int shown, mapped, lit, explored;
+    bool operator==(const Words& o) const { return shown == o.shown && mapped == o.mapped && lit == o.lit && explored == o.explored; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Words& w) {
+    return out << "shown " << w.shown << " mapped " << w.mapped << " lit " << w.lit << " explored " << w.explored;
+}
+
+Words wordsOf(Level* level, int x, int y) {
+    Square* s = level->squareAt(x, y);
+    return {s->shown, s->mapped, s->lit, s->explored};
+}
+
+}  // namespace
+
+// One case for each step after the shadow casting. The hero stands at (5, 7) of an 11 x 15 map and
+// sees to radius 5: rows 0, 1, 13 and 14 lie out of his sight.
+TEST(LevelFov, EachStepAfterTheShadowCastingMarksItsSquares) {
+    const std::vector<std::string> open(15, std::string(11, '.'));
+    const std::vector<std::string> none(15, std::string(11, ' '));
+    auto with = [](std::vector<std::string> rows, int x, int y, char c) {
+        rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+        return rows;
+    };
+    auto with2 = [&](std::vector<std::string> rows, int x, int y, char c, int x2, int y2, char c2) {
+        return with(with(std::move(rows), x, y, c), x2, y2, c2);
+    };
+    const Words unseen{0, 0, 0, 0}, litOnly{0, 0, 1, 1}, seen{1, 1, 1, 1};
+    struct Case {
+        const char* step;
+        std::vector<std::string> terrain, tiles;
+        bool zoo;
+        int x, y;
+        Words words;
+    };
+    const Case cases[] = {
+        {"the hero's own square", open, none, false, 5, 7, seen},
+        {"a wall top in view lights the square above it", open, with(none, 5, 2, 'T'), false, 5, 1, litOnly},
+        {"without the wall top nothing lights it", open, none, false, 5, 1, unseen},
+        {"a wall top over void is never shown", with(open, 8, 8, ' '), with(none, 8, 7, 'T'), false, 8, 7, litOnly},
+        {"a tall wall tile lights the wall top above it", open, with2(none, 5, 2, 'W', 5, 1, 'T'), false, 5, 1, litOnly},
+        {"a tall base tile lights the wall top above it", open, with2(none, 5, 2, 'B', 5, 1, 'T'), false, 5, 1, litOnly},
+        {"a tall tile lights no square above without a wall top", open, with(none, 5, 2, 'W'), false, 5, 1, unseen},
+        {"a visible wall lights the wall below it", with2(open, 5, 12, '#', 5, 13, '#'), none, false, 5, 13, litOnly},
+        {"a visible wall lights the void below it", with2(open, 5, 12, '#', 5, 13, ' '), none, false, 5, 13, litOnly},
+        {"a visible wall lights no floor below it", with(open, 5, 12, '#'), none, false, 5, 13, unseen},
+        {"a discovered zoo shows its floor out of sight", with(open, 0, 14, 'z'), none, true, 0, 14, {1, 1, 0, 0}},
+        {"an undiscovered zoo does not", with(open, 0, 14, 'z'), none, false, 0, 14, unseen},
+    };
+    for (const Case& c : cases) {
+        LevelFixture world;
+        Level* level = levelWithTiles(world, c.terrain, c.tiles);
+        g_monsterZooActive = c.zoo ? 1 : 0;
+        level->computeFov(5, 7);
+        g_monsterZooActive = 0;
+        EXPECT_EQ(wordsOf(level, c.x, c.y), c.words) << c.step;
+    }
+}
+
+TEST(LevelFov, AZooShownWholeIsHiddenAgainOnceItIsNoLongerActive) {
+    LevelFixture world;
+    Level* level = world.add({"z..........", "...........", "...........", "...........", "...........", "...........",
+                              "...........", "..........z"});
+    g_monsterZooActive = 1;
+    level->computeFov(10, 7);
+    EXPECT_EQ(wordsOf(level, 0, 0), (Words{1, 1, 0, 0}));
+    g_monsterZooActive = 0;
+    level->computeFov(10, 7);
+    EXPECT_EQ(wordsOf(level, 0, 0), (Words{0, 1, 0, 0}));
+}
+
+namespace {
+
+// The level's view words by the rules read plainly: the shadow casting of the reference, then
+// the pass over every square, x outside and y inside.
+struct PlainSight {
+    Level* level;
+    bool blocksSight(int x, int y) {
+        if (!level->inMap(x, y)) return true;
+        const int t = level->squareAt(x, y)->terrain;
+        return t == kTerrainVoid || t == kTerrainWall;
+    }
+    void markVisible(int x, int y) {
+        if (!level->inMap(x, y)) return;
+        Square* s = level->squareAt(x, y);
+        s->inView = s->lit = s->explored = 1;
+    }
+};
+
+void plainView(Level* level, int ox, int oy) {
+    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].inView = level->squares[i].shown = level->squares[i].lit = 0;
+    PlainSight sight{level};
+    ReferenceView<PlainSight>(sight, ox, oy).cast(5);
+    auto tile = [level](const std::vector<TileAnim*>& map, int x, int y) { return map[static_cast<size_t>(y) * level->width + x]; };
+    auto light = [](Square* s) { s->lit = s->explored = 1; };
+    for (int x = 0; x < level->width; ++x)
+        for (int y = 0; y < level->height; ++y) {
+            Square* s = level->squareAt(x, y);
+            if (g_monsterZooActive && s->terrain == kTerrainZooFloor) s->mapped = s->shown = 1;
+            if (s->inView) {
+                s->mapped = s->shown = 1;
+                const bool top = tile(level->topTiles, x, y) != nullptr;
+                if (top && y > 0) light(level->squareAt(x, y - 1));
+                if (top && y < level->height - 1 && level->squareAt(x, y + 1)->terrain == kTerrainVoid) s->shown = s->mapped = 0;
+                const TileAnim* wall = tile(level->wallTiles, x, y);
+                const TileAnim* base = tile(level->baseTiles, x, y);
+                const bool tall = (wall && wall->endY > wall->startY) || (base && base->endY > base->startY);
+                if (tall && y > 1 && tile(level->topTiles, x, y - 1)) light(level->squareAt(x, y - 1));
+            }
+            if (s->terrain == kTerrainWall && s->shown && y + 1 < level->height) {
+                const int below = level->squareAt(x, y + 1)->terrain;
+                if (below == kTerrainWall || below == kTerrainVoid) light(level->squareAt(x, y + 1));
+            }
+        }
+}
+
+// Rooms of floor walled in, in void, with some squares changed at random.
+std::vector<std::string> randomRooms(std::mt19937& random, int width, int height) {
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), ' '));
+    for (int room = 0; room < 8; ++room) {
+        const int w = 3 + below(9), h = 3 + below(7), x0 = below(width - w), y0 = below(height - h);
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const bool edge = x == x0 || y == y0 || x == x0 + w - 1 || y == y0 + h - 1;
+                char& c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+                if (!edge) c = '.';
+                else if (c == ' ') c = '#';
+            }
+    }
+    const char kinds[] = {' ', '.', '#', '#', '~', 'z', '<'};
+    for (int n = 0; n < width * height / 12; ++n) rows[static_cast<size_t>(below(height))][static_cast<size_t>(below(width))] = kinds[below(7)];
+    return rows;
+}
+
+std::vector<int> viewWords(Level* level) {
+    std::vector<int> words;
+    for (int i = 0; i < level->width * level->height; ++i) {
+        const Square& s = level->squares[i];
+        words.insert(words.end(), {s.inView, s.shown, s.lit, s.mapped, s.explored});
+    }
+    return words;
+}
+
+void setViewWords(Level* level, const std::vector<int>& words) {
+    for (int i = 0; i < level->width * level->height; ++i) {
+        Square& s = level->squares[i];
+        const int* w = &words[static_cast<size_t>(i) * 5];
+        s.inView = w[0], s.shown = w[1], s.lit = w[2], s.mapped = w[3], s.explored = w[4];
+    }
+}
+
+}  // namespace
+
+// The hero walks about random tiled levels (a zoo found now and then); after every step each
+// square's words equal those of the rules read plainly over the whole map.
+TEST(LevelFov, MatchesThePlainRulesOnRandomTiledLevels) {
+    DefaultBranches branches;
+    ASSERT_TRUE(branches.ok);
+    std::mt19937 random(77);
+    for (int trial = 0; trial < 40; ++trial) {
+        LevelFixture world;
+        Level* level = world.add(randomRooms(random, 40, 30));
+        level->buildTileGraphics(0, 0, level->width, level->height);
+        for (int step = 0; step < 25; ++step) {
+            const int ox = static_cast<int>(random() % 40), oy = static_cast<int>(random() % 30);
+            g_monsterZooActive = random() % 8 == 0 ? 1 : 0;
+            const std::vector<int> before = viewWords(level);
+            level->computeFov(ox, oy);
+            const std::vector<int> game = viewWords(level);
+            setViewWords(level, before);
+            plainView(level, ox, oy);
+            g_monsterZooActive = 0;
+            ASSERT_EQ(game, viewWords(level)) << "trial " << trial << " step " << step << " from " << ox << "," << oy;
+        }
+    }
 }
