@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "support/test_support.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -283,6 +284,7 @@ TEST(ConfigWindow, StartFixesTheWindowSizeAndTheChoiceIsOfferedNextTime) {
     // First run: open the list, choose the second mode, music at 50, Start.
     auto firstRun = [] {
         SDL_Init(SDL_INIT_VIDEO);
+        TTF_Init();  // as start-up does before the window
         script::begin();
         script::click(560, 330);
         script::waitFrames(1);
@@ -321,6 +323,7 @@ TEST(ConfigWindow, TheEventsAfterStartInTheSameFrameStillCount) {
     testsupport::GameWorkingFolder folder;
     auto run = [] {
         SDL_Init(SDL_INIT_VIDEO);
+        TTF_Init();  // as start-up does before the window
         script::begin();
         script::click(486, 443);  // Start, then the fullscreen box in the same frame
         script::click(200, 320);
