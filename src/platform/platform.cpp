@@ -77,40 +77,64 @@ bool isSafeDataPath(const std::string& path) {
     return true;
 }
 
-bool isTruncatedPng(const void* data, size_t size) {
+bool isTruncatedPngStream(SDL_RWops* stream, int size) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
-        return false;
-    }
-    size_t at = 8;
-    // Each chunk: a 4-byte length, a 4-byte type, the data, a 4-byte CRC.
-    while (size - at >= 12) {
-        const uint64_t length =
-            (uint64_t(bytes[at]) << 24) | (uint64_t(bytes[at + 1]) << 16) | (uint64_t(bytes[at + 2]) << 8) | bytes[at + 3];
-        if (length > size - at - 12) {
-            return true;
+    unsigned char header[8];
+    bool cut = false;
+    if (size >= 8 && SDL_RWseek(stream, 0, RW_SEEK_SET) == 0 && SDL_RWread(stream, header, 8, 1) == 1 &&
+        std::memcmp(header, kSignature, 8) == 0) {
+        cut = true;
+        // Each chunk: a 4-byte length, a 4-byte type, the data, a 4-byte CRC. Only the headers are read.
+        int64_t at = 8;
+        while (size - at >= 12) {
+            if (SDL_RWseek(stream, static_cast<int>(at), RW_SEEK_SET) != at || SDL_RWread(stream, header, 8, 1) != 1) break;
+            const int64_t length = (int64_t(header[0]) << 24) | (int64_t(header[1]) << 16) | (int64_t(header[2]) << 8) | header[3];
+            if (length > size - at - 12) break;
+            if (std::memcmp(header + 4, "IEND", 4) == 0) {
+                cut = false;
+                break;
+            }
+            at += 12 + length;
         }
-        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) {
-            return false;
-        }
-        at += 12 + length;
     }
-    return true;
+    SDL_RWseek(stream, 0, RW_SEEK_SET);
+    return cut;
+}
+
+bool isTruncatedPng(const void* data, size_t size) {
+    if (size > INT_MAX) return true;
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!stream) return true;
+    const bool cut = isTruncatedPngStream(stream, static_cast<int>(size));
+    SDL_RWclose(stream);
+    return cut;
 }
 
 SDL_Surface* loadImage(const char* path) {
-    std::string bytes;
-    if (!readVirtualFile(path, bytes)) {
+    PHYSFS_File* file = PHYSFS_openRead(path);
+    if (!file) {
         SDL_SetError("%s: the picture cannot be read: %s", path, physfsLastError());
         return nullptr;
     }
-    // The whole file is looked at first: a PNG cut short would make the decoder loop.
-    if (bytes.size() > INT_MAX || isTruncatedPng(bytes.data(), bytes.size())) {
+    SDL_RWops* stream = PHYSFSRWOPS_makeRWops(file);
+    if (!stream) {
+        PHYSFS_close(file);
+        return nullptr;
+    }
+    const int size = SDL_RWseek(stream, 0, RW_SEEK_END);
+    if (size < 0) {
+        std::string why = SDL_GetError();
+        SDL_RWclose(stream);
+        SDL_SetError("%s: the picture cannot be read: %s", path, why.c_str());
+        return nullptr;
+    }
+    // The chunks are looked at first: a PNG cut short would make the decoder loop.
+    if (isTruncatedPngStream(stream, size)) {
+        SDL_RWclose(stream);
         SDL_SetError("%s: the picture is cut short", path);
         return nullptr;
     }
-    return IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    return IMG_Load_RW(stream, 1);
 }
 
 int blitSurface(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect) {
