@@ -10,6 +10,7 @@
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
+#include "engine/sprite_cache.h"
 #include "interface/dialog_images.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
@@ -83,6 +84,8 @@ int failStartUp(int code, const std::string& what, bool logOpen) {
 std::string databaseFailure(const char* path) { return std::string("Couldn't load the database ") + path + "."; }
 
 void shutDown() {
+    // The game's objects are gone by now; nothing draws a cached sprite again.
+    freeAllSprites();
     stopMusic();
     shutDownAudio();
     SDL_Quit();

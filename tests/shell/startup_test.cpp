@@ -1,3 +1,4 @@
+#include "engine/sprite_cache.h"
 #include "platform/achievements.h"
 #include "platform/input.h"
 #include "shell/startup.h"
@@ -89,12 +90,16 @@ TEST(RotateLogs, MovesTheLogAsideAndDropsTheOlderOne) {
     EXPECT_FALSE(testsupport::exists("lastlog.log"));
 }
 
-TEST(GameMain, StartsUpAndShutsDownWritingTheAchievementsFile) {
+TEST(GameMain, StartsUpAndShutsDownWritingTheAchievementsFileAndFreeingTheSprites) {
     GameWorkingFolder folder;
     testsupport::useFixtureUi(folder);
     testsupport::writeTitleFixtureArt();
     testsupport::writeFile(folder.file("log.log"), "previous run");
-    int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, folder.file("output.txt"));
+    int code = testsupport::runInChildProcess([] {
+        int result = runGameWith({"murkdelve", "-n"});
+        // Mended: shut-down used to leave the start-up's sprites in the cache.
+        return result != 0 ? result : g_spriteCache.empty() ? 0 : 100;
+    }, folder.file("output.txt"));
     ASSERT_EQ(code, 0) << testsupport::readFile(folder.file("output.txt"));
 
     std::string block = testsupport::readFile(folder.file("achievements.dat"));
