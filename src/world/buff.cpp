@@ -10,12 +10,12 @@
 
 namespace {
 
-// Icons are kept under their own path, never purged.
+// Icons are kept under their own path, never purged, and shown at the size they are stored.
 Sprite* loadIcon(const std::string& path) {
     if (path.empty()) {
         return nullptr;
     }
-    return getOrLoadSprSprite(path.c_str(), path.c_str(), nullptr, false, false, false);
+    return getOrLoadSprSprite(path.c_str(), path.c_str(), nullptr, false, true, false);
 }
 
 // A path from a save file is opened only when it lies inside the data folder.

@@ -102,6 +102,13 @@ TEST_F(BuffFixture, FreshBuffDefaults) {
     EXPECT_NE(withIcon.iconSprite, nullptr);
 }
 
+TEST_F(BuffFixture, FaultIconsWereDoubledLikeMapPictures) {
+    Buff buff("Stoneskin", "icon.spr");
+    ASSERT_NE(buff.iconSprite, nullptr);
+    EXPECT_EQ(buff.iconSprite->width, 1);
+    EXPECT_EQ(buff.iconSprite->height, 1);
+}
+
 TEST_F(BuffFixture, SaveThenLoadKeepsEverySavedField) {
     Buff original = busyBuff();
     original.halo = getOrLoadSprSprite("halo", "icon.spr", nullptr, false, false, false);
