@@ -126,6 +126,12 @@ std::string Player::getName() {
     return "";
 }
 
+void Player::placeAt(int newX, int newY, Level* newLevel, int flag) {
+    GameObj::placeAt(newX, newY, newLevel, flag);
+    Level* on = GameObj::level;
+    if (on && on->inMap(x, y)) on->computeFov(x, y);
+}
+
 void Player::draw() {
     Sprite* sprite = bob.sprite;
     if (!sprite) return;

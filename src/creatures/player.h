@@ -85,6 +85,9 @@ public:
     // His sprite standing on his square (lifted while he walks on water); an invisible hero
     // shows only the outline of his frame; the halos of his buffs while he lives.
     void draw() override;
+    // Puts him on the square and computes what he sees from it on that level, which need not
+    // be the current one yet (an arrival makes it current afterwards).
+    void placeAt(int x, int y, Level* level, int flag) override;
 
     // Applies the levels written into skillLevel (at most seven non-zero): the chosen skills,
     // their base levels and the primary stats of their archetypes; then life and mana at their

@@ -235,3 +235,31 @@ TEST(LevelChange, FaultTheMonstersOfTheLevelEnteredFetchTheirPurgedSpritesAgain)
     freeMonDB();
     freeAllSprites();
 }
+
+// Mended: the new level stayed black until the hero's first action computed his view.
+TEST(LevelChange, FaultTheHeroArrivedSeeingNothingUntilHeActed) {
+    LevelFixture world;
+    DungeonHero hero;
+    Level* top = world.add({"..>....", "......."}, 0);
+    Level* below = world.add({"....<..", "......."}, 1);
+    Level* deeper = world.add({".......", ".......", ".......", "......."}, 2);
+    hero->placeAt(0, 0, top, 0);
+    auto seesAround = [](Level* level, int x, int y) {
+        return level->squareAt(x, y)->shown && level->squareAt(x - 2, y + 1)->shown && level->squareAt(x + 2, y + 1)->shown;
+    };
+    descendToLevel(0, 0, 1);
+    ASSERT_EQ(g_currentLevel, below);
+    EXPECT_TRUE(seesAround(below, 4, 0));
+    ascendToLevel(0, 0, 0);
+    ASSERT_EQ(g_currentLevel, top);
+    EXPECT_TRUE(seesAround(top, 2, 0));
+    // Ctrl+P from depth 0 goes to the built depth 1; from there to depth 2.
+    g_currentLevel = below;
+    hero->placeAt(4, 0, below, 0);
+    below->clearVisibility();
+    seedBoth(3);
+    warpToNextLevel();
+    ASSERT_EQ(g_currentLevel, deeper);
+    EXPECT_TRUE(deeper->squareAt(hero->x, hero->y)->shown);
+    EXPECT_TRUE(deeper->squareAt(hero->x == 0 ? 1 : hero->x - 1, hero->y)->shown);
+}
