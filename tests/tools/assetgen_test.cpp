@@ -215,3 +215,28 @@ TEST(AssetGenerator, DatabaseElementsGetFilesShapedForTheirUse) {
     EXPECT_GT(bg->w, 332);
     SDL_FreeSurface(bg);
 }
+
+// Mended: the full shade was solid black, so squares remembered out of view vanished. It covers
+// most of a square and leaves the rest clear; an edge shade starts at that density on its edge.
+TEST(AssetGenerator, FaultTheFullShadeHidRememberedSquares) {
+    SprFile shades;
+    std::string error;
+    ASSERT_TRUE(readSprFile(testsupport::builtDataFolder() + "/dungeon/shades_lg.spr", shades, error)) << error;
+    ASSERT_EQ(shades.frames.size(), 18u);
+    const int w = shades.width;
+    auto covered = [&](int frame, int row) {
+        int n = 0;
+        for (int x = 0; x < w; ++x) n += shades.frames[static_cast<size_t>(frame)].pixels[static_cast<size_t>(row) * w + x] != 0;
+        return n;
+    };
+    int full = 0;
+    for (int y = 0; y < shades.height; ++y) full += covered(0, y);
+    const int area = w * shades.height;
+    EXPECT_GT(full, area / 2);
+    EXPECT_LT(full, area);
+    // The shade on the upper edge matches the full shade of the square above it, and fades out.
+    for (int x = 0; x < w; ++x) {
+        EXPECT_EQ(shades.frames[1].pixels[static_cast<size_t>(x)] != 0, shades.frames[0].pixels[static_cast<size_t>(x)] != 0) << x;
+    }
+    EXPECT_EQ(covered(1, shades.height / 2), 0);
+}

@@ -204,8 +204,13 @@ void impact(Image& img, int type, float t, uint64_t seed) {
     }
 }
 
-// ---- fog shades: black in a checkerboard whose density falls away from an edge (sprite
-// files have no partial transparency); the outline frames draw a dark border line.
+// ---- fog shades: black in an ordered dither (sprite files have no partial transparency). The
+// full shade covers three pixels in four, so remembered squares show under it; the edge shades
+// start at that density on their edge and fade away from it. The outline frames draw a dark
+// border line.
+
+// The part of the pixels the full shade blackens.
+constexpr float kFullShade = 0.75f;
 
 Image shadeFrame(int frame) {
     const int S = 64;
@@ -222,16 +227,17 @@ Image shadeFrame(int frame) {
             float du = static_cast<float>(y), dd = static_cast<float>(S - 1 - y), dl = static_cast<float>(x), dr = static_cast<float>(S - 1 - x);
             float depth = 16.0f;
             bool on = false;
+            auto fade = [&](float distance) { return ditherLevel(x, y, kFullShade * (1 - distance / depth)); };
             switch (frame) {
-                case 0: on = true; break;
-                case 1: on = ditherLevel(x, y, 1 - du / depth); break;
-                case 2: on = ditherLevel(x, y, 1 - dd / depth); break;
-                case 3: on = ditherLevel(x, y, 1 - dl / depth); break;
-                case 4: on = ditherLevel(x, y, 1 - dr / depth); break;
-                case 7: on = ditherLevel(x, y, 1 - std::hypot(dl, du) / depth); break;
-                case 6: on = ditherLevel(x, y, 1 - std::hypot(dl, dd) / depth); break;
-                case 5: on = ditherLevel(x, y, 1 - std::hypot(dr, dd) / depth); break;
-                case 8: on = ditherLevel(x, y, 1 - std::hypot(dr, du) / depth); break;
+                case 0: on = ditherLevel(x, y, kFullShade); break;
+                case 1: on = fade(du); break;
+                case 2: on = fade(dd); break;
+                case 3: on = fade(dl); break;
+                case 4: on = fade(dr); break;
+                case 7: on = fade(std::hypot(dl, du)); break;
+                case 6: on = fade(std::hypot(dl, dd)); break;
+                case 5: on = fade(std::hypot(dr, dd)); break;
+                case 8: on = fade(std::hypot(dr, du)); break;
                 case 13: on = true; break;
                 case 10: on = y < 2; break;
                 case 12: on = y > S - 3; break;
