@@ -144,9 +144,15 @@ void Level::drawFluids(int camX, int camY, int scrollX, int scrollY) {
     const bool haveBase = baseTiles.size() == cells;
     const bool haveWalls = wallTiles.size() == cells;
 
-    auto markDrawn = [&](int x, int y, int tileHeight) {
+    // A tile taller than its square rises into the one above; when its square is in view, so is
+    // what rises (as for tall objects), or a wall's face would stand half in shade under its top.
+    auto markDrawn = [&](int x, int y, int tileHeight, bool shown) {
         tileDrawnMap[static_cast<size_t>(y) * width + x] = 1;
-        if (tileHeight > t && y > 0) tileDrawnMap[static_cast<size_t>(y - 1) * width + x] = 1;
+        if (tileHeight > t && y > 0) {
+            const size_t above = static_cast<size_t>(y - 1) * width + x;
+            tileDrawnMap[above] = 1;
+            if (shown) shownMap[above] = 1;
+        }
     };
 
     forVisibleSquares(this, camX, camY, scrollX, scrollY, [&](int x, int y, int sx, int sy) {
@@ -159,8 +165,9 @@ void Level::drawFluids(int camX, int camY, int scrollX, int scrollY) {
             const int frames[] = {fluids.ice, fluids.lava, fluids.water, fluids.goo};
             blitPart(g_liquidsSurface, frames[row] * t, row * t, t, t, sx, sy);
         }
-        if (haveBase && baseTiles[index]) markDrawn(x, y, blitTile(tiles, baseTiles[index], sx, sy, true));
-        if (haveWalls && wallTiles[index]) markDrawn(x, y, blitTile(tiles, wallTiles[index], sx, sy, false));
+        const bool shown = square->shown != 0;
+        if (haveBase && baseTiles[index]) markDrawn(x, y, blitTile(tiles, baseTiles[index], sx, sy, true), shown);
+        if (haveWalls && wallTiles[index]) markDrawn(x, y, blitTile(tiles, wallTiles[index], sx, sy, false), shown);
     });
 
     // The walkable square under the mouse.

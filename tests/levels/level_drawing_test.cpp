@@ -34,6 +34,7 @@ namespace {
 
 const Uint32 kFloor = 0x20a020;
 const Uint32 kWallTop = 0x6060c0;
+const Uint32 kFace = 0xa06040;
 const Uint32 kShade = 0x101010;
 const Uint32 kWater = 0x2040ff;
 const Uint32 kMouse = 0xffff00;
@@ -106,10 +107,14 @@ protected:
         tileset.surface = makeSurface(4 * 64, 2 * 64);
         fillRect(tileset.surface, 0, 0, 64, 64, kFloor);
         fillRect(tileset.surface, 64, 0, 64, 64, kWallTop);
+        fillRect(tileset.surface, 128, 0, 64, 128, kFace);
         floorTile.startX = floorTile.endX = 0;
         floorTile.startY = floorTile.endY = 0;
         topTile.startX = topTile.endX = 1;
         topTile.startY = topTile.endY = 0;
+        faceTile.startX = faceTile.endX = 2;
+        faceTile.startY = 0;
+        faceTile.endY = 1;
         const size_t cells = static_cast<size_t>(level->width) * level->height;
         level->baseTiles.assign(cells, nullptr);
         level->wallTiles.assign(cells, nullptr);
@@ -175,6 +180,7 @@ protected:
     TilesetImage tileset;
     TileAnim floorTile;
     TileAnim topTile;
+    TileAnim faceTile;  // two squares high
     testsupport::LevelFixture levels;
     Level* level = nullptr;
 };
@@ -267,6 +273,19 @@ TEST_F(LevelDrawing, TallObjectsLiftTheShadeAbove) {
     draw();
     EXPECT_NE(shadedPixel(2, 9), kShade);
     EXPECT_EQ(shadedPixel(3, 9), kShade);
+}
+
+// A wall's face rises into the square above; in view, it is drawn whole (mended: the upper half
+// stood under full shade between the bright lower half and the wall's top above it).
+TEST_F(LevelDrawing, FaultAWallFaceInViewStoodHalfInShade) {
+    see(2, 10, 2, 10);
+    remember(4, 10);
+    for (int x : {2, 4}) level->baseTiles[static_cast<size_t>(10) * level->width + x] = &faceTile;
+    draw();
+    EXPECT_EQ(shadedPixel(2, 9), kFace);
+    EXPECT_EQ(shadedPixel(2, 10), kFace);
+    EXPECT_EQ(clearPixel(4, 9), kFace);
+    EXPECT_EQ(shadedPixel(4, 9), kShade) << "remembered: all of it under shade";
 }
 
 TEST_F(LevelDrawing, SquareAnimationsDrawOnTheirSquareAndFinishedOnesGo) {
