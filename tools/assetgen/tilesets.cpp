@@ -118,17 +118,16 @@ Image topTile(const Theme& th, const Sides& s, int cellX, int cellY) {
             if (s.d) d = std::min(d, static_cast<float>(C - 1 - y));
             if (s.l) d = std::min(d, static_cast<float>(x));
             if (s.r) d = std::min(d, static_cast<float>(C - 1 - x));
-            auto corner = [&](bool on, float cx, float cy) {
-                if (on) d = std::min(d, std::max(0.0f, 5.0f - std::hypot(x + 0.5f - cx, y + 0.5f - cy)) > 0 ? std::hypot(x + 0.5f - cx, y + 0.5f - cy) - 3.5f : d);
-            };
-            corner(s.ul, 0, 0);
-            corner(s.ur, C, 0);
-            corner(s.dl, 0, C);
-            corner(s.dr, C, C);
-            if (d < 0) {
-                // Inside a corner cut: the rim's outer shade.
-                c = scaled(th.top, 0.35f);
-            } else if (d < 1) {
+            // An open diagonal neighbour: the rims of the two tops beside this corner run along
+            // its edges, and a quarter ring joins them. Beside an upper corner the top above
+            // ends level with this cell's upper edge, the one beside it at the margin.
+            const float fromLeft = static_cast<float>(x), fromRight = static_cast<float>(C - 1 - x);
+            const float belowMargin = std::max(0.0f, static_cast<float>(y - marginU));
+            if (s.ul) d = std::min(d, std::hypot(fromLeft, belowMargin));
+            if (s.ur) d = std::min(d, std::hypot(fromRight, belowMargin));
+            if (s.dl) d = std::min(d, std::hypot(fromLeft, static_cast<float>(C - 1 - y)));
+            if (s.dr) d = std::min(d, std::hypot(fromRight, static_cast<float>(C - 1 - y)));
+            if (d < 1) {
                 c = scaled(th.rim, 0.45f);
             } else if (d < 2.2f) {
                 c = th.rim;
