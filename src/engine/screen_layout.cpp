@@ -41,7 +41,8 @@ void splitCamera(int pixels, int tile, int* square, int* remainder) {
 
 void centreCameraOn(int squareX, int squareY, float offsetX, float offsetY) {
     const int t = g_tileWidth;
-    int px = (squareX - g_halfTilesAcross) * t + static_cast<int>(offsetX) - t / 2;
+    // The middle of the square at the middle of the screen.
+    int px = squareX * t + static_cast<int>(offsetX) + t / 2 - g_screenCentreX;
     int py = (squareY - (g_screenHeight / t) / 2 - 1) * t + static_cast<int>(offsetY);
     splitCamera(px, t, &g_cameraX, &g_scrollPixelX);
     splitCamera(py, t, &g_cameraY, &g_scrollPixelY);

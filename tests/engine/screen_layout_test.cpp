@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(ScreenLayout, FollowsTheVideoMode) {
     struct Case {
         int w, h;
@@ -38,16 +40,16 @@ TEST(Camera, CentresOnTheSquareClampedOnlyAtTheLeftAndTop) {
     };
     const Case cases[] = {
         {"map corner", 0, 0, 0.0f, 0.0f, 0, 0, 0, 0},
-        {"middle of the map", 50, 40, 0.0f, 0.0f, 41, 32, 33, 0},
-        {"left edge clamps", 8, 40, 0.0f, 0.0f, 0, 0, 33, 0},
-        {"just past the left edge", 9, 40, 0.0f, 0.0f, 0, 32, 33, 0},
-        {"top edge clamps", 50, 6, 0.0f, 0.0f, 41, 32, 0, 0},
-        {"first row below the top edge", 50, 8, 0.0f, 0.0f, 41, 32, 1, 0},
-        {"top edge with a slide down", 50, 7, 0.0f, 10.6f, 41, 32, 0, 10},
-        {"odd scroll made even", 50, 40, 13.7f, -5.9f, 41, 44, 32, 58},
-        {"negative offsets truncate toward zero", 50, 40, -0.9f, 0.9f, 41, 32, 33, 0},
-        {"slide back past the left edge clamps", 8, 40, 31.0f, 0.0f, 0, 0, 33, 0},
-        {"right and bottom edges scroll past the map", 99, 99, 0.0f, 0.0f, 90, 32, 92, 0},
+        {"middle of the map", 50, 40, 0.0f, 0.0f, 42, 32, 33, 0},
+        {"left edge clamps", 7, 40, 0.0f, 0.0f, 0, 0, 33, 0},
+        {"just past the left edge", 8, 40, 0.0f, 0.0f, 0, 32, 33, 0},
+        {"top edge clamps", 50, 6, 0.0f, 0.0f, 42, 32, 0, 0},
+        {"first row below the top edge", 50, 8, 0.0f, 0.0f, 42, 32, 1, 0},
+        {"top edge with a slide down", 50, 7, 0.0f, 10.6f, 42, 32, 0, 10},
+        {"odd scroll made even", 50, 40, 13.7f, -5.9f, 42, 44, 32, 58},
+        {"negative offsets truncate toward zero", 50, 40, -0.9f, 0.9f, 42, 32, 33, 0},
+        {"slide back past the left edge clamps", 7, 40, 31.0f, 0.0f, 0, 0, 33, 0},
+        {"right and bottom edges scroll past the map", 99, 99, 0.0f, 0.0f, 91, 32, 92, 0},
     };
     for (const Case& c : cases) {
         g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = -77;
@@ -56,5 +58,17 @@ TEST(Camera, CentresOnTheSquareClampedOnlyAtTheLeftAndTop) {
         EXPECT_EQ(g_scrollPixelX, c.scrollX) << c.name;
         EXPECT_EQ(g_cameraY, c.camY) << c.name;
         EXPECT_EQ(g_scrollPixelY, c.scrollY) << c.name;
+    }
+}
+
+// Mended: the hero's square stood one square right of the middle of the screen in every mode.
+TEST(Camera, FaultTheHeroStoodOneSquareRightOfTheMiddle) {
+    for (int width : {1024, 1280, 1366, 1600, 1920}) {
+        g_screenWidth = width;
+        g_screenHeight = 768;
+        computeScreenLayout();
+        centreCameraOn(50, 40, 0.0f, 0.0f);
+        const int middle = (50 - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
+        EXPECT_LE(std::abs(middle - width / 2), 1) << width;  // scrolls are kept even
     }
 }

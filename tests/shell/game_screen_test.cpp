@@ -193,11 +193,12 @@ TEST_F(WholeFrame, TheHeroStandsInTheMiddleAboveTheBar) {
     g_player->secondaryTotal[kStatMana] = 4;
     drawGameScreen();
 
-    // Camera: hero square 15 at column 9 less half a square, row 10 at row 7.
-    EXPECT_EQ(g_cameraX, 6);
+    // Camera: the middle of hero square 15 at the middle of the screen, row 10 at row 7.
+    EXPECT_EQ(g_cameraX, 7);
     EXPECT_EQ(g_scrollPixelX, 32);
     EXPECT_EQ(g_cameraY, 3);
-    const int heroLeft = (15 - 6) * 64 - 32, heroTop = (10 - 3) * 64;
+    const int heroLeft = (15 - 7) * 64 - 32, heroTop = (10 - 3) * 64;
+    EXPECT_EQ(heroLeft + 32, g_screenWidth / 2);
     // He stands centred on his square, on its bottom edge.
     EXPECT_EQ(at(heroLeft + 32, heroTop + 63), kHeroColour);
     EXPECT_EQ(at(heroLeft + 15, heroTop + 63), kFloorColour);
