@@ -1,5 +1,5 @@
-#include "shell/physfs_rwops.h"
-#include "shell/platform.h"
+#include "platform/physfs_rwops.h"
+#include "platform/platform.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
 
