@@ -105,9 +105,22 @@ SDL_Surface* buildPanelScreen(const char* title, const char* panelName, SDL_Rect
     return built;
 }
 
-// A character goes in as its low byte, but never as a control byte: the low byte of a wider
-// character can be a NUL, which would cut the name short when a save is read back.
-bool isNameCharacter(Uint16 unicode) { return unicode >= 32 && (unicode & 0xFF) >= 32; }
+// The name is kept one byte a letter and drawn as Latin-1: a letter beyond that range would be
+// stored as another one, and a control byte can cut the name short when a save is read back.
+bool isNameCharacter(Uint16 unicode) {
+    const bool printableLatin1 = (unicode >= 32 && unicode < 127) || (unicode >= 160 && unicode <= 255);
+    return printableLatin1 && (!g_fontLarge || TTF_GlyphIsProvided(g_fontLarge, unicode));
+}
+
+// The name and its caret stay inside the field of the name panel, whose text starts 154 pixels
+// left of the centre and keeps the same margin on the right.
+constexpr int kNameTextOffsetX = -154;
+constexpr int kNameFieldTextWidth = 308;
+
+bool nameFitsField(const std::string& name) {
+    const std::string withCaret = name + "_";
+    return textWidth(withCaret.c_str(), g_fontLarge) <= kNameFieldTextWidth;
+}
 
 void storeHeroName(const std::string& name) {
     if (g_player) g_player->name = name;
@@ -326,7 +339,7 @@ int chooseName() {
     auto redraw = [&] {
         copyArea(g_menuCanvas, g_menuBackground, centreX - 240, centreY - 98, 480, 196);
         const std::string shown = caretShown ? name + "_" : name;
-        if (!shown.empty()) drawTextLargeBlack(centreX - 154, centreY - 20, shown.c_str(), g_menuBackground);
+        if (!shown.empty()) drawTextLargeBlack(centreX + kNameTextOffsetX, centreY - 20, shown.c_str(), g_menuBackground);
         queueDirtyRect(centreX - 240, centreY - 98, 480, 196);
     };
 
@@ -347,8 +360,9 @@ int chooseName() {
                 const SDLKey key = event.key.keysym.sym;
                 if (unicode >= 32) {
                     playSound("click");
-                    if (name.size() < kMaxHeroNameLength && isNameCharacter(unicode)) {
-                        name.push_back(static_cast<char>(unicode & 0xFF));
+                    const std::string longer = name + static_cast<char>(unicode);
+                    if (name.size() < kMaxHeroNameLength && isNameCharacter(unicode) && nameFitsField(longer)) {
+                        name = longer;
                         redraw();
                     }
                 } else if (key >= SDLK_a && key <= SDLK_z) {

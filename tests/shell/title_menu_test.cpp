@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 #include <string>
@@ -251,7 +252,9 @@ TEST(ChooseName, TakesPrintableCharactersUpToFourteenIntoTheHeroesName) {
           {SDLK_o, 'o'}},
          "abcdefghijklmn"},
         {"Ctrl with a letter adds nothing", {{SDLK_q, 17}, {SDLK_z, 'z'}}, "z"},
-        {"a character goes in as its low byte", {{SDLK_e, 0xE9}, {SDLK_e, 0x20AC}}, "\xE9\xAC"},
+        {"fault: a letter beyond one byte was stored as another, a CJK letter as W",
+         {{SDLK_e, 0xE9}, {SDLK_e, 0x20AC}, {SDLK_w, 0x6C57}, {SDLK_a, 0x7F}, {SDLK_a, 0x85}, {SDLK_e, 0xC9}},
+         "\xE9\xC9"},
         {"fault: a wide character whose low byte is a control byte is refused",
          {{SDLK_a, 0x0100}, {SDLK_a, 0x010A}, {SDLK_a, 'a'}},
          "a"},
@@ -267,4 +270,36 @@ TEST(ChooseName, TakesPrintableCharactersUpToFourteenIntoTheHeroesName) {
     g_player = nullptr;
     freeAllSprites();
     testing::internal::GetCapturedStdout();
+}
+
+// Mended: fourteen wide letters ran past the field and were cut mid-letter by the redrawn box.
+TEST(ChooseName, FaultWideLettersRanPastTheField) {
+    TitleFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    testing::internal::CaptureStdout();  // the hero's sprite lines
+    g_player = new Player();
+    // The screen flips twice on opening: the waits give the letters and Return frames of their own.
+    script::waitFrames(3);
+    for (size_t i = 0; i < kMaxHeroNameLength; ++i) script::key(SDLK_w, 'W');
+    script::waitFrames(3);
+    script::keyDown(SDLK_RETURN, 13);
+    EXPECT_EQ(chooseName(), 1);
+    const std::string name = g_player->name;
+    EXPECT_FALSE(name.empty());
+    EXPECT_LT(name.size(), kMaxHeroNameLength);
+    EXPECT_EQ(name, std::string(name.size(), 'W'));
+
+    // The last frame: the name stands left of the field's right margin, the panel shows beyond it.
+    const int centreX = 1024 / 2, centreY = 768 / 2;
+    bool nameDrawn = false;
+    for (int x = centreX - 154; x < centreX; ++x) nameDrawn |= pixelRgb(g_screen, x, centreY) != 0x807060;
+    EXPECT_TRUE(nameDrawn);
+    for (int y = centreY - 20; y < centreY + 30; ++y) {
+        for (int x = centreX + 155; x < centreX + 240; ++x) ASSERT_EQ(pixelRgb(g_screen, x, y), 0x807060u) << x << "," << y;
+    }
+    delete g_player;
+    g_player = nullptr;
+    freeAllSprites();
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (::testing::Test::HasFailure()) std::fputs(output.c_str(), stderr);
 }
