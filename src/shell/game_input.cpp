@@ -61,6 +61,7 @@ void dragInventoryWindow(int x, int y) {
     g_inventoryWindowX += x - g_inventoryDragLastX;
     g_inventoryWindowY += y - g_inventoryDragLastY;
     if (g_inventoryWindowY < 0) g_inventoryWindowY = 0;
+    keepInventoryWindowOnScreen();
     g_inventoryDragLastX = x;
     g_inventoryDragLastY = y;
 }

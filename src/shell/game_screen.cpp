@@ -137,6 +137,7 @@ void drawMoneyAndGauges(Player* hero, int barTop) {
 }
 
 void drawInventoryWindow() {
+    keepInventoryWindowOnScreen();
     SDL_Surface* panel = g_inventoryPanelImage;
     const int x = g_inventoryWindowX, y = g_inventoryWindowY;
     blitImageAt(panel, g_screen, x, y);
@@ -160,6 +161,14 @@ void loadHudImages() {
     g_expBarImage = loadImage(dataPath("ui/gameplay/expbar0.png").c_str());
     g_manaBarImages[0] = loadImage(dataPath("ui/gameplay/manabar0.png").c_str());
     g_manaBarImages[1] = loadImage(dataPath("ui/gameplay/manabar1.png").c_str());
+}
+
+void keepInventoryWindowOnScreen() {
+    const SDL_Surface* panel = g_inventoryPanelImage;
+    const int right = g_screenWidth - (panel ? panel->w : 0);
+    const int bottom = g_screenHeight - (panel ? panel->h : 0);
+    g_inventoryWindowX = std::max(0, std::min(g_inventoryWindowX, right));
+    g_inventoryWindowY = std::max(0, std::min(g_inventoryWindowY, bottom));
 }
 
 int hudBarTop() { return g_screenHeight - (g_bottomBarImage ? g_bottomBarImage->h : 0); }

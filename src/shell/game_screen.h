@@ -19,6 +19,9 @@ extern Uint8 g_inventoryOpen;
 extern Uint8 g_charPanelOpen;
 extern int g_inventoryWindowX;  // 750 at start
 extern int g_inventoryWindowY;  // 20 at start
+// Moves the inventory window back inside the screen, whatever the mode or a drag did; its
+// start place suits only the widest modes.
+void keepInventoryWindowOnScreen();
 
 // Images of the bottom bar, loaded at start-up (null when missing: nothing is drawn).
 extern SDL_Surface* g_bottomBarImage;

@@ -10,6 +10,8 @@
 #include "levels/level.h"
 #include "levels/game_obj.h"
 #include "platform/input.h"
+#include "platform/platform.h"
+#include "shell/game_input.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
@@ -284,5 +286,41 @@ TEST_F(WholeFrame, MoneyShowsAPileByAmount) {
             const bool expected = c.pile && std::string(c.pile) == pile;
             EXPECT_EQ(findCachedSprite(pile) != nullptr, expected) << c.gold << " " << pile;
         }
+    }
+}
+
+// Mended: at 1024 x 768 the backpack opened partly off-screen, its close button and last column
+// cut off. At every mode the configuration offers, from its start place and after a drag past
+// the corner, it lies whole on the screen.
+TEST(InventoryWindow, FaultTheBackpackOpenedPartlyOffScreen) {
+    testsupport::GameWorkingFolder folder;
+    const int modes[][2] = {{1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}};
+    for (const auto& mode : modes) {
+        const int width = mode[0], height = mode[1];
+        testsupport::HeadlessScreen screen(width, height);
+        ASSERT_TRUE(screen.ok());
+        computeScreenLayout();
+        g_inventoryPanelImage = loadImage(dataPath("ui/gameplay/inventory.png").c_str());
+        ASSERT_NE(g_inventoryPanelImage, nullptr);
+        const int panelWidth = g_inventoryPanelImage->w, panelHeight = g_inventoryPanelImage->h;
+        auto wholeOnScreen = [&] {
+            return g_inventoryWindowX >= 0 && g_inventoryWindowY >= 0 && g_inventoryWindowX + panelWidth <= width &&
+                   g_inventoryWindowY + panelHeight <= height;
+        };
+        g_inventoryOpen = 1;
+        g_inventoryWindowX = 750;
+        g_inventoryWindowY = 20;
+        drawGameScreen();
+        EXPECT_TRUE(wholeOnScreen()) << width << "x" << height << " at start";
+
+        g_draggingInventory = 1;
+        g_inventoryDragLastX = g_inventoryWindowX + 10;
+        g_inventoryDragLastY = g_inventoryWindowY + 10;
+        dragInventoryWindow(width + 500, height + 500);
+        EXPECT_TRUE(wholeOnScreen()) << width << "x" << height << " dragged";
+        g_draggingInventory = 0;
+        g_inventoryOpen = 0;
+        SDL_FreeSurface(g_inventoryPanelImage);
+        g_inventoryPanelImage = nullptr;
     }
 }
