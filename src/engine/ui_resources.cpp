@@ -99,7 +99,7 @@ void drawCloseButton(int x, int y) { drawButton(g_closeButtonImages, x, y); }
 void drawCopperCloseButton(int x, int y) { drawButton(g_copperCloseButtonImages, x, y); }
 
 void drawMouseCursor() {
-    SDL_PumpEvents();
+    pumpEventsLogged();
     int mx = 0, my = 0;
     getMouseStateLogged(&mx, &my);
     g_cursorBob.x = mx;

@@ -186,6 +186,10 @@ Uint32 getTicksLogged() {
     return g_script.clock;
 }
 
+void pumpEventsLogged() {
+    if (!g_script.active) SDL_PumpEvents();
+}
+
 void delayLogged(Uint32 ms) {
     if (!g_script.active) {
         SDL_Delay(ms);

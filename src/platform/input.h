@@ -11,6 +11,9 @@ Uint8 getMouseStateLogged(int* x, int* y);
 int pollEventLogged(SDL_Event* event);
 SDLMod getModStateLogged();
 Uint32 getTicksLogged();
+// SDL_PumpEvents, so the mouse state is current; nothing in scripted mode, whose state comes
+// from the script alone.
+void pumpEventsLogged();
 // SDL_Flip, then a pause of 2 ms; in scripted mode also releases the next batch of scripted
 // events and advances the virtual clock by one frame.
 void flipScreen(SDL_Surface* screen);

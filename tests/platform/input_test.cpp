@@ -1,6 +1,14 @@
 #include "platform/input.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,4 +114,28 @@ TEST(ScriptedInputDefault, ARunawayLoopAbortsWithAMessage) {
             for (;;) flipScreen(nullptr);
         },
         "scripted input ran out");
+}
+
+// Mended: nothing kept game code from reading SDL's input or clock directly, past the scripts and
+// the virtual clock. Only the input layer does; the message box runs its own loop, as a system
+// box would, so scripted input is never taken by it.
+TEST(InputLayer, FaultGameCodeReadInputAndTimeAroundTheInputLayer) {
+    const std::regex directCall(
+        R"(\bSDL_(PollEvent|WaitEvent|PeepEvents|PumpEvents|GetMouseState|GetRelativeMouseState|GetModState|GetKeyState|GetTicks|Delay)\s*\()");
+    const std::vector<std::string> allowed = {"/src/platform/input.cpp", "/src/platform/message_box.cpp"};
+    std::vector<std::string> sources = testsupport::gameSourceFiles();
+    ASSERT_FALSE(sources.empty());
+    std::ostringstream offenders;
+    for (const std::string& path : sources) {
+        bool isAllowed = false;
+        for (const std::string& name : allowed) isAllowed |= path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+        if (isAllowed) continue;
+        std::ifstream in(path);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::string code = line.substr(0, line.find("//"));
+            if (std::regex_search(code, directCall)) offenders << path << ":" << number << ": " << line << "\n";
+        }
+    }
+    EXPECT_EQ(offenders.str(), "");
 }
