@@ -51,15 +51,6 @@ void scriptTogglePermadeath() {
     script::click(x + 10, y + 340);
 }
 
-// The skills screen's cells and corners on the 1024 x 768 screen.
-void clickSkillCell(int cell) { script::click(512 - 320 + 80 * (cell % 9), 384 - 172 + 80 * (cell / 9)); }
-void scriptRandomSkillsThenDone() {
-    script::waitFrames(3);
-    clickSkillCell(35);  // Random Skills: seven picks at once
-    script::waitFrames(1);
-    script::click(1024 - 60, 30);
-}
-
 // What the game looked like once its in-game loop ran.
 struct GameSeen {
     bool inLoop = false;
@@ -176,7 +167,7 @@ TEST(TitleLoop, BackStepsThroughTheChainAndANewGameReachesTheInGameLoopOnLevelZe
     testsupport::scriptMainMenuChoice(kMenuNewGame);
     script::waitFrames(3);
     script::key(SDLK_RETURN, 13);  // medium
-    scriptRandomSkillsThenDone();  // a first hero
+    testsupport::scriptRandomSkillsThenDone();  // a first hero
     script::waitFrames(3);
     script::click(10, 10);  // Back from the name: the first hero goes
     script::waitFrames(3);
@@ -186,10 +177,10 @@ TEST(TitleLoop, BackStepsThroughTheChainAndANewGameReachesTheInGameLoopOnLevelZe
     script::waitFrames(3);
     script::click(panelX + 10, panelY + 240);  // hard
     script::click(1000, 10);                   // Done
-    scriptRandomSkillsThenDone();              // a second hero
+    testsupport::scriptRandomSkillsThenDone();              // a second hero
     script::waitFrames(3);
     script::click(10, 10);  // Back again: the second goes too
-    scriptRandomSkillsThenDone();  // the third, who plays
+    testsupport::scriptRandomSkillsThenDone();  // the third, who plays
     script::waitFrames(3);
     script::key(SDLK_a, 'A');
     script::key(SDLK_l, 'l');

@@ -51,4 +51,15 @@ void difficultyPanelCorner(int* x, int* y, int screenWidth, int screenHeight) {
     *y = screenHeight / 2 - kDifficultyHeight / 2;
 }
 
+void scriptRandomSkillsThenDone(int screenWidth, int screenHeight) {
+    // The skills grid: nine cells of 80 pixels a row from (centre - 320, centre - 172).
+    const int randomSkillsCell = 35;
+    const int x = screenWidth / 2 - 320 + 80 * (randomSkillsCell % 9);
+    const int y = screenHeight / 2 - 172 + 80 * (randomSkillsCell / 9);
+    script::waitFrames(3);
+    script::click(x, y);
+    script::waitFrames(1);
+    script::click(screenWidth - 60, 30);
+}
+
 }  // namespace testsupport

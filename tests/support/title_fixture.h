@@ -17,5 +17,7 @@ void scriptMainMenuChoice(int entry, int screenWidth = 1024, int screenHeight = 
 void scriptConfirmQuit(bool quit, int screenWidth = 1024, int screenHeight = 768);
 // Where the difficulty panel's top-left corner lies.
 void difficultyPanelCorner(int* x, int* y, int screenWidth = 1024, int screenHeight = 768);
+// Queues, on the skills screen, a click on Random Skills (seven picks at once) and one on Done.
+void scriptRandomSkillsThenDone(int screenWidth = 1024, int screenHeight = 768);
 
 }  // namespace testsupport
