@@ -21,6 +21,13 @@ std::string joined(const std::vector<std::string>& rows) {
     return s;
 }
 
+// A map with the hero '@', the radius, and what he sees (AsciiGrid::view).
+struct ViewCase {
+    std::vector<std::string> map;
+    int radius;
+    std::vector<std::string> view;
+};
+
 }  // namespace
 
 TEST(FieldOfView, AnOpenRoomShowsTheWholeSquareOfTheRadius) {
@@ -33,12 +40,7 @@ TEST(FieldOfView, AnOpenRoomShowsTheWholeSquareOfTheRadius) {
 }
 
 TEST(FieldOfView, WallsAreSeenAndHideWhatLiesBehindThem) {
-    struct Case {
-        std::vector<std::string> map;
-        int radius;
-        std::vector<std::string> view;
-    };
-    const Case cases[] = {
+    const ViewCase cases[] = {
         // A pillar two squares north shades the squares behind it; the top row is beyond the radius.
         {{".......",
           ".......",
@@ -80,7 +82,7 @@ TEST(FieldOfView, WallsAreSeenAndHideWhatLiesBehindThem) {
         // Radius 0 shows the hero's square alone.
         {{"...", ".@.", "..."}, 0, {"   ", " o ", "   "}},
     };
-    for (const Case& c : cases) {
+    for (const ViewCase& c : cases) {
         EXPECT_EQ(joined(viewFrom(c.map, c.radius)), joined(c.view)) << joined(c.map);
     }
 }
@@ -146,12 +148,7 @@ std::vector<std::string> turned(const std::vector<std::string>& rows, const Turn
 // mirrored eight ways it puts them in each octant in turn, and every octant must cast the same
 // shadows: a wrong slope or corner point in any one of them shows.
 TEST(FieldOfView, EveryOctantCastsTheSameShadowsTurnedToItsSide) {
-    struct Case {
-        std::vector<std::string> map;
-        int radius;
-        std::vector<std::string> view;
-    };
-    const Case cases[] = {
+    const ViewCase cases[] = {
         // Pillars and a short wall: shadows begin at one corner of a wall and end at another.
         {{"....#........",
           ".............",
@@ -209,7 +206,7 @@ TEST(FieldOfView, EveryOctantCastsTheSameShadowsTurnedToItsSide) {
           "ooooooooooooo",
           "             "}},
     };
-    for (const Case& c : cases) {
+    for (const ViewCase& c : cases) {
         for (const Turn& t : kTurns) {
             EXPECT_EQ(joined(viewFrom(turned(c.map, t), c.radius)), joined(turned(c.view, t)))
                 << joined(turned(c.map, t));
