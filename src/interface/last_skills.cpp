@@ -12,6 +12,11 @@ namespace {
 
 std::string lastSkillsPath() { return getSaveFolder() + dataPath("last.txt"); }
 
+// Seven short lines make a valid file; one much larger is not a list of skills.
+constexpr size_t kMaxLastSkillsFileBytes = 4096;
+// Cleared when the file is there but cannot be read: it is then kept.
+bool s_mayWriteLastSkills = true;
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // A skill number alone on its line (blanks around it allowed); -1 for anything else.
@@ -67,7 +72,9 @@ bool parseLastSkills(const std::string& text, int skills[kLastSkillCount]) {
 
 void loadLastSkills() {
     std::string text;
-    if (!readWholeFile(lastSkillsPath(), text)) {
+    const UserFileRead result = readUserFileReporting(lastSkillsPath(), kMaxLastSkillsFileBytes, text);
+    s_mayWriteLastSkills = result != UserFileRead::Refused;
+    if (result != UserFileRead::Read) {
         return;
     }
     if (!parseLastSkills(text, g_lastSkills)) {
@@ -76,7 +83,7 @@ void loadLastSkills() {
 }
 
 void saveLastSkills() {
-    if (!hasLastSkills()) {
+    if (!hasLastSkills() || !s_mayWriteLastSkills) {
         return;
     }
     std::string text;

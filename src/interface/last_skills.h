@@ -17,7 +17,8 @@ void clearLastSkills();
 // `skills` is left alone.
 bool parseLastSkills(const std::string& text, int skills[kLastSkillCount]);
 // Reads the file into g_lastSkills; a missing file leaves them as they were, a bad one clears
-// them.
+// them. A file that is there but cannot be read is reported, leaves them, and is kept:
+// saveLastSkills then writes nothing.
 void loadLastSkills();
 // Writes g_lastSkills; nothing while there is no choice.
 void saveLastSkills();

@@ -8,7 +8,11 @@
 
 namespace {
 const char* const kAchievementsFile = "achievements.dat";
-}
+// A valid file holds 172 bytes; one much larger is not an achievements file.
+constexpr size_t kMaxAchievementsFileBytes = 4096;
+// Set once the file has been read or found missing; a file that could not be read is kept.
+bool s_mayWriteAchievements = false;
+}  // namespace
 
 AchievementsBlock g_achievementsBlock{};
 std::vector<std::unique_ptr<LeaderboardWrapper>> g_leaderboards;
@@ -20,14 +24,10 @@ const char* const kLeaderboardNames[6] = {
 
 void resetAchievements() { std::memset(&g_achievementsBlock, 0, sizeof g_achievementsBlock); }
 
-void loadAchievements() {
-    resetAchievements();
-    std::string bytes;
-    if (!readWholeFile(kAchievementsFile, bytes)) {
-        return;
-    }
+void decodeAchievements(const std::string& bytes, AchievementsBlock& block) {
+    std::memset(&block, 0, sizeof block);
     size_t head = bytes.size() < 52 ? bytes.size() : 52;
-    std::memcpy(g_achievementsBlock.bytes, bytes.data(), head);
+    std::memcpy(block.bytes, bytes.data(), head);
     for (int i = 0; i < 30; ++i) {
         size_t at = 52 + static_cast<size_t>(i) * 4;
         if (at + 4 > bytes.size()) {
@@ -35,19 +35,33 @@ void loadAchievements() {
         }
         const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
         uint32_t value = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        g_achievementsBlock.values[i] = static_cast<int32_t>(value);
+        block.values[i] = static_cast<int32_t>(value);
     }
 }
 
-void saveAchievements() {
-    std::string bytes(reinterpret_cast<const char*>(g_achievementsBlock.bytes), 52);
-    for (int32_t v : g_achievementsBlock.values) {
+std::string encodeAchievements(const AchievementsBlock& block) {
+    std::string bytes(reinterpret_cast<const char*>(block.bytes), 52);
+    for (int32_t v : block.values) {
         uint32_t u = static_cast<uint32_t>(v);
         for (int b = 0; b < 4; ++b) {
             bytes.push_back(static_cast<char>((u >> (8 * b)) & 0xFF));
         }
     }
-    if (!writeFileReplacing(kAchievementsFile, bytes)) {
+    return bytes;
+}
+
+void loadAchievements() {
+    std::string bytes;
+    s_mayWriteAchievements =
+        readUserFileReporting(kAchievementsFile, kMaxAchievementsFileBytes, bytes) != UserFileRead::Refused;
+    decodeAchievements(bytes, g_achievementsBlock);
+}
+
+void saveAchievements() {
+    if (!s_mayWriteAchievements) {
+        return;
+    }
+    if (!writeFileReplacing(kAchievementsFile, encodeAchievements(g_achievementsBlock))) {
         logLine("Could not write achievements.dat");
     }
 }

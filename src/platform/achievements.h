@@ -17,10 +17,15 @@ extern AchievementsBlock g_achievementsBlock;
 
 void resetAchievements();
 // Reads "achievements.dat" from the working folder; a missing file gives zeros, a short one
-// fills what it holds.
+// fills what it holds. A file that is there but cannot be read (not a regular file, too large,
+// unreadable) is reported, gives zeros, and is kept: saveAchievements then writes nothing.
 void loadAchievements();
-// Writes "achievements.dat" to the working folder (an exit handler).
+// Writes "achievements.dat" to the working folder (an exit handler); nothing before
+// loadAchievements has read the file or found it missing.
 void saveAchievements();
+// The file's bytes to the block (a shorter text fills what it holds, the rest is zero) and back.
+void decodeAchievements(const std::string& bytes, AchievementsBlock& block);
+std::string encodeAchievements(const AchievementsBlock& block);
 
 class LeaderboardWrapper {
 public:

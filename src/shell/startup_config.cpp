@@ -51,7 +51,10 @@ constexpr int kRowTop = 348;
 constexpr int kRowHeight = 18;
 
 // Set once "config.txt" has been read (or found missing): only then does writeConfig write.
+// A file that is there but cannot be read is kept.
 bool s_configRead = false;
+// Four short lines make a valid file; one much larger is not a configuration.
+constexpr size_t kMaxConfigFileBytes = 4096;
 
 struct Box {
     int x1, y1, x2, y2;  // both edges inside
@@ -225,8 +228,8 @@ std::string configText() {
 
 void readConfig() {
     std::string text;
-    if (readWholeFile(configPath(), text)) applyConfigText(text);
-    s_configRead = true;
+    s_configRead = readUserFileReporting(configPath(), kMaxConfigFileBytes, text) != UserFileRead::Refused;
+    applyConfigText(text);
 }
 
 void writeConfig() {

@@ -29,7 +29,9 @@ void buildVideoModeList(SDL_Rect** modes);
 void applyConfigText(const std::string& text);
 // The text writeConfig stores.
 std::string configText();
-// Reads "config.txt" from the save folder when it exists; from then on writeConfig writes.
+// Reads "config.txt" from the save folder when it exists; from then on writeConfig writes. A file
+// that is there but cannot be read (not a regular file, too large, unreadable) is reported and
+// kept: the defaults stand and writeConfig writes nothing.
 void readConfig();
 // Writes "config.txt" (also the exit handler). Nothing before the file has been read, so a
 // start-up that fails early never replaces the player's choices with the defaults.
