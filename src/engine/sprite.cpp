@@ -331,7 +331,8 @@ void Sprite::loadPngSeries(const std::string& basePath, int first, int count, Ui
     }
     for (int i = 0; i < count; ++i) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%04d.png", first + i);
+        // The numbers come from databases: the sum must not wrap, whatever they hold.
+        std::snprintf(suffix, sizeof suffix, "%04lld.png", static_cast<long long>(first) + i);
         const std::string file = dataPath(basePath + suffix);
         SDL_Surface* surface = nullptr;
         if (!PHYSFS_exists(file.c_str())) {

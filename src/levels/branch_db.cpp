@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "platform/xml_database.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 std::vector<std::unique_ptr<BranchDef>> g_branches;
@@ -14,20 +16,14 @@ namespace {
 
 const char* const kBranchDbPath = "game//branchDB.xml";
 
-TileAnim readTile(const XmlAttributes& a) {
-    TileAnim t;
-    t.startX = a.getInt("startX", -1);
-    t.startY = a.getInt("startY", -1);
-    t.endX = a.getInt("endX", -1);
-    t.endY = a.getInt("endY", -1);
-    t.numframes = a.getInt("numframes", -1);
-    t.skip = a.getInt("skip", 0);
-    t.framerate = a.getInt("framerate", 0);
-    t.pingpong = a.getInt("pingpong", 0) != 0 ? 1 : 0;
-    if (t.endX == -1) t.endX = t.startX;
-    if (t.endY == -1) t.endY = t.startY;
-    return t;
-}
+// Ranges of the numbers of the file. A tile set is at most kMaxImageSide pixels wide and tall at
+// half size, in cells of half a square.
+constexpr int kTilesetCells = kMaxImageSide / 32;
+constexpr int kMaxDepthNumber = 99;
+constexpr int kMaxBranchId = 255;
+constexpr int kMaxSeriesFirst = 9999;  // series pictures are numbered with four digits
+constexpr int kMaxSeriesFrames = 999;
+constexpr int kMaxFrameMs = 60000;
 
 void loadBreakablePictures(BreakableEntry& e) {
     if (e.png.empty()) {
@@ -63,24 +59,24 @@ public:
             // A branch left open by a malformed file is replaced, never leaked.
             parsing_ = std::make_unique<BranchDef>();
             parsing_->name = a.getString("name");
-            parsing_->id = a.getInt("id");
-            parsing_->depth = a.getInt("depth");
-            parsing_->generator = a.getInt("generator");
-            parsing_->corners = a.getInt("corners") != 0;
+            parsing_->id = readInt(a, "id", 0, kMaxBranchId, 0);
+            parsing_->depth = readInt(a, "depth", 0, kMaxDepthNumber, 0);
+            parsing_->generator = readInt(a, "generator", 0, kMaxBranchId, 0);
+            parsing_->corners = readFlag(a, "corners");
             return;
         }
         // Every other element belongs to the branch being parsed; before any branch it is ignored.
         BranchDef* b = parsing_.get();
         if (!b) return;
         if (namesEqual(name, "leveldata")) {
-            b->minLevel = a.getInt("min");
-            b->maxLevel = a.getInt("max");
+            b->minLevel = readInt(a, "min", 0, kMaxDepthNumber, 0);
+            b->maxLevel = readInt(a, "max", 0, kMaxDepthNumber, 0);
             b->bannerName = a.getString("banner");
-            b->genshops = a.getInt("genshops") != 0;
-            b->genlakes = a.getInt("genlakes") != 0;
-            b->gencoffins = a.getInt("gencoffins") != 0;
+            b->genshops = readFlag(a, "genshops");
+            b->genlakes = readFlag(a, "genlakes");
+            b->gencoffins = readFlag(a, "gencoffins");
         } else if (namesEqual(name, "map")) {
-            b->levelMaps.push_back(BranchMapEntry{a.getString("map"), a.getInt("level")});
+            b->levelMaps.push_back(BranchMapEntry{a.getString("map"), readInt(a, "level", 0, kMaxDepthNumber, 0)});
         } else if (namesEqual(name, "tileset")) {
             b->tilesetName = a.getString("name");
         } else if (namesEqual(name, "breakable")) {
@@ -89,25 +85,26 @@ public:
             e.png = a.getString("png");
             e.pngBroken = a.getString("pngBroken");
             e.pngSeriesBreak = a.getString("pngSeriesBreak");
-            e.pngBreakFirst = a.getInt("pngBreakFirst");
-            e.pngBreakNum = a.getInt("pngBreakNum");
-            e.pngBreakRate = a.getInt("pngBreakRate");
-            e.vis = a.getInt("vis");
+            e.pngBreakFirst = readInt(a, "pngBreakFirst", 0, kMaxSeriesFirst, 0);
+            e.pngBreakNum = readInt(a, "pngBreakNum", 0, kMaxSeriesFrames, 0);
+            e.pngBreakRate = readInt(a, "pngBreakRate", 0, kMaxFrameMs, 0);
+            e.vis = readInt(a, "vis", INT_MIN, INT_MAX, 0);  // handed on to the object as it stands
             e.sfx = a.getString("sfx", "breakable");
             e.sprite = a.getString("sprite");
-            if (pictures_ == BranchPictures::Load) loadBreakablePictures(e);
+            if (pictures_ == BranchPictures::Load && !faulted()) loadBreakablePictures(e);
             b->breakables.push_back(e);
         } else if (namesEqual(name, "blocker")) {
             BlockerEntry e;
             e.sprite = a.getString("sprite");
             e.png = a.getString("png");
             e.pngSprite = a.getString("pngSprite");
-            e.pngFirst = a.getInt("pngFirst");
-            e.pngNum = a.getInt("pngNum");
-            e.pngRate = a.getInt("pngRate");
-            e.passable = a.getInt("passable");
-            e.animate = a.getInt("animate");
-            if (pictures_ == BranchPictures::Load) loadBlockerPicture(e);
+            e.pngFirst = readInt(a, "pngFirst", 0, kMaxSeriesFirst, 0);
+            e.pngNum = readInt(a, "pngNum", 0, kMaxSeriesFrames, 0);
+            e.pngRate = readInt(a, "pngRate", 0, kMaxFrameMs, 0);
+            // Non-zero means yes; the number is kept as it stands.
+            e.passable = readInt(a, "passable", INT_MIN, INT_MAX, 0);
+            e.animate = readInt(a, "animate", INT_MIN, INT_MAX, 0);
+            if (pictures_ == BranchPictures::Load && !faulted()) loadBlockerPicture(e);
             b->blockers.push_back(e);
         } else if (namesEqual(name, "chestinfo")) {
             if (a.has("open")) b->chestOpen = a.getString("open");
@@ -142,6 +139,37 @@ public:
     }
 
 private:
+    TileAnim readTile(const XmlAttributes& a) {
+        TileAnim t;
+        t.startX = readInt(a, "startX", -1, kTilesetCells - 1, -1);
+        t.startY = readInt(a, "startY", -1, kTilesetCells - 1, -1);
+        t.endX = readInt(a, "endX", -1, kTilesetCells - 1, -1);
+        t.endY = readInt(a, "endY", -1, kTilesetCells - 1, -1);
+        t.numframes = readInt(a, "numframes", -1, kTilesetCells, -1);
+        t.skip = readInt(a, "skip", 0, kTilesetCells - 1, 0);
+        t.framerate = readInt(a, "framerate", 0, kMaxFrameMs, 0);
+        t.pingpong = readFlag(a, "pingpong") ? 1 : 0;
+        if (t.endX == -1) t.endX = t.startX;
+        if (t.endY == -1) t.endY = t.startY;
+        checkTileInsideTheTileset(a, t);
+        return t;
+    }
+
+    // Every frame of a placed tile must lie inside the largest tile set, with its end cells at or
+    // after its start cells.
+    void checkTileInsideTheTileset(const XmlAttributes& a, const TileAnim& t) {
+        if (t.startX < 0 || t.startY < 0) return;
+        const int lastFrame = t.numframes > 1 ? t.numframes - 1 : 0;
+        const std::string tile = "<tile> \"" + a.getString("name") + "\"";
+        if (t.endX < t.startX || t.endY < t.startY) {
+            reportFault(tile + " ends at cell (" + std::to_string(t.endX) + ", " + std::to_string(t.endY) +
+                        "), before its start (" + std::to_string(t.startX) + ", " + std::to_string(t.startY) + ")");
+        } else if (t.endX + t.skip * lastFrame >= kTilesetCells) {
+            reportFault(tile + " reaches cell column " + std::to_string(t.endX + t.skip * lastFrame) +
+                        " in its last frame; a tile set has columns 0 to " + std::to_string(kTilesetCells - 1));
+        }
+    }
+
     BranchPictures pictures_;
     std::unique_ptr<BranchDef> parsing_;
 };
@@ -153,7 +181,8 @@ BranchDef::~BranchDef() = default;
 
 void TileAnim::advance(int ms) {
     if (numframes == -1) return;
-    timer += ms;
+    // A still-running timer (a frame rate of 0, long frames) saturates instead of wrapping.
+    timer = static_cast<int>(std::clamp<long long>(static_cast<long long>(timer) + ms, INT_MIN, INT_MAX));
     if (timer <= framerate) return;
     timer -= framerate;
     frame += step;

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/xml_database.h"
 
+#include <algorithm>
 #include <memory>
 
 std::vector<std::unique_ptr<RoomDef>> g_roomDefs;
@@ -13,23 +14,13 @@ namespace {
 
 const char* const kRoomsPath = "game//rooms.xml";
 
-int flag(const XmlAttributes& a, const char* name) { return a.getInt(name) != 0 ? 1 : 0; }
-
-RoomCustomRecord readCustom(const XmlAttributes& a, bool blocker) {
-    RoomCustomRecord r;
-    r.name = a.getString("name");
-    r.sprite = a.getString("sprite");
-    r.description = a.getString("description");
-    r.passable = a.getInt("passable") != 0;
-    r.x = a.getInt("x");
-    r.y = a.getInt("y");
-    r.pngSprite = a.getString("pngSprite");
-    r.pngFirst = a.getInt("pngFirst");
-    r.pngNum = a.getInt("pngNum");
-    r.pngRate = a.getInt("pngRate");
-    r.visblock = blocker && a.getInt("visblock") != 0;
-    return r;
-}
+// Ranges of the numbers of the file.
+constexpr int kMaxDepthNumber = 99;
+constexpr int kMaxSeriesFirst = 9999;  // series pictures are numbered with four digits
+constexpr int kMaxSeriesFrames = 999;
+constexpr int kMaxFrameMs = 60000;
+constexpr int kMaxHordeNumber = 100;
+constexpr int kMaxLootAmount = 1000;
 
 // A shop needs a keeper's home and post; a template that draws neither gets its first floor cell.
 void defaultShopkeeperCells(RoomDef& room, bool hasHome, bool hasPost) {
@@ -57,20 +48,11 @@ void defaultShopkeeperCells(RoomDef& room, bool hasHome, bool hasPost) {
 
 class RoomsHandler : public XmlDatabaseHandler {
 public:
-    explicit RoomsHandler(const char* fileName) : fileName_(fileName) {}
-
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "room")) {
             std::string roomName = a.getString("name");
-            int width = a.getInt("width");
-            int height = a.getInt("height");
-            if (width < 0 || height < 0 || width > kMaxRoomSide || height > kMaxRoomSide) {
-                logLine(std::string("The database ") + fileName_ + ": the room \"" + roomName + "\" is " +
-                        std::to_string(width) + " by " + std::to_string(height) + "; each side must be 0 to " +
-                        std::to_string(kMaxRoomSide));
-                failed_ = true;
-                width = height = 0;
-            }
+            int width = readInt(a, "width", 0, kMaxRoomSide, 0);
+            int height = readInt(a, "height", 0, kMaxRoomSide, 0);
             room_ = std::make_unique<RoomDef>(roomName, width, height);
             row_ = 0;
             hasHome_ = hasPost_ = false;
@@ -80,38 +62,37 @@ public:
         RoomDef* r = room_.get();
         if (!r) return;
         if (namesEqual(name, "flags")) {
-            if (a.has("minLevel")) r->minLevel = a.getInt("minLevel");
-            if (a.has("maxLevel")) r->maxLevel = a.getInt("maxLevel");
-            if (a.has("shop")) r->shop = flag(a, "shop");
-            if (a.has("zoo")) r->zoo = flag(a, "zoo");
-            if (a.has("quest")) r->quest = flag(a, "quest");
-            if (a.has("special")) r->special = flag(a, "special");
-            if (a.has("notraps")) r->notraps = flag(a, "notraps");
-            if (a.has("nomonsters")) r->nomonsters = flag(a, "nomonsters");
-            if (a.has("noblockers")) r->noblockers = flag(a, "noblockers");
-            if (a.has("notreasure")) r->notreasure = flag(a, "notreasure");
+            r->minLevel = readInt(a, "minLevel", 0, kMaxDepthNumber, r->minLevel);
+            r->maxLevel = readInt(a, "maxLevel", 0, kMaxDepthNumber, r->maxLevel);
+            const struct {
+                const char* attribute;
+                int* flag;
+            } flags[] = {{"shop", &r->shop},         {"zoo", &r->zoo},           {"quest", &r->quest},
+                         {"special", &r->special},   {"notraps", &r->notraps},   {"nomonsters", &r->nomonsters},
+                         {"noblockers", &r->noblockers}, {"notreasure", &r->notreasure}};
+            for (const auto& f : flags) {
+                if (a.has(f.attribute)) *f.flag = readFlag(a, f.attribute) ? 1 : 0;
+            }
         } else if (namesEqual(name, "customblocker")) {
-            r->customBlockers.push_back(readCustom(a, true));
+            r->customBlockers.push_back(readCustom(*r, a, true));
         } else if (namesEqual(name, "trap")) {
-            r->traps.push_back(RoomTrapRecord{a.getInt("x"), a.getInt("y"), a.getString("name"), a.getInt("percent", 100)});
+            r->traps.push_back(RoomTrapRecord{readX(*r, a), readY(*r, a), a.getString("name"), readPercent(a)});
         } else if (namesEqual(name, "monster")) {
-            r->monsters.push_back(
-                RoomMonsterRecord{a.getInt("x"), a.getInt("y"), a.getString("name"), a.getInt("percent", 100)});
+            r->monsters.push_back(RoomMonsterRecord{readX(*r, a), readY(*r, a), a.getString("name"), readPercent(a)});
         } else if (namesEqual(name, "pedestal")) {
-            r->pedestals.push_back(RoomSpawnRecord{a.getInt("x"), a.getInt("y"), a.getString("text"), a.getString("name"),
-                                                   a.getInt("percent", 100)});
+            r->pedestals.push_back(
+                RoomSpawnRecord{readX(*r, a), readY(*r, a), a.getString("text"), a.getString("name"), readPercent(a)});
         } else if (namesEqual(name, "element")) {
-            r->elements.push_back(
-                RoomContentRecord{a.getInt("x"), a.getInt("y"), a.getString("type"), a.getString("contents")});
+            r->elements.push_back(RoomContentRecord{readX(*r, a), readY(*r, a), a.getString("type"), a.getString("contents")});
         } else if (namesEqual(name, "loot")) {
-            r->loot.push_back(RoomElement{a.getInt("x"), a.getInt("y"), a.getString("type"),
-                                          a.getString("subtype", "random"), a.getInt("percent", 100),
-                                          a.getInt("amount", 1)});
+            r->loot.push_back(RoomElement{readX(*r, a), readY(*r, a), a.getString("type"), a.getString("subtype", "random"),
+                                          readPercent(a), readInt(a, "amount", 1, kMaxLootAmount, 1)});
         } else if (namesEqual(name, "horde")) {
-            r->hordes.push_back(RoomHordeRecord{a.getInt("x"), a.getInt("y"), a.getString("name"), a.getInt("min"),
-                                                a.getInt("additional"), a.getInt("percent", 100)});
+            r->hordes.push_back(RoomHordeRecord{readX(*r, a), readY(*r, a), a.getString("name"),
+                                                readInt(a, "min", 0, kMaxHordeNumber, 0),
+                                                readInt(a, "additional", 0, kMaxHordeNumber, 0), readPercent(a)});
         } else if (namesEqual(name, "customengraving")) {
-            r->customEngravings.push_back(readCustom(a, false));
+            r->customEngravings.push_back(readCustom(*r, a, false));
         } else if (namesEqual(name, "row")) {
             readRow(*r, a.getString("text"));
         }
@@ -125,9 +106,28 @@ public:
         }
     }
 
-    bool failed() const { return failed_; }
-
 private:
+    // A record's place is a cell of its template.
+    int readX(const RoomDef& r, const XmlAttributes& a) { return readInt(a, "x", 0, std::max(0, r.width - 1), 0); }
+    int readY(const RoomDef& r, const XmlAttributes& a) { return readInt(a, "y", 0, std::max(0, r.height - 1), 0); }
+    int readPercent(const XmlAttributes& a) { return readInt(a, "percent", 0, 100, 100); }
+
+    RoomCustomRecord readCustom(const RoomDef& room, const XmlAttributes& a, bool blocker) {
+        RoomCustomRecord r;
+        r.name = a.getString("name");
+        r.sprite = a.getString("sprite");
+        r.description = a.getString("description");
+        r.passable = readFlag(a, "passable");
+        r.x = readX(room, a);
+        r.y = readY(room, a);
+        r.pngSprite = a.getString("pngSprite");
+        r.pngFirst = readInt(a, "pngFirst", 0, kMaxSeriesFirst, 0);
+        r.pngNum = readInt(a, "pngNum", 0, kMaxSeriesFrames, 0);
+        r.pngRate = readInt(a, "pngRate", 0, kMaxFrameMs, 0);
+        r.visblock = blocker && readFlag(a, "visblock");
+        return r;
+    }
+
     void readRow(RoomDef& r, const std::string& text) {
         // Rows past the template's height are ignored.
         if (row_ >= r.height) return;
@@ -170,20 +170,18 @@ private:
         }
     }
 
-    const char* fileName_;
     std::unique_ptr<RoomDef> room_;
     int row_ = 0;
     bool hasHome_ = false;
     bool hasPost_ = false;
-    bool failed_ = false;
 };
 
 bool parseWith(const char* name, const char* data, size_t size, bool fromFile) {
-    RoomsHandler handler(name);
+    RoomsHandler handler;
     bool ok = fromFile ? loadXmlDatabase(name, handler)
                        : parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
     g_roomUseCounts.assign(g_roomDefs.size(), 0);
-    return ok && !handler.failed();
+    return ok;
 }
 
 }  // namespace

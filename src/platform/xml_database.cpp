@@ -130,6 +130,10 @@ float XmlDatabaseHandler::readFloat(const XmlAttributes& a, const char* attribut
     return text ? checkFloat(attributeField(a, attribute), text, minimum, maximum, fallback) : fallback;
 }
 
+bool XmlDatabaseHandler::readFlag(const XmlAttributes& a, const char* attribute) {
+    return readInt(a, attribute, INT_MIN, INT_MAX, 0) != 0;
+}
+
 int XmlDatabaseHandler::checkInt(const std::string& field, const char* text, int minimum, int maximum, int fallback) {
     long long value = 0;
     if (text && parseWholeNumber(text, value) && value >= minimum && value <= maximum) {

@@ -54,6 +54,8 @@ public:
     // and `fallback` is returned.
     int readInt(const XmlAttributes& a, const char* attribute, int minimum, int maximum, int fallback);
     float readFloat(const XmlAttributes& a, const char* attribute, float minimum, float maximum, float fallback);
+    // A flag: absent is false, else any whole number, true when it is not 0 (the same faults).
+    bool readFlag(const XmlAttributes& a, const char* attribute);
     // The same checks over a text the database took itself (null: missing, which is a fault);
     // `field` names the value in the message, e.g. "<tweak> \"numstairs\" ival".
     int checkInt(const std::string& field, const char* text, int minimum, int maximum, int fallback);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstring>
 
 using testsupport::indexAt;
@@ -284,6 +286,17 @@ TEST(PngSeries, NumbersFramesFromTheFirstAndFillsGapsWithAPlaceholder) {
     ASSERT_EQ(gap.frameCount, 3);
     for (SDL_Surface* frame : gap.frames) EXPECT_NE(frame, nullptr);
     EXPECT_EQ(gap.frames[2]->w, 4);
+}
+
+// A series whose first number was near the largest int overflowed while naming its files.
+TEST(PngSeries, HugeFirstIndexFaultNamesTheFilesWithoutOverflow) {
+    PictureFolder folder;
+    Sprite huge;
+    testing::internal::CaptureStderr();
+    huge.loadPngSeries("glint/glint", INT_MAX, 2, 50, false);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("glint/glint2147483648.png not found"), std::string::npos) << messages;
+    EXPECT_EQ(huge.frameCount, 2);
 }
 
 TEST(Sprite, SurfaceSpritesAndFrameBlitsStayInBounds) {

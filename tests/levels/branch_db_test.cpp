@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -251,4 +252,65 @@ TEST_F(BranchDbTest, PicturesComeFromTheFormEachEntryChooses) {
     EXPECT_EQ(b.blockers[1].image->name, "rockseries");
     EXPECT_EQ(b.blockers[1].image->frameCount, 3);
     EXPECT_EQ(b.blockers[2].image->name, "plain.png");
+}
+
+// Numbers of the file once went unchecked into arithmetic: a huge or negative frame rate made the
+// animation timer overflow, huge tile cells overflowed the drawing's pixel offsets, a huge first
+// picture number overflowed the series' file names.
+TEST_F(BranchDbTest, NumberOverflowFaultEveryNumberIsCheckedAtLoadNamingTheFieldAndRange) {
+    struct Case {
+        const char* element;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(<tile name="lava" startX="1" startY="1" numframes="4" framerate="-300"/>)",
+         R"(<tile> framerate is "-300"; it must be a whole number from 0 to 60000)"},
+        {R"(<tile name="lava" startX="1" startY="1" numframes="4" framerate="2147483647"/>)", R"(<tile> framerate is "2147483647")"},
+        {R"(<tile name="wall" startX="40000000" startY="0"/>)", R"(<tile> startX is "40000000"; it must be a whole number from -1 to 127)"},
+        {R"(<tile name="wall" startX="0" startY="-2"/>)", R"(<tile> startY is "-2")"},
+        {R"(<tile name="wall" startX="0" startY="0" endY="128"/>)", R"(<tile> endY is "128")"},
+        {R"(<tile name="wall" startX="5" startY="0" endX="3"/>)", R"(<tile> "wall" ends at cell (3, 0), before its start (5, 0))"},
+        {R"(<tile name="lava" startX="120" startY="0" numframes="4" skip="3"/>)",
+         R"(<tile> "lava" reaches cell column 129 in its last frame; a tile set has columns 0 to 127)"},
+        {R"(<tile name="lava" startX="1" startY="0" numframes="129"/>)", R"(<tile> numframes is "129")"},
+        {R"(<tile name="lava" startX="1" startY="0" pingpong="yes"/>)", R"(<tile> pingpong is "yes"; it must be a whole number)"},
+        {R"(<breakable name="pot" png="pot.png" pngSeriesBreak="potx" pngBreakFirst="2147483647"/>)",
+         R"(<breakable> pngBreakFirst is "2147483647"; it must be a whole number from 0 to 9999)"},
+        {R"(<breakable name="pot" pngBreakNum="-1"/>)", R"(<breakable> pngBreakNum is "-1"; it must be a whole number from 0 to 999)"},
+        {R"(<breakable name="pot" pngBreakRate="60001"/>)", R"(<breakable> pngBreakRate is "60001")"},
+        {R"(<blocker pngSprite="b" pngFirst="10000"/>)", R"(<blocker> pngFirst is "10000")"},
+        {R"(<blocker pngSprite="b" pngNum="1000"/>)", R"(<blocker> pngNum is "1000")"},
+        {R"(<blocker pngSprite="b" pngRate="-5"/>)", R"(<blocker> pngRate is "-5")"},
+        {R"(<leveldata min="0" max="100"/>)", R"(<leveldata> max is "100"; it must be a whole number from 0 to 99)"},
+        {R"(<leveldata min="-1" max="9"/>)", R"(<leveldata> min is "-1")"},
+        {R"(<map map="m" level="x"/>)", R"(<map> level is "x")"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<b><branch id=\"0\">\n") + c.element + "</branch></b>";
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(parse(xml)) << c.element;
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(std::string("The database test, line 2: ") + c.expected), std::string::npos)
+            << c.element << "\n" << message;
+        EXPECT_TRUE(g_branches.empty()) << c.element;
+        freeBranchDB();
+    }
+    const char* badBranches[] = {R"(<branch id="256"/>)", R"(<branch id="-1"/>)", R"(<branch depth="100"/>)",
+                                 R"(<branch corners="1.5"/>)", R"(<branch generator="99999999999"/>)"};
+    for (const char* branch : badBranches) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(parse(std::string("<b>") + branch + "</b>")) << branch;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("<branch>"), std::string::npos) << branch;
+        freeBranchDB();
+    }
+}
+
+TEST_F(BranchDbTest, AnimationTimerSaturatesInsteadOfWrapping) {
+    TileAnim t;
+    t.numframes = 4;
+    t.framerate = 0;
+    t.timer = INT_MAX - 5;
+    t.advance(100);
+    EXPECT_EQ(t.timer, INT_MAX);
+    EXPECT_EQ(t.frame, 1);
 }

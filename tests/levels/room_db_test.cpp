@@ -49,8 +49,8 @@ TEST_F(RoomDbTest, RowCharactersMakeCellsDoorsAndMarkers) {
 }
 
 TEST_F(RoomDbTest, FlagsRecordsAndTheirDefaults) {
-    ASSERT_TRUE(parse(R"(<rooms><room name="R" width="2" height="1">
-        <flags minLevel="-3" shop="5" notraps="1"/><FLAGS maxLevel="7" zoo="0" quest="2"/>
+    ASSERT_TRUE(parse(R"(<rooms><room name="R" width="2" height="3">
+        <flags minLevel="3" shop="5" notraps="1"/><FLAGS maxLevel="7" zoo="0" quest="2"/>
         <loot/>
         <loot x="1" y="2" type="weapon" subtype="sword" percent="40" amount="3"/>
         <trap x="1" name="spikes"/>
@@ -63,7 +63,7 @@ TEST_F(RoomDbTest, FlagsRecordsAndTheirDefaults) {
         <customengraving name="rune" visblock="1"/>
       </room></rooms>)"));
     const RoomDef& r = *g_roomDefs[0];
-    EXPECT_EQ(r.minLevel, -3);
+    EXPECT_EQ(r.minLevel, 3);
     EXPECT_EQ(r.maxLevel, 7);
     EXPECT_EQ(r.shop, 1);
     EXPECT_EQ(r.zoo, 0);
@@ -190,4 +190,36 @@ TEST_F(RoomDbTest, TheDefaultDatabasesMakeEveryDepth) {
     EXPECT_TRUE(checkRoomsAgainstBranches());
     // The start room puts the hero on floor.
     EXPECT_EQ(g_roomDefs[0]->cell(4, 3), kCellFloor);
+}
+
+TEST_F(RoomDbTest, OutOfRangeNumbersFaultEveryNumberIsCheckedAtLoadNamingTheFieldAndRange) {
+    struct Case {
+        const char* record;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(<flags minLevel="-3"/>)", R"(<flags> minLevel is "-3"; it must be a whole number from 0 to 99)"},
+        {R"(<flags maxLevel="1000"/>)", R"(<flags> maxLevel is "1000")"},
+        {R"(<flags shop="yes"/>)", R"(<flags> shop is "yes")"},
+        {R"(<trap x="4" name="t"/>)", R"(<trap> x is "4"; it must be a whole number from 0 to 3)"},
+        {R"(<monster y="2" name="m"/>)", R"(<monster> y is "2"; it must be a whole number from 0 to 1)"},
+        {R"(<monster x="-1" name="m"/>)", R"(<monster> x is "-1")"},
+        {R"(<loot percent="101"/>)", R"(<loot> percent is "101"; it must be a whole number from 0 to 100)"},
+        {R"(<loot amount="0"/>)", R"(<loot> amount is "0"; it must be a whole number from 1 to 1000)"},
+        {R"(<horde min="2147483648"/>)", R"(<horde> min is "2147483648")"},
+        {R"(<horde additional="-1"/>)", R"(<horde> additional is "-1")"},
+        {R"(<pedestal percent="50%"/>)", R"(<pedestal> percent is "50%")"},
+        {R"(<element x="1e3"/>)", R"(<element> x is "1e3")"},
+        {R"(<customblocker pngFirst="2147483647"/>)", R"(<customblocker> pngFirst is "2147483647"; it must be a whole number from 0 to 9999)"},
+        {R"(<customengraving pngRate="-1"/>)", R"(<customengraving> pngRate is "-1")"},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string(R"(<rooms><room name="R" width="4" height="2">)") + "\n" + c.record + "</room></rooms>";
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(parse(xml)) << c.record;
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(std::string("The database test, line 2: ") + c.expected), std::string::npos)
+            << c.record << "\n" << message;
+        freeRooms();
+    }
 }
