@@ -17,9 +17,12 @@ cmake --build build -j"$jobs"
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURK_SANITIZE=ON -DMURK_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A sanitizer's report ends the process with an exit code of its own, so a test that expects a
+# child to fail with 1 cannot take a report for that failure.
+sanitizer_exit=86
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:exitcode=$sanitizer_exit"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:exitcode=$sanitizer_exit"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=$sanitizer_exit"
 asan_log=build-asan/ctest-output.log
 set +e
 (cd build-asan && ctest -j"$jobs" --output-on-failure) 2>&1 | tee "$asan_log"
@@ -45,8 +48,10 @@ for target in build-fuzz/tests/fuzz/*_fuzz; do
   echo "-- $name"
   args=("$work")
   [ -d "$seeds" ] && args+=("$seeds")
+  # close_fd_mask=3: what the game prints per input goes nowhere; the fuzzer's and the
+  # sanitizers' reports still come through.
   if ! (cd "$work" && "$root/$target" "${args[@]}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=0 >"$work.log" 2>&1); then
+        -close_fd_mask=3 -print_final_stats=0 >"$work.log" 2>&1); then
     tail -n 60 "$work.log"
     echo "fuzz target $name failed"
     exit 1

@@ -31,7 +31,11 @@ std::atomic<bool> g_musicEnded{false};
 struct SoundFxHandler : XmlDatabaseHandler {
     void startElement(const char* name, const XmlAttributes& attributes) override {
         if (!namesEqual(name, "sound")) return;
-        loadSoundEffect(attributes.getString("name"), attributes.getString("wave"));
+        const std::string soundName = attributes.getString("name"), wave = attributes.getString("wave");
+        // An entry that names no sound or no file would be a sound that can never play.
+        if (soundName.empty()) return reportFault("<sound> of the file \"" + wave + "\" has no name");
+        if (wave.empty()) return reportFault("<sound> \"" + soundName + "\" has no wave file");
+        loadSoundEffect(soundName, wave);
     }
 };
 

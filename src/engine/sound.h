@@ -30,7 +30,8 @@ void initAudio();
 // True once the mixer is open.
 bool audioOpen();
 // Loads "game//soundfx.xml"; false, with a message naming the file, when it is missing or
-// malformed. Effect files that are missing or undecodable play as silence.
+// malformed or has an entry without a name or a wave file. Effect files that are missing or
+// undecodable play as silence.
 bool loadSoundFx();
 bool parseSoundFx(const char* label, const char* data, size_t size);
 void loadSoundEffect(const std::string& name, const std::string& wave);

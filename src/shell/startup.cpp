@@ -72,17 +72,7 @@ bool openGameWindow() {
     return g_screen != nullptr;
 }
 
-// Ends start-up with a box the player can see, pointing at the log for the details.
-int failStartUp(int code, const std::string& what, bool logOpen) {
-    std::string text = what;
-    char folder[PATH_MAX];
-    if (logOpen && getcwd(folder, sizeof folder)) text += std::string("\nMore is in ") + folder + "/log.log.";
-    messageBox(kCaption, text);
-    return code;
-}
-
-std::string databaseFailure(const char* path) { return std::string("Couldn't load the database ") + path + "."; }
-
+// Safe at any point of start-up: each step releases only what was taken.
 void shutDown() {
     // The game's objects are gone by now; nothing draws a cached sprite again.
     freeAllSprites();
@@ -91,6 +81,19 @@ void shutDown() {
     SDL_Quit();
     PHYSFS_deinit();
 }
+
+// Ends start-up with a box the player can see, pointing at the log for the details, and
+// releases what start-up took (the sound effects loaded by then among it).
+int failStartUp(int code, const std::string& what, bool logOpen) {
+    std::string text = what;
+    char folder[PATH_MAX];
+    if (logOpen && getcwd(folder, sizeof folder)) text += std::string("\nMore is in ") + folder + "/log.log.";
+    messageBox(kCaption, text);
+    shutDown();
+    return code;
+}
+
+std::string databaseFailure(const char* path) { return std::string("Couldn't load the database ") + path + "."; }
 
 }  // namespace
 

@@ -65,14 +65,12 @@ TEST_F(OpenMixer, EffectsKeepTheFirstDefinitionAndPlayOnEightChannelsInTurn) {
         <SOUND NAME="boom" WAVE="other.wav"/>
         <sound name="hiss" wave="missing.wav"/>
         <sound name="buzz" wave="garbage.wav"/>
-        <sound name="mute"/>
         <noise name="ignored" wave="long.wav"/>
       </fx>)"));
-    ASSERT_EQ(g_soundEffects.size(), 4u);
+    ASSERT_EQ(g_soundEffects.size(), 3u);
     EXPECT_NE(g_soundEffects["boom"], nullptr);
     EXPECT_EQ(g_soundEffects["hiss"], nullptr);
     EXPECT_EQ(g_soundEffects["buzz"], nullptr);
-    EXPECT_EQ(g_soundEffects["mute"], nullptr);
     Mix_Chunk* first = g_soundEffects["boom"];
     loadSoundEffect("boom", "other.wav");
     EXPECT_EQ(g_soundEffects["boom"], first);
@@ -215,6 +213,30 @@ TEST(Sound, MalformedSoundDatabaseFailsWithAMessageNamingTheFile) {
         EXPECT_FALSE(parseSoundFx("game//soundfx.xml", xml, std::strlen(xml))) << xml;
         EXPECT_NE(testing::internal::GetCapturedStderr().find("game//soundfx.xml"), std::string::npos) << xml;
     }
+}
+
+// An entry without a name or a file used to be kept silently as a sound that never plays.
+TEST(Sound, EntryWithoutNameOrFileFaultIsReportedAndFailsTheLoad) {
+    struct Case {
+        const char* entry;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(<sound wave="a.wav"/>)", R"(line 2: <sound> of the file "a.wav" has no name)"},
+        {R"(<sound name="" wave="a.wav"/>)", R"(line 2: <sound> of the file "a.wav" has no name)"},
+        {R"(<sound name="mute"/>)", R"(line 2: <sound> "mute" has no wave file)"},
+        {R"(<Sound Name="mute" Wave=""/>)", R"(line 2: <sound> "mute" has no wave file)"},
+    };
+    setSoundEnabled(false);
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<fx><sound name='ok' wave='ok.wav'/>\n") + c.entry + "</fx>";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(parseSoundFx("game//soundfx.xml", xml.data(), xml.size())) << c.entry;
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(std::string("The database game//soundfx.xml, ") + c.expected), std::string::npos)
+            << c.entry << "\n" << message;
+    }
+    shutDownAudio();
 }
 
 TEST(Sound, DefaultDatabaseNamesEverySoundTheGamePlays) {

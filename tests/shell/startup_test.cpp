@@ -11,6 +11,7 @@
 #include <physfs.h>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <cstring>
 #include <unistd.h>
 
 using testsupport::GameWorkingFolder;
@@ -101,6 +102,7 @@ TEST(GameMain, StartsUpAndShutsDownWritingTheAchievementsFileAndFreeingTheSprite
         return result != 0 ? result : g_spriteCache.empty() ? 0 : 100;
     }, folder.file("output.txt"));
     ASSERT_EQ(code, 0) << testsupport::readFile(folder.file("output.txt"));
+    EXPECT_FALSE(testsupport::hasSanitizerReport(testsupport::readFile(folder.file("output.txt"))));
 
     std::string block = testsupport::readFile(folder.file("achievements.dat"));
     EXPECT_EQ(block, std::string(kAchievementsFileSize, '\0'));
@@ -115,17 +117,40 @@ TEST(GameMain, MissingFontEndsStartUpWithCodeTwoAndANamedMessage) {
     // The databases read before the font are there; only the font is missing.
     copyGameDatabases(dir, "");
     int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve"}); }, dir.file("output.txt"));
-    EXPECT_EQ(code, 2);
-    EXPECT_NE(testsupport::readFile(dir.file("output.txt")).find("fonts/Austin.ttf"), std::string::npos);
+    const std::string output = testsupport::readFile(dir.file("output.txt"));
+    EXPECT_EQ(code, 2) << output;
+    EXPECT_NE(output.find("fonts/Austin.ttf"), std::string::npos);
+    EXPECT_FALSE(testsupport::hasSanitizerReport(output)) << output;
     // The exit handlers registered by then still ran.
     EXPECT_EQ(testsupport::readFile(dir.file("achievements.dat")).size(), static_cast<size_t>(kAchievementsFileSize));
 }
 
-TEST(GameMain, ADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingIt) {
-    const char* databases[] = {"tweakDB.xml",  "soundfx.xml", "spellDB.xml",       "speech.xml", "monDB.xml",
-                               "skillDB.xml", "branchDB.xml", "manTemplateDB.xml", "rooms.xml",  "text.xml"};
-    for (const char* missing : databases) {
-        for (bool malformed : {false, true}) {
+// With sound on, a start-up that failed after the sound effects had loaded returned without
+// releasing them (a leak under LeakSanitizer); the children also used to run with "-n", which hid
+// it, and a sanitizer's exit code could pass for the expected 1.
+TEST(GameMain, StartUpLeakFaultADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingItAndReleasesAll) {
+    // One entry of each database broken where it matters (a number out of range, a sound without
+    // file), besides the database missing or malformed.
+    const struct {
+        const char* database;
+        const char* good;
+        const char* bad;
+    } faults[] = {
+        {"tweakDB.xml", R"(<tweak name="numstairs" ival="2"/>)", R"(<tweak name="numstairs" ival="-2"/>)"},
+        {"soundfx.xml", R"(<sound name="bow" wave="sfx/bow.wav"/>)", R"(<sound name="bow"/>)"},
+        {"spellDB.xml", nullptr, nullptr},
+        {"speech.xml", nullptr, nullptr},
+        {"monDB.xml", nullptr, nullptr},
+        {"skillDB.xml", nullptr, nullptr},
+        {"branchDB.xml", R"(framerate="300")", R"(framerate="-300")"},
+        {"manTemplateDB.xml", nullptr, nullptr},
+        {"rooms.xml", R"(percent="50")", R"(percent="500")"},
+        {"text.xml", R"(x="160" y="30")", R"(x="160" y="-30")"},
+    };
+    for (const auto& fault : faults) {
+        for (const char* variant : {"missing", "malformed", "out of range"}) {
+            if (!fault.good && std::string(variant) == "out of range") continue;
+            const std::string missing = fault.database;
             TempDir dir;
             testsupport::ScopedCwd cwd(dir.path());
             // Everything of the built working folder, with one database missing or broken.
@@ -139,14 +164,27 @@ TEST(GameMain, ADatabaseThatFailsToLoadEndsStartUpWithAMessageNamingIt) {
             }
             closedir(top);
             copyGameDatabases(dir, missing);
-            if (malformed) testsupport::writeFile(dir.file(std::string("game/") + missing), "<db><unclosed></db>");
+            const std::string path = dir.file("game/" + missing);
+            if (std::string(variant) == "malformed") testsupport::writeFile(path, "<db><unclosed></db>");
+            if (std::string(variant) == "out of range") {
+                std::string text = testsupport::readFile(data + "/game/" + missing);
+                const size_t at = text.find(fault.good);
+                ASSERT_NE(at, std::string::npos) << fault.good;
+                testsupport::writeFile(path, text.replace(at, std::strlen(fault.good), fault.bad));
+            }
 
-            int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, dir.file("output.txt"));
+            // Sound on, through the dummy driver, so the effects are loaded when a later step fails.
+            int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve"}); }, dir.file("output.txt"));
             std::string output = testsupport::readFile(dir.file("output.txt"));
-            EXPECT_EQ(code, 1) << missing << "\n" << output;
+            const std::string label = missing + " " + variant;
+            EXPECT_EQ(code, 1) << label << "\n" << output;
+            EXPECT_FALSE(testsupport::hasSanitizerReport(output)) << label << "\n" << output;
             // Through the message box, which under the dummy driver only writes it out.
-            EXPECT_NE(output.find(std::string("Murkdelve: Couldn't load the database game//") + missing), std::string::npos)
-                << output;
+            EXPECT_NE(output.find("Murkdelve: Couldn't load the database game//" + missing), std::string::npos)
+                << label << "\n" << output;
+            if (std::string(variant) == "out of range") {
+                EXPECT_NE(output.find("The database game//" + missing + ", line "), std::string::npos) << label << "\n" << output;
+            }
         }
     }
 }

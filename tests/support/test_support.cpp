@@ -208,6 +208,13 @@ int runInChildProcess(const std::function<int()>& body, const std::string& outpu
     return -1001;
 }
 
+bool hasSanitizerReport(const std::string& output) {
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "Sanitizer:"}) {
+        if (output.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
 void scriptConfigWindowStart() {
     if (!script::active()) script::begin();
     script::click(486, 443);

@@ -82,6 +82,10 @@ private:
 // standard output and error go to `outputFile` when one is given.
 int runInChildProcess(const std::function<int()>& body, const std::string& outputFile = "");
 
+// True when a child's output holds a sanitizer's report (an error, a leak, undefined behaviour):
+// a child whose output goes to a file hides it from the check of the test run's own output.
+bool hasSanitizerReport(const std::string& output);
+
 // Starts scripted input (when it is not on yet) and queues a click on Start of the start-up
 // configuration window, so a whole-program run gets past it.
 void scriptConfigWindowStart();
