@@ -38,6 +38,8 @@ if grep -E "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$asan_
 fi
 
 echo "== fuzz targets (${fuzz_seconds}s each)"
+# Headless, as the tests: a message box must not wait for a click.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURK_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs"
 for target in build-fuzz/tests/fuzz/*_fuzz; do

@@ -4,11 +4,11 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/sprite_file.h"
-#include "platform/file_util.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SprFile sprite;
@@ -27,9 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
-    // The fuzzer runs in a scratch folder of its own.
-    if (!writeFileReplacing("fuzz.spr", bytes)) {
-        return 0;
+    // The fuzzer runs in a scratch folder of its own; a plain write, as writeFileReplacing's
+    // flushes to disk would make each input slow.
+    {
+        std::ofstream file("fuzz.spr", std::ios::binary | std::ios::trunc);
+        file << bytes;
+        if (!file) return 0;
     }
     const uint8_t flags = data[0];
     g_smoothScaling = flags & 1;
