@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+// What the numbers of a picture series in a database may be: series pictures are numbered with
+// four digits, a frame shows for at most a minute, and a series holds at most kMaxSprFrames.
+constexpr int kMaxSeriesFirst = 9999;
+constexpr int kMaxFrameMs = 60000;
+
 // Map graphics are stored at half size and doubled when loaded; 1, never changed.
 extern int g_doubleSprites;
 

@@ -1,7 +1,9 @@
 #include "levels/branch_db.h"
 
 #include "engine/image.h"
+#include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_file.h"
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/xml_database.h"
@@ -19,11 +21,7 @@ const char* const kBranchDbPath = "game//branchDB.xml";
 // Ranges of the numbers of the file. A tile set is at most kMaxImageSide pixels wide and tall at
 // half size, in cells of half a square.
 constexpr int kTilesetCells = kMaxImageSide / 32;
-constexpr int kMaxDepthNumber = 99;
 constexpr int kMaxBranchId = 255;
-constexpr int kMaxSeriesFirst = 9999;  // series pictures are numbered with four digits
-constexpr int kMaxSeriesFrames = 999;
-constexpr int kMaxFrameMs = 60000;
 
 void loadBreakablePictures(BreakableEntry& e) {
     if (e.png.empty()) {
@@ -86,7 +84,7 @@ public:
             e.pngBroken = a.getString("pngBroken");
             e.pngSeriesBreak = a.getString("pngSeriesBreak");
             e.pngBreakFirst = readInt(a, "pngBreakFirst", 0, kMaxSeriesFirst, 0);
-            e.pngBreakNum = readInt(a, "pngBreakNum", 0, kMaxSeriesFrames, 0);
+            e.pngBreakNum = readInt(a, "pngBreakNum", 0, kMaxSprFrames, 0);
             e.pngBreakRate = readInt(a, "pngBreakRate", 0, kMaxFrameMs, 0);
             e.vis = readInt(a, "vis", INT_MIN, INT_MAX, 0);  // handed on to the object as it stands
             e.sfx = a.getString("sfx", "breakable");
@@ -99,7 +97,7 @@ public:
             e.png = a.getString("png");
             e.pngSprite = a.getString("pngSprite");
             e.pngFirst = readInt(a, "pngFirst", 0, kMaxSeriesFirst, 0);
-            e.pngNum = readInt(a, "pngNum", 0, kMaxSeriesFrames, 0);
+            e.pngNum = readInt(a, "pngNum", 0, kMaxSprFrames, 0);
             e.pngRate = readInt(a, "pngRate", 0, kMaxFrameMs, 0);
             // Non-zero means yes; the number is kept as it stands.
             e.passable = readInt(a, "passable", INT_MIN, INT_MAX, 0);

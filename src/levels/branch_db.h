@@ -107,6 +107,8 @@ extern std::vector<std::unique_ptr<BranchDef>> g_branches;
 
 // The deepest depth the dungeon has; every depth from 0 to it must lie in a branch.
 constexpr int kDeepestDepth = 9;
+// The largest depth a database may name (a branch's or a room's range may reach past the dungeon).
+constexpr int kMaxDepthNumber = 99;
 
 // Loads "game//branchDB.xml". False, with a message naming the file, when it is missing or
 // malformed or when some depth of the dungeon lies in no branch.

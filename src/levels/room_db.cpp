@@ -1,5 +1,7 @@
 #include "levels/room_db.h"
 
+#include "engine/sprite.h"
+#include "engine/sprite_file.h"
 #include "levels/branch_db.h"
 #include "platform/log.h"
 #include "platform/xml_database.h"
@@ -15,10 +17,6 @@ namespace {
 const char* const kRoomsPath = "game//rooms.xml";
 
 // Ranges of the numbers of the file.
-constexpr int kMaxDepthNumber = 99;
-constexpr int kMaxSeriesFirst = 9999;  // series pictures are numbered with four digits
-constexpr int kMaxSeriesFrames = 999;
-constexpr int kMaxFrameMs = 60000;
 constexpr int kMaxHordeNumber = 100;
 constexpr int kMaxLootAmount = 1000;
 
@@ -122,7 +120,7 @@ private:
         r.y = readY(room, a);
         r.pngSprite = a.getString("pngSprite");
         r.pngFirst = readInt(a, "pngFirst", 0, kMaxSeriesFirst, 0);
-        r.pngNum = readInt(a, "pngNum", 0, kMaxSeriesFrames, 0);
+        r.pngNum = readInt(a, "pngNum", 0, kMaxSprFrames, 0);
         r.pngRate = readInt(a, "pngRate", 0, kMaxFrameMs, 0);
         r.visblock = blocker && readFlag(a, "visblock");
         return r;
