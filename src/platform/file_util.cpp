@@ -1,6 +1,6 @@
 #include "platform/file_util.h"
 
-#include "shell/log.h"
+#include "platform/log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

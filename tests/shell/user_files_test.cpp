@@ -1,10 +1,10 @@
 // The files a player keeps (configuration, achievements, last choices) against the files an
 // unlucky player or an attacker may leave in their place.
 
-#include "shell/achievements.h"
-#include "shell/file_util.h"
-#include "shell/last_skills.h"
-#include "shell/platform.h"
+#include "interface/last_skills.h"
+#include "platform/achievements.h"
+#include "platform/file_util.h"
+#include "platform/platform.h"
 #include "shell/startup_config.h"
 #include "support/test_support.h"
 
