@@ -4,6 +4,7 @@
 
 #include "creatures/hero_skills.h"
 #include "platform/file_util.h"
+#include "platform/user_file.h"
 #include "platform/platform.h"
 
 int g_lastSkills[kLastSkillCount] = {-1, -1, -1, -1, -1, -1, -1};

@@ -1,6 +1,7 @@
 #include "platform/achievements.h"
 
 #include "platform/file_util.h"
+#include "platform/user_file.h"
 #include "platform/log.h"
 #include "platform/platform_client.h"
 

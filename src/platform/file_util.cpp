@@ -1,7 +1,5 @@
 #include "platform/file_util.h"
 
-#include "platform/log.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -160,11 +158,4 @@ UserFileRead readUserFile(const std::string& path, size_t maxBytes, std::string&
     }
     bytes.resize(got);
     return UserFileRead::Read;
-}
-
-UserFileRead readUserFileReporting(const std::string& path, size_t maxBytes, std::string& bytes) {
-    std::string error;
-    const UserFileRead result = readUserFile(path, maxBytes, bytes, error);
-    if (result == UserFileRead::Refused) logLine(error + "; the game keeps it as it is and will not write it");
-    return result;
 }

@@ -23,7 +23,3 @@ enum class UserFileRead {
 // of at most `maxBytes` is read; a folder, a pipe, a device, a larger file or one that cannot be
 // read is refused without blocking, and its owner then keeps it as it is for the run.
 UserFileRead readUserFile(const std::string& path, size_t maxBytes, std::string& bytes, std::string& error);
-
-// readUserFile for an owner that writes the file back later, reporting a refusal once, naming the
-// file: the owner must then keep the file as it is and write nothing.
-UserFileRead readUserFileReporting(const std::string& path, size_t maxBytes, std::string& bytes);

@@ -5,6 +5,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/file_util.h"
+#include "platform/user_file.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "interface/menu_frame.h"
