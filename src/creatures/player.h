@@ -88,6 +88,9 @@ public:
     // Puts him on the square and computes what he sees from it on that level, which need not
     // be the current one yet (an arrival makes it current afterwards).
     void placeAt(int x, int y, Level* level, int flag) override;
+    // Derives the primary and secondary totals, damage and resistance from his skill levels,
+    // learned abilities and buffs, and cuts life and mana down to their new maxima.
+    void recomputeStats() override;
 
     // Applies the levels written into skillLevel (at most seven non-zero): the chosen skills,
     // their base levels and the primary stats of their archetypes; then life and mana at their

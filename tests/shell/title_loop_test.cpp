@@ -215,3 +215,99 @@ TEST(TitleLoop, BackStepsThroughTheChainAndANewGameReachesTheInGameLoopOnLevelZe
     freeBranchDB();
     clearTweakDB();
 }
+
+namespace {
+
+// What a freshly chosen hero had and did once the in-game loop ran: his life and mana, then a
+// keyboard step in the first open direction.
+struct FirstSteps {
+    int phase = 0;
+    int hp = 0, mp = 0, maxHp = 0, maxMp = 0;
+    int fromX = -1, fromY = -1, toX = -1, toY = -1;
+    int atX = -1, atY = -1;
+};
+FirstSteps g_steps;
+
+void takeAStepThenLeave() {
+    if (!g_player || !g_currentLevel) {
+        std::fprintf(stderr, "the script ran dry outside the in-game loop\n");
+        std::abort();
+    }
+    Player* hero = g_player;
+    if (g_steps.phase == 0) {
+        g_steps.phase = 1;
+        g_steps.hp = hero->hp;
+        g_steps.mp = hero->mp;
+        g_steps.maxHp = hero->secondaryTotal[kStatLife];
+        g_steps.maxMp = hero->secondaryTotal[kStatMana];
+        g_steps.fromX = hero->x;
+        g_steps.fromY = hero->y;
+        struct Way {
+            SDLKey key;
+            int dx, dy;
+        };
+        const Way ways[] = {{SDLK_RIGHT, 1, 0}, {SDLK_DOWN, 0, 1}, {SDLK_LEFT, -1, 0}, {SDLK_UP, 0, -1}};
+        for (const Way& way : ways) {
+            const int x = hero->x + way.dx, y = hero->y + way.dy;
+            if (!g_currentLevel->canEnterSquare(hero, x, y, false, false) ||
+                g_currentLevel->isSquareBlockedForStep(x, y, false)) {
+                continue;
+            }
+            g_steps.toX = x;
+            g_steps.toY = y;
+            script::keyDown(way.key);
+            script::waitFrames(3);
+            script::keyUp(way.key);
+            script::waitFrames(30);  // a square takes fifteen frames
+            return;
+        }
+    }
+    g_steps.atX = hero->x;
+    g_steps.atY = hero->y;
+    g_endSession = true;
+    script::waitFrames(3);
+    testsupport::scriptMainMenuChoice(kMenuQuit);
+    testsupport::scriptConfirmQuit(true);
+}
+
+}  // namespace
+
+TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveAndWalks) {
+    TitleLoopFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    testsupport::writeFixturePicture("ui/skillselect_done0.png", 128, 64, 0x505050);
+    testsupport::writeFixturePicture("ui/menus/menubg_sepia.jpg", 800, 600, 0xd0c0a0);
+    ASSERT_TRUE(loadTweakDB() && loadBranchDB() && loadRooms());
+    buildExperienceTable();
+    testing::internal::CaptureStdout();
+
+    testsupport::scriptMainMenuChoice(kMenuNewGame);
+    script::waitFrames(3);
+    script::key(SDLK_RETURN, 13);  // medium
+    scriptRandomSkillsThenDone();
+    script::waitFrames(3);
+    script::key(SDLK_b, 'B');
+    script::keyDown(SDLK_RETURN, 13);
+    for (int screen = 0; screen < 4; ++screen) {  // the intro pictures and the welcome dialogs
+        script::waitFrames(3);
+        script::keyDown(SDLK_RETURN, 13);
+    }
+    g_steps = FirstSteps();
+    script::setExhaustedHandler(takeAStepThenLeave, 5);
+    runTitleLoop();
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_GT(g_steps.hp, 0);
+    EXPECT_GT(g_steps.mp, 0);
+    EXPECT_EQ(g_steps.hp, g_steps.maxHp);
+    EXPECT_EQ(g_steps.mp, g_steps.maxMp);
+    ASSERT_NE(g_steps.toX, -1) << "no open square beside the start";
+    EXPECT_EQ(g_steps.atX, g_steps.toX);
+    EXPECT_EQ(g_steps.atY, g_steps.toY);
+    EXPECT_EQ(g_player, nullptr);
+
+    freeAllSprites();
+    freeRooms();
+    freeBranchDB();
+    clearTweakDB();
+}

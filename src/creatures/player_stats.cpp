@@ -1,0 +1,78 @@
+// The hero's statistics: derived afresh from his effective skill levels, the abilities he has
+// learned and the buffs he carries, never stored as such.
+#include "creatures/player.h"
+
+#include <algorithm>
+
+namespace {
+
+// Applies a bonus and a percentage to a formula's value.
+int scaled(int formula, int bonus, int percent) { return (formula + bonus) * percent / 100; }
+
+// The secondary statistics that follow from the primary totals alone.
+void secondaryFormulas(const int p[kPrimaryStatCount], int s[kSecondaryStatCount]) {
+    std::fill(s, s + kSecondaryStatCount, 0);
+    s[kStatLife] = p[kStatBrawn] + p[kStatGuile];
+    s[kStatMana] = 2 * p[kStatAcumen];
+    s[kStatMeleePower] = std::max(0, (p[kStatBrawn] - 5) / 3);
+    s[kStatMagicPower] = p[kStatAcumen] / 2;
+    s[kStatCrit] = p[kStatGuile] / 2;
+    s[kStatHaywire] = p[kStatSavvy] / 2;
+    s[kStatDodge] = p[kStatAgility] / 2;
+    s[kStatBlock] = p[kStatGrit] / 6 + p[kStatBrawn] / 6;
+    s[kStatCounter] = p[kStatGuile] / 6 + p[kStatAgility] / 6;
+    s[kStatEnemyDodgeReduction] = p[kStatAgility] / 3;
+    s[kStatMagicResistance] = p[kStatGrit] / 2;
+    s[kStatSneakiness] = static_cast<int>((p[kStatSavvy] + p[kStatAgility]) * 1.5 * 0.5);
+    s[kStatTrapSense] = 1;
+}
+
+// Regeneration may go below zero (a slower clock); nothing else may.
+bool mayBeNegative(int secondary) { return secondary == kStatLifeRegen || secondary == kStatManaRegen; }
+
+}  // namespace
+
+void Player::recomputeStats() {
+    groupF = groupW = groupR = 0;
+    for (int skill = 0; skill < kSkillCount; ++skill) {
+        switch (skillArchetype(skill)) {
+        case kFighter:
+            groupF += skillLevel[skill];
+            break;
+        case kWizard:
+            groupW += skillLevel[skill];
+            break;
+        case kRogue:
+            groupR += skillLevel[skill];
+            break;
+        }
+    }
+
+    int formula[kPrimaryStatCount];
+    primaryStatsForArchetypes(groupF, groupW, groupR, formula);
+    for (int i = 0; i < kPrimaryStatCount; ++i) {
+        primaryTotal[i] = std::max(0, scaled(formula[i], primaryBonus[i], primaryPercent[i]));
+    }
+
+    std::fill(std::begin(damage), std::end(damage), 0);
+    std::fill(std::begin(resistance), std::end(resistance), 0);
+    std::fill(std::begin(weaponSlot1Damage), std::end(weaponSlot1Damage), 0);
+    std::fill(std::begin(weaponSlot8Damage), std::end(weaponSlot8Damage), 0);
+
+    int secondary[kSecondaryStatCount];
+    secondaryFormulas(primaryTotal, secondary);
+    for (int j = 0; j < kSecondaryStatCount; ++j) {
+        const int total = scaled(secondary[j], secondaryBonus[j], secondaryPercent[j]);
+        secondaryTotal[j] = mayBeNegative(j) ? total : std::max(0, total);
+    }
+
+    for (const Buff* buff : buffs) {
+        for (int type = 0; type < kDamageTypeCount; ++type) {
+            resistance[type] += buff->resistance[type];
+            damage[type] += buff->damage[type];
+        }
+    }
+
+    if (hp > secondaryTotal[kStatLife]) hp = secondaryTotal[kStatLife];
+    if (mp > secondaryTotal[kStatMana]) mp = secondaryTotal[kStatMana];
+}

@@ -1,0 +1,128 @@
+#include "creatures/player.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/sprite_cache.h"
+#include "support/picture_fixtures.h"
+
+namespace {
+
+// A hero of the given skills at level 1 (his sprite files are missing in the folder, so each is a
+// placeholder); his buffs' lines on standard output are kept out of the test output.
+struct HeroStats : testing::Test {
+    void SetUp() override { testing::internal::CaptureStdout(); }
+    void TearDown() override {
+        delete g_player;
+        g_player = nullptr;
+        freeAllSprites();
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(output.c_str(), stderr);
+    }
+    Player* newHero(std::initializer_list<int> skills) {
+        g_player = new Player();
+        for (int skill : skills) g_player->skillLevel[skill] = 1;
+        g_player->chooseSkill();
+        return g_player;
+    }
+    testsupport::PictureFolder folder;
+};
+
+const std::initializer_list<int> kSevenFighterSkills = {kSkillSwords, kSkillAxes, kSkillMaces, kSkillStaves,
+                                                         kSkillUnarmedCombat, 7, kSkillShieldBearer};
+
+}  // namespace
+
+TEST_F(HeroStats, SevenFighterSkillsGiveTheWholeVector) {
+    Player* hero = newHero(kSevenFighterSkills);
+    // Without the five points of life and mana every new hero has beyond his formulas.
+    hero->secondaryBonus[kStatLife] = 0;
+    hero->secondaryBonus[kStatMana] = 0;
+    hero->recomputeStats();
+    EXPECT_EQ(hero->groupF, 7);
+    EXPECT_EQ(hero->groupW, 0);
+    EXPECT_EQ(hero->groupR, 0);
+    const int primary[kPrimaryStatCount] = {14, 7, 7, 0, 14, 0};
+    for (int i = 0; i < kPrimaryStatCount; ++i) EXPECT_EQ(hero->primaryTotal[i], primary[i]) << "primary " << i;
+    int secondary[kSecondaryStatCount] = {};
+    secondary[kStatLife] = 14;
+    secondary[kStatMana] = 14;
+    secondary[kStatMeleePower] = 3;
+    secondary[kStatMagicPower] = 3;
+    secondary[kStatDodge] = 3;
+    secondary[kStatBlock] = 4;
+    secondary[kStatCounter] = 1;
+    secondary[kStatEnemyDodgeReduction] = 2;
+    secondary[kStatMagicResistance] = 7;
+    secondary[kStatSneakiness] = 5;
+    secondary[kStatTrapSense] = 1;
+    for (int j = 0; j < kSecondaryStatCount; ++j) EXPECT_EQ(hero->secondaryTotal[j], secondary[j]) << "secondary " << j;
+}
+
+TEST_F(HeroStats, ChosenSkillsStartTheHeroAtFullLifeAndMana) {
+    // Numeromancy (W) and Perception (R): brawn 2, acumen 3, guile 4, so life 6 and mana 6,
+    // each with the new hero's five beyond.
+    Player* hero = newHero({16, kSkillPerception});
+    EXPECT_EQ(hero->secondaryTotal[kStatLife], 11);
+    EXPECT_EQ(hero->secondaryTotal[kStatMana], 11);
+    EXPECT_EQ(hero->hp, 11);
+    EXPECT_EQ(hero->mp, 11);
+}
+
+TEST_F(HeroStats, EffectiveSkillLevelsAndPercentagesFeedTheTotals) {
+    Player* hero = newHero({kSkillSwords});
+    // A level the tome added counts like a chosen one.
+    hero->skillLevel[kSkillSwords] = 3;
+    hero->primaryBonus[kStatBrawn] = 4;
+    hero->primaryPercent[kStatBrawn] = 50;
+    hero->secondaryPercent[kStatMagicResistance] = 200;
+    hero->recomputeStats();
+    EXPECT_EQ(hero->groupF, 3);
+    EXPECT_EQ(hero->primaryTotal[kStatBrawn], (6 + 4) * 50 / 100);
+    EXPECT_EQ(hero->primaryTotal[kStatGrit], 6);
+    EXPECT_EQ(hero->secondaryTotal[kStatMagicResistance], 6);
+}
+
+TEST_F(HeroStats, NegativeRegenerationStaysWhileOtherNegativeTotalsBecomeZero) {
+    Player* hero = newHero({kSkillSwords});
+    Buff* curse = new Buff("Sapped", "");
+    curse->secondary[kStatLifeRegen] = -3;
+    curse->secondary[kStatManaRegen] = -2;
+    curse->secondary[kStatDodge] = -10;
+    curse->primary[kStatAgility] = -10;
+    hero->applyBuff(curse);
+    EXPECT_EQ(hero->secondaryTotal[kStatLifeRegen], -3);
+    EXPECT_EQ(hero->secondaryTotal[kStatManaRegen], -2);
+    EXPECT_EQ(hero->secondaryTotal[kStatDodge], 0);
+    EXPECT_EQ(hero->primaryTotal[kStatAgility], 0);
+}
+
+TEST_F(HeroStats, BuffDamageAndResistanceCountOnceHoweverOftenRecomputed) {
+    Player* hero = newHero({kSkillSwords});
+    Buff* ward = new Buff("Ward", "");
+    ward->damage[kSlashing] = 2;
+    ward->resistance[kToxic] = 3;
+    hero->applyBuff(ward);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(hero->damage[kSlashing], 2);
+        EXPECT_EQ(hero->resistance[kToxic], 3);
+        hero->recomputeStats();
+    }
+}
+
+TEST_F(HeroStats, LifeAndManaAreCutToTheirMaximaButNeverRaised) {
+    Player* hero = newHero(kSevenFighterSkills);  // maxima 19 and 19
+    struct Case {
+        int hp, mp, hpAfter, mpAfter;
+    };
+    const Case cases[] = {{3, 0, 3, 0}, {50, 40, 19, 19}, {19, 19, 19, 19}};
+    for (const Case& c : cases) {
+        hero->hp = c.hp;
+        hero->mp = c.mp;
+        hero->recomputeStats();
+        EXPECT_EQ(hero->hp, c.hpAfter);
+        EXPECT_EQ(hero->mp, c.mpAfter);
+    }
+}
