@@ -214,10 +214,7 @@ void Player::loadHeroSprites() {
     hpRegenCounter = 0;
     mpRegenCounter = 0;
     interrupted = false;
-    for (int i = 0; i < kHeroAnimationCount; ++i) {
-        sprites[i] =
-            getOrLoadSprSprite(kHeroSpriteFiles[i].key, kHeroSpriteFiles[i].path, nullptr, false, false, false);
-    }
+    for (int i = 0; i < kHeroAnimationCount; ++i) sprites[i] = loadHeroSprite(i);
     bob.setSprite(sprites[kHeroIdleDown]);
 }
 
@@ -225,6 +222,11 @@ int Player::sightRadius() const {
     int radius = skillLevel[kSkillPerception] != 0 ? 7 : 5;
     for (const Buff* buff : buffs) radius += buff->secondary[kSightStat];
     return radius;
+}
+
+Sprite* Player::loadHeroSprite(int animation) {
+    const HeroSpriteFile& file = kHeroSpriteFiles[animation];
+    return getOrLoadSprSprite(file.key, file.path, nullptr, false, false, false);
 }
 
 void Player::setIdleSprite() {

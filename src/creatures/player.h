@@ -91,6 +91,17 @@ public:
     // Derives the primary and secondary totals, damage and resistance from his skill levels,
     // learned abilities and buffs, and cuts life and mana down to their new maxima.
     void recomputeStats() override;
+    // A buff the same as one he carries (the same icon) refreshes that one's time and counters
+    // when it does not stack, and is dropped once he carries its stack size; otherwise it joins
+    // his buffs, its skill modifiers raising his skill levels while it lasts.
+    void applyBuff(Buff* buff) override;
+    // Takes the buff's modifiers off, its skill modifiers included; the caller removes it.
+    void removeBuff(Buff* buff) override;
+    // Once a turn: mana upkeep (a buff ends when the mana runs dry), the buffs' time, then the
+    // statuses shown as buffs.
+    void updateBuffs() override;
+    // His own idle, hit, walk and sword sprites back when a polymorph runs out.
+    void restoreFromPolymorph();
 
     // Applies the levels written into skillLevel (at most seven non-zero): the chosen skills,
     // their base levels and the primary stats of their archetypes; then life and mana at their
@@ -181,7 +192,20 @@ public:
     int levelVisitCounter = 0;
     // Something should stop a walk or a repeated action.
     bool interrupted = false;
+
+private:
+    Sprite* loadHeroSprite(int animation);
+    int countSameBuffs(const Buff* buff) const;
+    void sortBuffs();
+    void addSkillModifiers(const Buff* buff, int sign);
+    void chargeManaUpkeep();
+
+    // The buff being removed, still in the list: the statistics no longer count it.
+    const Buff* leavingBuff = nullptr;
 };
+
+// The order of the hero's buff list: by name.
+bool compareBuffsByName(const Buff* a, const Buff* b);
 
 extern Player* g_player;
 

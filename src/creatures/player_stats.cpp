@@ -67,6 +67,7 @@ void Player::recomputeStats() {
     }
 
     for (const Buff* buff : buffs) {
+        if (buff == leavingBuff) continue;
         for (int type = 0; type < kDamageTypeCount; ++type) {
             resistance[type] += buff->resistance[type];
             damage[type] += buff->damage[type];

@@ -97,6 +97,8 @@ Buff::Buff(SaveReader& in) {
     smallIconSprite = loadSavedIcon(smallIcon);
 }
 
+bool Buff::isRemovableByPlayer() const { return !fromItem && removable; }
+
 Buff::~Buff() { std::printf("deleting buff\n"); }
 
 void Buff::save(SaveWriter& out) const {

@@ -32,6 +32,8 @@ public:
     void save(SaveWriter& out) const;
     // The buff's tooltip at the mouse.
     void drawTooltip() const;
+    // The player may take it off with a click: it says so and no item holds it.
+    bool isRemovableByPlayer() const;
 
     Sprite* halo = nullptr;
     Bob haloBob;

@@ -3,32 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
 
-#include "engine/sprite_cache.h"
-#include "support/picture_fixtures.h"
+#include "creatures/hero_test_fixture.h"
 
 namespace {
 
-// A hero of the given skills at level 1 (his sprite files are missing in the folder, so each is a
-// placeholder); his buffs' lines on standard output are kept out of the test output.
-struct HeroStats : testing::Test {
-    void SetUp() override { testing::internal::CaptureStdout(); }
-    void TearDown() override {
-        delete g_player;
-        g_player = nullptr;
-        freeAllSprites();
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fputs(output.c_str(), stderr);
-    }
-    Player* newHero(std::initializer_list<int> skills) {
-        g_player = new Player();
-        for (int skill : skills) g_player->skillLevel[skill] = 1;
-        g_player->chooseSkill();
-        return g_player;
-    }
-    testsupport::PictureFolder folder;
-};
+struct HeroStats : HeroFixture {};
 
 const std::initializer_list<int> kSevenFighterSkills = {kSkillSwords, kSkillAxes, kSkillMaces, kSkillStaves,
                                                          kSkillUnarmedCombat, 7, kSkillShieldBearer};

@@ -19,6 +19,7 @@
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
 #include "creatures/world_tick.h"
+#include "creatures/hero_test_fixture.h"
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
@@ -28,26 +29,6 @@ using testsupport::PictureFolder;
 using testsupport::writeSpr;
 
 namespace {
-
-// A hero in a folder of his own (his sprite files are missing there, so each is a placeholder);
-// the hero's and the buffs' lines on standard output are kept out of the test output.
-struct HeroFixture : testing::Test {
-    void SetUp() override { testing::internal::CaptureStdout(); }
-    void TearDown() override {
-        delete g_player;
-        g_player = nullptr;
-        freeAllSprites();
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fputs(output.c_str(), stderr);
-    }
-    Player* newHero(std::initializer_list<int> skills) {
-        g_player = new Player();
-        for (int skill : skills) g_player->skillLevel[skill] = 1;
-        g_player->chooseSkill();
-        return g_player;
-    }
-    PictureFolder folder;
-};
 
 void loadExperienceTable(int easy, int hard) {
     const std::string xml = "<t><easy><tweak name=\"experience n\" ival=\"" + std::to_string(easy) +
