@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "creatures/skill_db.h"
+
 namespace {
 
 // Applies a bonus and a percentage to a formula's value.
@@ -29,6 +31,17 @@ void secondaryFormulas(const int p[kPrimaryStatCount], int s[kSecondaryStatCount
 
 // Regeneration may go below zero (a slower clock); nothing else may.
 bool mayBeNegative(int secondary) { return secondary == kStatLifeRegen || secondary == kStatManaRegen; }
+
+// Weapon skills (0..5) count through the weapons in hand, Dual Wielding and Shield Bearer not at
+// all; Unarmed Combat only with both hands empty.
+bool countsAsPassive(int tree, bool handsEmpty) {
+    return (tree >= 9 && tree < kSkillCount) || (tree == kSkillUnarmedCombat && handsEmpty);
+}
+
+template <size_t N>
+void addArray(int (&to)[N], const int (&from)[N]) {
+    for (size_t i = 0; i < N; ++i) to[i] += from[i];
+}
 
 }  // namespace
 
@@ -65,6 +78,20 @@ void Player::recomputeStats() {
         const int total = scaled(secondary[j], secondaryBonus[j], secondaryPercent[j]);
         secondaryTotal[j] = mayBeNegative(j) ? total : std::max(0, total);
     }
+
+    // Learned abilities come after the percentages and the clamping, and their primary bonuses
+    // do not feed the secondaries.
+    const bool handsEmpty = !weaponInSlot1 && !weaponInSlot2;
+    for (const auto& ability : g_abilityDefs) {
+        const int tree = ability->skill;
+        if (tree < 0 || tree >= kSkillCount || !countsAsPassive(tree, handsEmpty)) continue;
+        if (ability->level >= skillLevel[tree]) continue;
+        addArray(secondaryTotal, ability->secondaryBuffs);
+        addArray(primaryTotal, ability->primaryBuffs);
+        addArray(damage, ability->damageBuffs);
+        addArray(resistance, ability->resistBuffs);
+    }
+    // The weapon-skill abilities of the weapons in hand join when there are weapons.
 
     for (const Buff* buff : buffs) {
         if (buff == leavingBuff) continue;

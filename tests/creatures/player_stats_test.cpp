@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 
 #include "creatures/hero_test_fixture.h"
+#include "creatures/skill_db.h"
 
 namespace {
 
@@ -105,4 +109,39 @@ TEST_F(HeroStats, LifeAndManaAreCutToTheirMaximaButNeverRaised) {
         EXPECT_EQ(hero->hp, c.hpAfter);
         EXPECT_EQ(hero->mp, c.mpAfter);
     }
+}
+
+TEST_F(HeroStats, LearnedAbilitiesAddAfterTheFormulasAndWeaponSkillsAddNothingHere) {
+    const std::string xml = R"(<skills>
+        <ability name="Thick Hide" skill="26" level="0">
+          <secondarybuff id="13" amount="2"/><primarybuff id="0" amount="3"/>
+          <resistbuff toxic="4"/><damagebuff slashing="1"/>
+        </ability>
+        <ability name="Iron Fist" skill="6" level="0"><secondarybuff id="2" amount="5"/></ability>
+        <ability name="Not Yet" skill="26" level="1"><secondarybuff id="4" amount="100"/></ability>
+        <ability name="Sword Lore" skill="0" level="0"><secondarybuff id="7" amount="50"/></ability>
+        <ability name="Two Hands" skill="7" level="0"><secondarybuff id="8" amount="50"/></ability>
+      </skills>)";
+    ASSERT_TRUE(parseSkillDB("test", xml.data(), xml.size(), AbilityPictures::Skip));
+    Player* hero = newHero({kSkillSwords, kSkillUnarmedCombat, 7, kSkillBurglary});
+    freeSkillDB();
+    hero->recomputeStats();
+    int without[kSecondaryStatCount];
+    std::copy(std::begin(hero->secondaryTotal), std::end(hero->secondaryTotal), without);
+    const int brawn = hero->primaryTotal[kStatBrawn];
+
+    ASSERT_TRUE(parseSkillDB("test", xml.data(), xml.size(), AbilityPictures::Skip));
+    hero->recomputeStats();
+    freeSkillDB();
+    EXPECT_EQ(hero->secondaryTotal[kStatLifeRegen], without[kStatLifeRegen] + 2);
+    EXPECT_EQ(hero->primaryTotal[kStatBrawn], brawn + 3);
+    // The extra brawn does not reach life or melee power; the unarmed ability does, hands empty.
+    EXPECT_EQ(hero->secondaryTotal[kStatLife], without[kStatLife]);
+    EXPECT_EQ(hero->secondaryTotal[kStatMeleePower], without[kStatMeleePower] + 5);
+    EXPECT_EQ(hero->resistance[kToxic], 4);
+    EXPECT_EQ(hero->damage[kSlashing], 1);
+    // Not yet learned, or of a tree that does not count here.
+    EXPECT_EQ(hero->secondaryTotal[kStatCrit], without[kStatCrit]);
+    EXPECT_EQ(hero->secondaryTotal[kStatBlock], without[kStatBlock]);
+    EXPECT_EQ(hero->secondaryTotal[kStatCounter], without[kStatCounter]);
 }
