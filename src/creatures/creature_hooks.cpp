@@ -15,4 +15,4 @@ void nothingToForget() {}
 
 }  // namespace
 
-CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget};
+CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget};

@@ -10,6 +10,8 @@ struct CreatureHooks {
     // A new hero was made: whatever the interface held for the last one (the item on the cursor,
     // the open panels) is let go.
     void (*newHeroMade)();
+    // The hero died: the item on the cursor is let go.
+    void (*emptyHand)();
 };
 
 extern CreatureHooks g_creatureHooks;

@@ -15,9 +15,11 @@
 #include "engine/screen_layout.h"
 #include "world/serializable.h"
 #include "engine/ui_resources.h"
+#include "levels/astar_square.h"
 #include "levels/level.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 Player* g_player = nullptr;
 
@@ -96,7 +98,23 @@ HeroAnimation walkAnimation(int dx, int dy) {
     return dy > 0 ? kHeroWalkDown : kHeroWalkUp;
 }
 
+// The facing code of a step toward (dx, dy).
+int facingToward(int dx, int dy) {
+    if (dx > 0) return kFacingRight;
+    if (dx < 0) return kFacingLeft;
+    return dy > 0 ? kFacingDown : kFacingUp;
+}
+
+// How far a slide between squares goes this frame: 64 pixels in 240 ms at animation speed 1, at
+// least a pixel (a frame that took no time still moves him) and at most a tile.
+float slideThisFrame() {
+    const float slide = g_frameDeltaMs * 4.0f / 15.0f * g_animationSpeed;
+    return std::min(std::max(slide, 1.0f), static_cast<float>(g_tileWidth));
+}
+
 }  // namespace
+
+int g_footstepCounter = 0;
 
 void flushEvents() {
     SDL_Event event;
@@ -251,8 +269,8 @@ bool Player::advanceStep(int dx, int dy) {
     }
     float& offset = dx != 0 ? pixelOffsetX : pixelOffsetY;
     const float target = static_cast<float>((dx + dy) * g_tileWidth);
-    // 64 pixels in 240 ms at speed 1, toward the next square, never past it.
-    const float slide = g_frameDeltaMs * 4.0f / 15.0f * g_animationSpeed;
+    // Toward the next square, never past it.
+    const float slide = slideThisFrame();
     offset = target > 0 ? std::min(offset + slide, target) : std::max(offset - slide, target);
     if (offset != target) return false;
     offset = 0.0f;
@@ -278,7 +296,98 @@ void Player::finishStep(int dx, int dy) {
         }
     }
     placeAt(toX, toY, map, 0);
+    checkHeroTile();
     endTurn();
+}
+
+void Player::walkTo(int targetX, int targetY) {
+    Level* map = g_currentLevel;
+    if (!map || dead || !map->inMap(targetX, targetY)) return;
+    // A click on a wall's face means the floor in front of it.
+    if (map->squareAt(targetX, targetY)->terrain == kTerrainWall && map->inMap(targetX, targetY + 1)) {
+        const uint8_t below = map->squareAt(targetX, targetY + 1)->terrain;
+        if (below == kTerrainFloor || below == kTerrainShopFloor) ++targetY;
+    }
+    destinationMarker.removeFromTiles();
+    g_engineHooks.flushInput();
+    int length = 0;
+    AStarSquare** path = findPath(x, y, targetX, targetY, &length, 0, 0, 0, this);
+    if (!path) return;
+    destinationMarker.setSprite(&g_gotoSprite);
+    destinationMarker.addToTile(targetX, targetY);
+    bool stoppedEarly = false;
+    for (int i = 1; i < length && !stoppedEarly; ++i) {
+        const int nextX = path[i]->x, nextY = path[i]->y;
+        if (g_footstepCounter == 0) playSound("foot1");
+        if (g_footstepCounter == 2) playSound("foot2");
+        g_footstepCounter = (g_footstepCounter + 1) % 4;
+        // Traps he has found will stop him here too once traps exist.
+        if (map->isSquareOccupied(nextX, nextY, false)) {
+            interrupted = true;
+            stoppedEarly = true;
+            break;
+        }
+        animateWalk(nextX, nextY);
+        g_engineHooks.drawGameScreen();
+        g_engineHooks.endFrame();
+        if (!interrupted) endTurn();
+        stoppedEarly = interrupted || dead;
+    }
+    delete[] path;
+    if (stoppedEarly) {
+        stopWalkEarly();
+        return;
+    }
+    setIdleSprite();
+    destinationMarker.removeFromTiles();
+}
+
+void Player::stopWalkEarly() {
+    g_engineHooks.flushInput();
+    destinationMarker.removeFromTiles();
+    setIdleSprite();
+    interrupted = false;
+}
+
+void Player::animateWalk(int toX, int toY) {
+    Level* map = g_currentLevel;
+    const int dx = toX - x, dy = toY - y;
+    if (!map || std::abs(dx) + std::abs(dy) != 1) return;
+    Sprite* walking = sprites[walkAnimation(dx, dy)];
+    if (bob.sprite != walking) {
+        bob.animating = 1;
+        bob.loop = 1;
+        bob.setSprite(walking);
+    }
+    facing = facingToward(dx, dy);
+    float& offset = dx != 0 ? pixelOffsetX : pixelOffsetY;
+    const float tile = static_cast<float>(dx != 0 ? g_tileWidth : g_tileHeight);
+    if (dx > 0 || dy > 0) {
+        // Onto the square at once, drawn a tile back, then slid forward onto it.
+        placeAt(toX, toY, map, 0);
+        offset = -tile;
+        while (offset < 0) {
+            offset = std::min(0.0f, offset + slideThisFrame());
+            checkInterrupt();
+        }
+    } else {
+        while (offset > -tile) {
+            offset = std::max(-tile, offset - slideThisFrame());
+            checkInterrupt();
+        }
+        offset = 0;
+        placeAt(toX, toY, map, 0);
+    }
+    checkHeroTile();
+}
+
+void Player::checkInterrupt() {
+    g_engineHooks.drawGameScreen();
+    g_engineHooks.endFrame();
+    SDL_Event event;
+    while (pollEventLogged(&event)) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP) interrupted = true;
+    }
 }
 
 void Player::waitTurn() {

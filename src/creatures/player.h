@@ -136,6 +136,24 @@ public:
     void finishStep(int dx, int dy);
     // Lets a turn pass; waiting draws wandering monsters faster than acting.
     void waitTurn();
+    // Walks along a path to (x, y) (to the floor below, for a wall standing on floor), a turn a
+    // square, with the marker on the target and a footstep every second square. A square taken
+    // on the way, or anything that interrupts him, stops the walk there.
+    void walkTo(int x, int y);
+    // One step to the neighbouring square (x, y), slid and drawn frame by frame; then what lies
+    // on the square is met (checkHeroTile).
+    void animateWalk(int x, int y);
+    // Draws a frame and drains the input: a key pressed or released, or a mouse button released,
+    // interrupts him.
+    void checkInterrupt();
+    // Stands on the square and looks around from it; a move (flag 0) also ends the buffs that end
+    // on moving.
+    void placeAt(int x, int y, Level* level, int flag) override;
+    // His turn: food and drink, natural regeneration, and (awake) his statistics, polymorph and
+    // water walking; water walking that ends over water drowns him.
+    void onTurn() override;
+    // The turns he lies paralysed pass one by one.
+    void passParalysedTurns();
     // After a monster's blow: slides back to his square when pushed right or down, redrawing
     // the screen, then drops the input that came in meanwhile.
     void animateHit();
@@ -199,10 +217,23 @@ private:
     void sortBuffs();
     void addSkillModifiers(const Buff* buff, int sign);
     void chargeManaUpkeep();
+    void endBuffsThatEndOnMoving();
+    void regenerate();
+    void drown();
+    // Stops a walk before its end: input, marker and interrupt cleared, standing idle.
+    void stopWalkEarly();
 
     // The buff being removed, still in the list: the statistics no longer count it.
     const Buff* leavingBuff = nullptr;
 };
+
+// Counts his walking steps 0..3 across walks: a footstep sounds on 0 and 2.
+extern int g_footstepCounter;
+
+// What the square the hero just stepped on holds for him: its room, the shop's music, a line of
+// ambient text, and whatever stands there (stairs, traps, teleporters). Stops early when the
+// hero has been moved off it.
+void checkHeroTile();
 
 // The order of the hero's buff list: by name.
 bool compareBuffsByName(const Buff* a, const Buff* b);

@@ -16,6 +16,7 @@ Sprite* g_normalCursorSprite = nullptr;
 Sprite g_overlaySprites[kOverlaySpriteCount];
 Sprite g_heroGlowSprite;
 Sprite g_helpfulArrowSprite;
+Sprite g_gotoSprite;
 Bob g_overlayBobs[kOverlayBobCount];
 
 SDL_Surface* g_liquidsSurface = nullptr;
@@ -52,6 +53,7 @@ void loadGlobalUiResources() {
     g_cursorBob.setSprite(g_menuCursorSprite);
     g_normalCursorSprite = g_menuCursorSprite;
 
+    spr(g_gotoSprite, "ui/goto_b.spr", false);
     spr(g_helpfulArrowSprite, "ui/helpful_arrow.spr", false);
 
     spr(g_overlaySprites[kOverlayQuestExclaim], "ui/quest_exclaim.spr", false);

@@ -35,6 +35,8 @@ enum OverlaySprite {
 extern Sprite g_overlaySprites[kOverlaySpriteCount];
 extern Sprite g_heroGlowSprite;
 extern Sprite g_helpfulArrowSprite;
+// The marker on the square the hero walks to.
+extern Sprite g_gotoSprite;
 
 // The animations that show those overlays; advanced every frame (the oil one stays on its
 // first frame).

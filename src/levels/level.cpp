@@ -159,6 +159,21 @@ bool Level::isSurroundedByFloor(int x, int y) {
     return true;
 }
 
+bool Level::isSquareKindOpen(int x, int y) {
+    if (!inMap(x, y)) return false;
+    switch (squareAt(x, y)->terrain) {
+    case kTerrainFloor:
+    case kTerrainStairsUp:
+    case kTerrainStairsDown:
+    case kTerrainDoorway:
+    case kTerrainShopFloor:
+    case kTerrainZooFloor:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Level::isSquareOccupied(int x, int y, bool countHero) {
     Square* s = squareAt(x, y);
     if (s->blocked) return true;

@@ -139,6 +139,9 @@ public:
 
     // Occupancy (in-map): `blocked`, or an object with blocksMovement set, as each test says.
     bool isSquareOccupied(int x, int y, bool countHero);
+    // Whether a click there means walking there: in the level, and floor, stairs, a doorway,
+    // shop or zoo floor.
+    bool isSquareKindOpen(int x, int y);
     bool isSquareOccupiedExcept(int x, int y, GameObj* ignored);
     bool isSquareBlockedForStep(int x, int y, bool countHero);
     bool hasSightBlockingObject(int x, int y);

@@ -4,6 +4,7 @@
 #include "creatures/player.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
+#include "shell/game_mouse.h"
 #include "shell/game_screen.h"
 #include "platform/input.h"
 #include "creatures/level_change.h"
@@ -219,9 +220,16 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
     return true;
 }
 
+bool isWheel(Uint8 button) { return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN; }
+
 }  // namespace
 
 void handleGameScreenEvents() {
+    // Turns he lies paralysed pass before anything he might do.
+    if (g_player && g_player->paralysedTurns > 0) {
+        g_player->passParalysedTurns();
+        return;
+    }
     if (g_victory) g_endSession = true;
     SDL_Event event;
     while (pollEventLogged(&event)) {
@@ -245,6 +253,7 @@ void handleGameScreenEvents() {
             g_wheelUp = event.button.button == SDL_BUTTON_WHEELUP;
             g_wheelDown = event.button.button == SDL_BUTTON_WHEELDOWN;
             g_idleMs = 0;
+            if (!isWheel(event.button.button)) handleMouseButtonDown(event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
             g_idleMs = 0;
@@ -252,8 +261,11 @@ void handleGameScreenEvents() {
                 g_draggingToolkitWindow = 0;
                 break;
             }
-            // The mouse actions on the map and the interface reach here when they land.
-            if (g_player && g_player->dead) g_endSession = true;
+            if (g_player && g_player->dead) {
+                g_endSession = true;
+            } else if (g_player && !isWheel(event.button.button)) {
+                handleMouseButtonUp(event.button.x, event.button.y);
+            }
             break;
         default:
             break;

@@ -19,6 +19,8 @@ GameObj* heroObject() { return g_player; }
 
 int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
 
+void emptyHand() { g_heldItem = nullptr; }
+
 void forgetHandAndPanels() {
     g_heldItem = nullptr;
     g_inventoryOpen = 0;
@@ -37,4 +39,5 @@ void installGameHooks() {
     g_levelHooks.heroSightRadius = heroSightRadius;
     g_creatureHooks.showMessageDialog = showMessageDialog;
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
+    g_creatureHooks.emptyHand = emptyHand;
 }

@@ -5,6 +5,7 @@
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
 #include "interface/dialog_images.h"
+#include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/room_db.h"
@@ -225,7 +226,36 @@ struct FirstSteps {
     int hp = 0, mp = 0, maxHp = 0, maxMp = 0;
     int fromX = -1, fromY = -1, toX = -1, toY = -1;
     int atX = -1, atY = -1;
+    int clickedX = -1, clickedY = -1;
+    int walkedX = -1, walkedY = -1;
 };
+
+// A floor square a few squares from the hero, on screen above the bottom bar, that he can walk
+// to; false when there is none.
+bool farSquareInView(int* squareX, int* squareY) {
+    Player* hero = g_player;
+    Level* map = g_currentLevel;
+    for (int distance = 3; distance <= 6; ++distance) {
+        for (int y = hero->y - distance; y <= hero->y + distance; ++y) {
+            for (int x = hero->x - distance; x <= hero->x + distance; ++x) {
+                if (std::abs(x - hero->x) + std::abs(y - hero->y) != distance) continue;
+                if (!map->inMap(x, y) || map->squareAt(x, y)->terrain != kTerrainFloor) continue;
+                if (map->isSquareOccupied(x, y, true)) continue;
+                const int screenX = (x - g_cameraX) * 64 - g_scrollPixelX + 32;
+                const int screenY = (y - g_cameraY) * 64 - g_scrollPixelY + 32;
+                if (screenX < 0 || screenX >= 1024 || screenY < 0 || screenY >= 500) continue;
+                int length = 0;
+                AStarSquare** path = findPath(hero->x, hero->y, x, y, &length, 0, 0, 0, hero);
+                if (!path) continue;
+                delete[] path;
+                *squareX = x;
+                *squareY = y;
+                return true;
+            }
+        }
+    }
+    return false;
+}
 FirstSteps g_steps;
 
 void takeAStepThenLeave() {
@@ -262,8 +292,19 @@ void takeAStepThenLeave() {
             return;
         }
     }
-    g_steps.atX = hero->x;
-    g_steps.atY = hero->y;
+    if (g_steps.phase == 1) {
+        g_steps.phase = 2;
+        g_steps.atX = hero->x;
+        g_steps.atY = hero->y;
+        if (farSquareInView(&g_steps.clickedX, &g_steps.clickedY)) {
+            script::click((g_steps.clickedX - g_cameraX) * 64 - g_scrollPixelX + 32,
+                          (g_steps.clickedY - g_cameraY) * 64 - g_scrollPixelY + 32);
+            script::waitFrames(200);  // six squares at most, fifteen frames each
+            return;
+        }
+    }
+    g_steps.walkedX = hero->x;
+    g_steps.walkedY = hero->y;
     g_endSession = true;
     script::waitFrames(3);
     testsupport::scriptMainMenuChoice(kMenuQuit);
@@ -272,7 +313,7 @@ void takeAStepThenLeave() {
 
 }  // namespace
 
-TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveAndWalks) {
+TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveStepsByKeyAndWalksToAClickedSquare) {
     TitleLoopFixture fixture;
     ASSERT_TRUE(fixture.screen.ok());
     testsupport::writeFixturePicture("ui/skillselect_done0.png", 128, 64, 0x505050);
@@ -304,6 +345,10 @@ TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveAndWalks) {
     ASSERT_NE(g_steps.toX, -1) << "no open square beside the start";
     EXPECT_EQ(g_steps.atX, g_steps.toX);
     EXPECT_EQ(g_steps.atY, g_steps.toY);
+    // A click farther off walks him there.
+    ASSERT_NE(g_steps.clickedX, -1) << "no square to walk to in view";
+    EXPECT_EQ(g_steps.walkedX, g_steps.clickedX);
+    EXPECT_EQ(g_steps.walkedY, g_steps.clickedY);
     EXPECT_EQ(g_player, nullptr);
 
     freeAllSprites();
