@@ -161,17 +161,8 @@ bool Level::isSurroundedByFloor(int x, int y) {
 
 bool Level::isSquareKindOpen(int x, int y) {
     if (!inMap(x, y)) return false;
-    switch (squareAt(x, y)->terrain) {
-    case kTerrainFloor:
-    case kTerrainStairsUp:
-    case kTerrainStairsDown:
-    case kTerrainDoorway:
-    case kTerrainShopFloor:
-    case kTerrainZooFloor:
-        return true;
-    default:
-        return false;
-    }
+    const int terrain = squareAt(x, y)->terrain;
+    return isFloorLikeTerrain(terrain) && terrain != kTerrainFloorVariant;
 }
 
 bool Level::isSquareOccupied(int x, int y, bool countHero) {
