@@ -484,12 +484,12 @@ TEST_F(MonsterTest, AFrameShowsTheNamedTheSleepingAndOnlyTheOutlineOfTheInvisibl
     auto besideNamed = [&] { return inked(96 - glowW / 2, 96, glowW / 2 - 16, glowH); };
     EXPECT_TRUE(besideNamed());
     EXPECT_TRUE(inked(4 * 64 + 32 - 32, 64 + 64 - 128, 64, 64));
-    // The invisible monster is four squares from the hero, beyond a trap sense of 0.
-    EXPECT_EQ(g_player->secondaryTotal[kStatTrapSense], 0);
+    // The invisible monster is four squares from the hero, beyond his trap sense of 1.
+    EXPECT_EQ(g_player->secondaryTotal[kStatTrapSense], 1);
     EXPECT_FALSE(inked(6 * 64, 3 * 64, 64, 64));
     EXPECT_EQ(ghost->getName(), "");
 
-    // The hero's statistics are not derived yet: his trap sense is set for this check.
+    // His trap sense is raised for this check.
     g_player->secondaryTotal[kStatTrapSense] = 2;
     ghost->placeAt(6, 4, level, 0);
     frame();
