@@ -148,6 +148,9 @@ void Player::placeAt(int newX, int newY, Level* newLevel, int flag) {
     GameObj::placeAt(newX, newY, newLevel, flag);
     Level* on = GameObj::level;
     if (on && on->inMap(x, y)) on->computeFov(x, y);
+    if (flag != 0) return;
+    endBuffsThatEndOnMoving();
+    // Spell mines under him go off here once spells can be cast.
 }
 
 void Player::draw() {

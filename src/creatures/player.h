@@ -86,7 +86,8 @@ public:
     // shows only the outline of his frame; the halos of his buffs while he lives.
     void draw() override;
     // Puts him on the square and computes what he sees from it on that level, which need not
-    // be the current one yet (an arrival makes it current afterwards).
+    // be the current one yet (an arrival makes it current afterwards); a move (flag 0) also ends
+    // the buffs that end on moving.
     void placeAt(int x, int y, Level* level, int flag) override;
     // Derives the primary and secondary totals, damage and resistance from his skill levels,
     // learned abilities and buffs, and cuts life and mana down to their new maxima.
@@ -146,9 +147,6 @@ public:
     // Draws a frame and drains the input: a key pressed or released, or a mouse button released,
     // interrupts him.
     void checkInterrupt();
-    // Stands on the square and looks around from it; a move (flag 0) also ends the buffs that end
-    // on moving.
-    void placeAt(int x, int y, Level* level, int flag) override;
     // His turn: food and drink, natural regeneration, and (awake) his statistics, polymorph and
     // water walking; water walking that ends over water drowns him.
     void onTurn() override;

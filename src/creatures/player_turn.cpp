@@ -25,14 +25,6 @@ int regenerationPeriod(const char* tweak, int regeneration) {
 
 }  // namespace
 
-void Player::placeAt(int toX, int toY, Level* onLevel, int flag) {
-    GameObj::placeAt(toX, toY, onLevel, flag);
-    if (onLevel && onLevel->inMap(toX, toY)) onLevel->computeFov(toX, toY);
-    if (flag != 0) return;
-    endBuffsThatEndOnMoving();
-    // Spell mines under him go off here once spells can be cast.
-}
-
 void Player::endBuffsThatEndOnMoving() {
     std::vector<Buff*> ending;
     for (Buff* buff : buffs) {

@@ -325,7 +325,7 @@ TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveStepsByKeyAndWalksToAClicke
     testsupport::scriptMainMenuChoice(kMenuNewGame);
     script::waitFrames(3);
     script::key(SDLK_RETURN, 13);  // medium
-    scriptRandomSkillsThenDone();
+    testsupport::scriptRandomSkillsThenDone();
     script::waitFrames(3);
     script::key(SDLK_b, 'B');
     script::keyDown(SDLK_RETURN, 13);
