@@ -1,5 +1,6 @@
 #include "engine/bob.h"
 
+#include "engine/eye_candy.h"
 #include "engine/sprite.h"
 #include "engine/engine_hooks.h"
 #include "platform/platform.h"
@@ -23,8 +24,11 @@ Bob::Bob()
       sprite(nullptr),
       highlightOnce(0) {}
 
-// Unlisted from its squares, so no square keeps a pointer to a Bob that is gone.
-Bob::~Bob() { removeFromTiles(); }
+// Its followers go first and it leaves its squares, so nothing keeps a pointer to a Bob that is gone.
+Bob::~Bob() {
+    removeEyeCandyFor(this);
+    removeFromTiles();
+}
 
 void Bob::setSprite(Sprite* newSprite) {
     if (locked || newSprite == sprite) {

@@ -1,5 +1,6 @@
 #include "engine/ui_resources.h"
 
+#include "engine/eye_candy.h"
 #include "engine/image.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -42,6 +43,7 @@ void drawButton(SDL_Surface* const images[2], int x, int y) {
 }  // namespace
 
 void loadGlobalUiResources() {
+    loadGlintAnimations();
     g_closeButtonImages[0] = image("ui/button_xclose0.png");
     g_closeButtonImages[1] = image("ui/button_xclose1.png");
     g_copperCloseButtonImages[0] = image("ui/gameplay/xclose_copper0.png");

@@ -2,7 +2,9 @@
 
 #include "platform/input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <random>
 
 namespace {
@@ -11,6 +13,7 @@ uint32_t g_randState = 1;
 std::mt19937 g_mt;  // default-seeded with 5489, as an unseeded twister must be
 float g_gaussianSpare = 0.0f;
 bool g_gaussianHasSpare = false;
+std::deque<int> g_scriptedRand;
 
 bool inDrawRange(long long n) { return n >= 1 && n <= 32766; }
 
@@ -25,11 +28,23 @@ unsigned rejectionDraw(unsigned n) {
 }  // namespace
 
 int gameRand() {
+    if (!g_scriptedRand.empty()) {
+        const int value = g_scriptedRand.front();
+        g_scriptedRand.pop_front();
+        return value;
+    }
     g_randState = g_randState * 214013u + 2531011u;
     return static_cast<int>((g_randState >> 16) & 0x7FFF);
 }
 
 void gameSrand(uint32_t seed) { g_randState = seed; }
+
+void scriptGameRand(const std::vector<int>& values) {
+    g_scriptedRand.clear();
+    for (int value : values) g_scriptedRand.push_back(std::clamp(value, 0, kGameRandMax));
+}
+
+size_t scriptedGameRandLeft() { return g_scriptedRand.size(); }
 
 void seedRandomGenerators() {
     uint32_t t = getTicksLogged();

@@ -5,9 +5,11 @@
 // uniform, one-in-n and Gaussian draws. Both start from fixed seeds until start-up seeds them
 // from the clock, so draws made before that are the same on every run. Game thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 constexpr int kGameRandMax = 32767;
 
@@ -15,6 +17,12 @@ constexpr int kGameRandMax = 32767;
 int gameRand();
 // Sets the 15-bit generator's state (1 at start).
 void gameSrand(uint32_t seed);
+// For tests: gameRand() returns these values first, in order (each clamped to 0..32767), and then
+// goes on from its state, which the scripted draws leave alone. A new script replaces the rest of
+// the old one.
+void scriptGameRand(const std::vector<int>& values);
+// Scripted values not drawn yet.
+size_t scriptedGameRandLeft();
 
 // Seeds both generators from the tick count (through the time wrapper).
 void seedRandomGenerators();

@@ -3,6 +3,7 @@
 #include "creatures/player.h"
 #include "creatures/hero_skills.h"
 #include "engine/bob.h"
+#include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
@@ -185,6 +186,7 @@ void drawGameScreen() {
 
     if (Level* level = g_currentLevel) {
         level->drawFluids(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
+        drawGlints();
         level->drawOverlayAndFog(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
     }
     drawTopBand();
@@ -199,6 +201,7 @@ void drawGameScreen() {
     if (g_player && g_player->dead && g_player->bob.finished && g_gameOverImage) {
         blitImageAt(g_gameOverImage, g_screen, g_screenWidth / 2 - g_gameOverImage->w / 2, 300 - g_gameOverImage->h / 2);
     }
+    drawEyeCandy();
     if (g_windowActive && g_heldItem == nullptr) drawMouseCursor();
 }
 
@@ -216,6 +219,8 @@ void endFrame() {
             hero->bob.finished = 0;
         }
     }
+    updateEyeCandy(g_frameDeltaMs);
+    updateGlints(g_frameDeltaMs);
     g_discoveryPictureMs -= g_frameDeltaMs;
     if (g_discoveryPictureMs < 0) g_discoveryPictureMs = 0;
     g_cursorBob.animate(g_frameDeltaMs);

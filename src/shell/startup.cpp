@@ -7,6 +7,7 @@
 #include "creatures/skill_db.h"
 #include "creatures/speech_db.h"
 #include "engine/dungeon_music.h"
+#include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
@@ -74,6 +75,7 @@ bool openGameWindow() {
 
 // Safe at any point of start-up: each step releases only what was taken.
 void shutDown() {
+    clearEyeCandy();
     // The game's objects are gone by now; nothing draws a cached sprite again.
     freeAllSprites();
     stopMusic();
@@ -193,6 +195,7 @@ int gameMain(int argc, char** argv) {
         return failStartUp(2, std::string("Couldn't open the font ") + kFontPath + ".", logOpen);
     }
     loadGlobalUiResources();
+    loadStatusIcons();
     loadDialogImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) {

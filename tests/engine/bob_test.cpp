@@ -11,28 +11,6 @@
 
 namespace {
 
-// A sprite of solid 2 x 2 frames with the given delays; red ring outlines only when asked.
-std::unique_ptr<Sprite> makeSprite(std::vector<Uint16> delays, bool outlines = false) {
-    auto sprite = std::make_unique<Sprite>();
-    for (size_t i = 0; i < delays.size(); ++i) {
-        SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-        SDL_FillRect(frame, nullptr, 0x10 * (i + 1));
-        sprite->frames.push_back(frame);
-        if (outlines) {
-            SDL_Surface* outline = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-            SDL_FillRect(outline, nullptr, 0xFF0000);
-            SDL_Rect inside = {1, 1, 2, 2};
-            SDL_FillRect(outline, &inside, 0);
-            SDL_SetColorKey(outline, SDL_SRCCOLORKEY, 0);
-            sprite->outlineFrames.push_back(outline);
-        }
-    }
-    sprite->frameDelays = delays;
-    sprite->frameCount = static_cast<Uint16>(delays.size());
-    sprite->width = sprite->height = 2;
-    return sprite;
-}
-
 struct Step {
     int ms;
     int frame, timer, finished;
@@ -58,7 +36,7 @@ TEST(BobAnimate, StepsFramesByTheirDelaysDividedByTheSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_animationSpeed = c.speed;
-        auto sprite = makeSprite(c.delays);
+        auto sprite = testsupport::makeSolidSprite(c.delays);
         Bob bob;
         bob.loop = c.loop;
         bob.setSprite(sprite.get());
@@ -74,8 +52,8 @@ TEST(BobAnimate, StepsFramesByTheirDelaysDividedByTheSpeed) {
 
 // A zero delay, or one below the speed divisor, once made the stepping loop spin forever.
 TEST(BobAnimate, ZeroDelayFaultStillEndsTheStep) {
-    auto zero = makeSprite({0, 0, 0});
-    auto belowSpeed = makeSprite({3, 3, 3});
+    auto zero = testsupport::makeSolidSprite({0, 0, 0});
+    auto belowSpeed = testsupport::makeSolidSprite({3, 3, 3});
     struct Case {
         Sprite* sprite;
         int speed;
@@ -96,7 +74,7 @@ TEST(BobAnimate, ZeroDelayFaultStillEndsTheStep) {
 
 TEST(BobAnimate, FrameTimingFollowsTheVirtualClock) {
     script::begin(5000);
-    auto sprite = makeSprite({100, 100, 100});
+    auto sprite = testsupport::makeSolidSprite({100, 100, 100});
     Bob bob;
     bob.loop = 0;
     bob.setSprite(sprite.get());
@@ -117,8 +95,8 @@ TEST(BobAnimate, FrameTimingFollowsTheVirtualClock) {
 }
 
 TEST(BobSetSprite, RestartsOnlyForAnotherSpriteAndNeverWhileLocked) {
-    auto walk = makeSprite({100, 100});
-    auto die = makeSprite({100, 100});
+    auto walk = testsupport::makeSolidSprite({100, 100});
+    auto die = testsupport::makeSolidSprite({100, 100});
     Bob bob;
     bob.setSprite(walk.get());
     bob.animate(150);
@@ -142,8 +120,8 @@ TEST(BobSetSprite, RestartsOnlyForAnotherSpriteAndNeverWhileLocked) {
 
 TEST(BobDraw, DrawsTheClampedFrameAndTheOutlineOnce) {
     g_screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    auto outlined = makeSprite({100, 100}, true);
-    auto plain = makeSprite({100});
+    auto outlined = testsupport::makeSolidSprite({100, 100}, true);
+    auto plain = testsupport::makeSolidSprite({100});
     auto empty = std::make_unique<Sprite>();
     Bob bob;
     bob.draw();  // no sprite

@@ -33,6 +33,20 @@ TEST(Random, BothGeneratorsFollowTheirReferenceSequences) {
     EXPECT_EQ(gameRand(), 41);
 }
 
+TEST(Random, ScriptedDrawsComeFirstAndLeaveTheGeneratorWhereItWas) {
+    gameSrand(1);
+    scriptGameRand({5, -3, 40000});
+    EXPECT_EQ(scriptedGameRandLeft(), 3u);
+    EXPECT_EQ(gameRand(), 5);
+    EXPECT_EQ(gameRand(), 0);
+    EXPECT_EQ(randomBelow(100), 99);  // 32767 / 328
+    EXPECT_EQ(gameRand(), 41);        // the generator's first value from seed 1
+    scriptGameRand({7, 8});
+    scriptGameRand({9});
+    EXPECT_EQ(gameRand(), 9);
+    EXPECT_EQ(gameRand(), 18467);
+}
+
 TEST(Random, OutOfRangeArgumentsAnswerWithoutDrawing) {
     struct Case {
         const char* what;

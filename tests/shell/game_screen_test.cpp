@@ -3,6 +3,7 @@
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/bob.h"
+#include "engine/eye_candy.h"
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
@@ -120,6 +121,22 @@ TEST_F(GameScreenFrame, EndFrameAdvancesAnimationsOnAndAroundTheScreenOnly) {
     ASSERT_EQ(level->squareAt(30, 20)->bobs.size(), 1u);
     EXPECT_EQ(farAway->finished, 0);
     EXPECT_EQ(object->bob.finished, 1) << "every object of the level animates";
+}
+
+TEST_F(GameScreenFrame, EyeCandyIsDrawnOverTheFrameAndRunsOutWithFrameTime) {
+    Sprite red;
+    red.fromSurface(testsupport::makeSurface(8, 8));
+    testsupport::fillRgb(red.frames[0], 0xff0000);
+    red.frameDelays[0] = 40;
+    spawnEyeCandyAt(300, 200, &red, 0, 0);
+    g_windowActive = 0;
+    drawGameScreen();
+    EXPECT_EQ(testsupport::pixelRgb(g_screen, 300, 200), 0xff0000u);
+    endFrame();  // 25 ms
+    EXPECT_EQ(g_eyeCandy.size(), 1u);
+    drawGameScreen();
+    endFrame();  // 50 ms
+    EXPECT_TRUE(g_eyeCandy.empty());
 }
 
 namespace {

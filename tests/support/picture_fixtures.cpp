@@ -92,6 +92,29 @@ void writeSpr(const std::string& path, const SprFile& sprite) {
     if (!writeSprFile(path, sprite, error)) throw std::runtime_error(error);
 }
 
+std::unique_ptr<Sprite> makeSolidSprite(std::vector<Uint16> delays, bool outlines, int width, int height) {
+    auto sprite = std::make_unique<Sprite>();
+    for (size_t i = 0; i < delays.size(); ++i) {
+        SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        SDL_FillRect(frame, nullptr, static_cast<Uint32>(0x10 * (i + 1)));
+        sprite->frames.push_back(frame);
+        if (outlines) {
+            SDL_Surface* outline =
+                SDL_CreateRGBSurface(SDL_SWSURFACE, width + 2, height + 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+            SDL_FillRect(outline, nullptr, 0xFF0000);
+            SDL_Rect inside = {1, 1, static_cast<Uint16>(width), static_cast<Uint16>(height)};
+            SDL_FillRect(outline, &inside, 0);
+            SDL_SetColorKey(outline, SDL_SRCCOLORKEY, 0);
+            sprite->outlineFrames.push_back(outline);
+        }
+    }
+    sprite->frameDelays = delays;
+    sprite->frameCount = static_cast<Uint16>(delays.size());
+    sprite->width = static_cast<Uint16>(width);
+    sprite->height = static_cast<Uint16>(height);
+    return sprite;
+}
+
 Uint8 indexAt(SDL_Surface* surface, int x, int y) {
     return static_cast<const Uint8*>(surface->pixels)[y * surface->pitch + x];
 }

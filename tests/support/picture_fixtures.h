@@ -2,12 +2,14 @@
 // Small pictures made on the spot for sprite and image tests: a temporary working folder that is
 // also the virtual file system's root, PNG and sprite files written into it.
 
+#include "engine/sprite.h"
 #include "engine/sprite_file.h"
 #include "support/test_support.h"
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ SDL_Color fixtureColour(int index);
 // shows for 100 + f ms, and its palette is fixtureColour with the red channel raised by f.
 SprFile makeSpr(int width, int height, const std::vector<std::vector<uint8_t>>& frames);
 void writeSpr(const std::string& path, const SprFile& sprite);
+
+// A sprite made in memory: one solid 32-bit frame of width x height per delay, frame i filled
+// with 0x10 * (i + 1); with `outlines`, a red ring two pixels larger around each frame.
+std::unique_ptr<Sprite> makeSolidSprite(std::vector<Uint16> delays, bool outlines = false, int width = 2, int height = 2);
 
 // The palette index at (x, y) of an 8-bit surface.
 Uint8 indexAt(SDL_Surface* surface, int x, int y);
