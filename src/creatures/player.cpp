@@ -5,10 +5,12 @@
 #include "creatures/creature_hooks.h"
 #include "creatures/world_tick.h"
 #include "engine/engine_hooks.h"
+#include "engine/animation_queue.h"
 #include "engine/bob.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "levels/visual_effects.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
@@ -84,6 +86,10 @@ namespace {
 
 // The idle animation of each facing code.
 const HeroAnimation kIdleByFacing[4] = {kHeroIdleDown, kHeroIdleLeft, kHeroIdleUp, kHeroIdleRight};
+const HeroAnimation kHitByFacing[4] = {kHeroHitDown, kHeroHitLeft, kHeroHitUp, kHeroHitRight};
+
+// A facing code to index those tables by; anything else faces down.
+int facingIndex(int facing) { return facing >= 0 && facing < 4 ? facing : kFacingDown; }
 
 // The buffs' secondary stat that widens or narrows the hero's sight.
 constexpr int kSightStat = 18;
@@ -207,6 +213,7 @@ void Player::chooseSkill() {
 void Player::levelUp() {
     std::printf("character has leveled\n");
     playSound("levelup");
+    playAnimationBlocking(&bob, sprites[kHeroLevelUp]);
     setIdleSprite();
     ++level;
     ++unspentSkillPoints;
@@ -252,8 +259,12 @@ Sprite* Player::loadHeroSprite(int animation) {
 
 void Player::setIdleSprite() {
     if (dead) return;
-    const int face = facing >= 0 && facing < 4 ? facing : kFacingDown;
-    bob.setSprite(sprites[kIdleByFacing[face]]);
+    bob.setSprite(sprites[kIdleByFacing[facingIndex(facing)]]);
+}
+
+void Player::setHitSprite() {
+    if (dead) return;
+    queueAnimation(&bob, sprites[kHitByFacing[facingIndex(facing)]]);
 }
 
 bool Player::canStepOnto(int x, int y) {

@@ -108,7 +108,8 @@ public:
     // their base levels and the primary stats of their archetypes; then life and mana at their
     // maxima.
     void chooseSkill();
-    // A character level more, a skill point to spend, and life and mana refilled.
+    // A character level more (shown by his level-up animation), a skill point to spend, and life
+    // and mana refilled.
     void levelUp();
     // Levels up when the experience of this level passes the table's entry for it (a level
     // past the table keeps its last entry); the excess is dropped. True when he levelled.
@@ -152,6 +153,8 @@ public:
     void onTurn() override;
     // The turns he lies paralysed pass one by one.
     void passParalysedTurns();
+    // Unless dead, his hit animation of his facing, started when the turn's work is done.
+    void setHitSprite();
     // After a monster's blow: slides back to his square when pushed right or down, redrawing
     // the screen, then drops the input that came in meanwhile.
     void animateHit();

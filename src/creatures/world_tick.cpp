@@ -1,6 +1,7 @@
 #include "creatures/world_tick.h"
 
 #include "creatures/player.h"
+#include "engine/animation_queue.h"
 #include "engine/message_log.h"
 #include "levels/level.h"
 #include "levels/game_obj.h"
@@ -73,7 +74,8 @@ void endTurn() {
     }
     g_ambientMessages.clear();
 
-    // [pending animations finished and cleared]
+    finishAnimationQueue();
+    clearAnimationQueue();
     level = g_currentLevel;
     for (size_t i = 0; i < level->allObjects.size(); ++i) level->allObjects[i]->endAttackAnimation();
 

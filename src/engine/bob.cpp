@@ -1,5 +1,6 @@
 #include "engine/bob.h"
 
+#include "engine/animation_queue.h"
 #include "engine/eye_candy.h"
 #include "engine/sprite.h"
 #include "engine/engine_hooks.h"
@@ -24,9 +25,11 @@ Bob::Bob()
       sprite(nullptr),
       highlightOnce(0) {}
 
-// Its followers go first and it leaves its squares, so nothing keeps a pointer to a Bob that is gone.
+// Its followers and pending animations go first and it leaves its squares, so nothing keeps a
+// pointer to a Bob that is gone.
 Bob::~Bob() {
     removeEyeCandyFor(this);
+    cancelAnimationsOf(this);
     removeFromTiles();
 }
 

@@ -17,7 +17,7 @@ extern int g_animationSpeed;
 class Bob {
 public:
     Bob();
-    // Also removes the eye candy that follows it.
+    // Also removes the eye candy that follows it and its pending animations.
     virtual ~Bob();
 
     // Shows another sprite from its first frame; the same sprite again, or any sprite while

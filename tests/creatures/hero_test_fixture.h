@@ -2,10 +2,12 @@
 // A hero made the way the skill screen makes him (his chosen skills at level 1, then
 // chooseSkill), in a folder of his own where his sprite files are missing, so each is a
 // placeholder. His and his buffs' lines on standard output are kept out of the test output
-// unless the test fails.
+// unless the test fails. Time is the virtual clock's, so his blocking animations take no real
+// time.
 
 #include "creatures/player.h"
 #include "engine/sprite_cache.h"
+#include "platform/input.h"
 #include "support/picture_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,12 @@
 #include <string>
 
 struct HeroFixture : testing::Test {
-    void SetUp() override { testing::internal::CaptureStdout(); }
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        script::begin();
+    }
     void TearDown() override {
+        script::end();
         delete g_player;
         g_player = nullptr;
         freeAllSprites();

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "engine/animation_queue.h"
 #include "engine/bob.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
@@ -119,6 +120,33 @@ TEST_F(HeroFixture, LevelUpOnlyPastTheThresholdAndTheExcessIsDropped) {
     hero->gainExperience(1000);
     EXPECT_EQ(hero->level, 2);
     EXPECT_EQ(hero->experience, 0);
+}
+
+TEST_F(HeroFixture, LevelUpWaitsForHisLevelUpAnimationThenStandsIdle) {
+    loadExperienceTable(40, 40);
+    Player* hero = newHero({0});
+    hero->facing = kFacingLeft;
+    const Uint32 before = getTicksLogged();
+    hero->levelUp();
+    // Nothing advances the Bob of a hero standing on no level: the wait ends after the
+    // animation's length (the placeholder's one second) all the same.
+    EXPECT_GE(getTicksLogged() - before, 1000u);
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleLeft]);
+    EXPECT_EQ(hero->level, 1);
+}
+
+TEST_F(HeroFixture, HitAnimationWaitsForTheEndOfTheTurnAndNeverShowsOnADeadHero) {
+    Player* hero = newHero({0});
+    hero->facing = kFacingUp;
+    hero->setHitSprite();
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleDown]);
+    finishAnimationQueue();
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroHitUp]);
+    EXPECT_EQ(hero->bob.loop, 0);
+
+    hero->dead = 1;
+    hero->setHitSprite();
+    EXPECT_TRUE(g_pendingAnimations.empty());
 }
 
 TEST_F(HeroFixture, LevelPastTheExperienceTableNeverReadsBeyondIt) {

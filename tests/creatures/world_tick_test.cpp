@@ -1,6 +1,8 @@
 #include "creatures/world_tick.h"
 
+#include "engine/animation_queue.h"
 #include "engine/message_log.h"
+#include "engine/sprite.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "levels/game_obj.h"
@@ -138,6 +140,21 @@ TEST_F(WorldTick, RunsItsStepsInOrder) {
                             "callbacks",
                         }));
     EXPECT_EQ(level->allObjects.size(), 2u);
+}
+
+TEST_F(WorldTick, AnimationsAskedForDuringTheTurnStartBeforeObjectsRest) {
+    Level* level = world.add({"....."});
+    Sprite hit;
+    hit.fromSurface(SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 32, 0, 0, 0, 0));
+    Recorder* struck = new Recorder("struck");
+    struck->GameObj::placeAt(1, 0, level, 0);
+    struck->onTurnDo = [&](Recorder* self) {
+        queueAnimation(&self->bob, &hit);
+        EXPECT_EQ(self->bob.sprite, nullptr) << "not before the turn's work is done";
+    };
+    endTurn();
+    EXPECT_EQ(struck->bob.sprite, &hit);
+    EXPECT_TRUE(g_pendingAnimations.empty());
 }
 
 TEST_F(WorldTick, MovesQueuedDuringTheTickAreAppliedAtItsEndWithoutAFlush) {

@@ -1,0 +1,53 @@
+#pragma once
+// Combat and magic shown on the map: an animation played once on a square, the blocking
+// operations that play an animation on a Bob and wait for it, a missile's flight from square to
+// square, a line of explosion frames, and the spell areas (cone, round burst) that play their
+// animation over every square of the shape and then apply the spell to each.
+//
+// Every blocking operation runs game-screen frames of its own (drawGameScreen, its own drawing,
+// endFrame) until its animation is over, reading time only through the input wrappers, so it
+// runs headless under the virtual clock. None can hang: each also ends once its animation's
+// length has passed in game time, whether or not anything advanced the Bob. No flight, line or
+// area reads a square outside the current level.
+
+class Bob;
+class Hittable;
+class Sprite;
+struct SpellDef;
+
+// Applies a spell to one square of the current level as cast by `caster` (`cause` null for the
+// caster's own). Spell casting installs it; until then the areas only show their animation.
+using SpellEffectApplier = void (*)(SpellDef* spell, int x, int y, Hittable* caster, const char* cause, int, int);
+void setSpellEffectApplier(SpellEffectApplier applier);
+
+// Blits that frame of the sprite centred on the square and standing on its bottom edge.
+void drawSpriteAtTile(int x, int y, Sprite* sprite, int frame);
+// Plays the numbered picture series `name` (doubled, from frame 0) once on square (x, y): listed
+// on the square, so the level drawing shows it (centred vertically when asked). Not blocking: the
+// level drawing deletes it after its last frame. Blocking: frames run until it has finished. An
+// empty name, no current level or a square outside it does nothing.
+void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTimeMs, int centreVertically, int blocking);
+// Plays the sprite once on the Bob (which the frame end should advance: an object of the current
+// level or the hero) and waits until it has finished; the Bob loops again afterwards.
+void playAnimationBlocking(Bob* bob, Sprite* sprite);
+// Plays the sprite on the Bob for `ms` divided by the animation speed; the Bob loops again after.
+void playAnimationForTime(Bob* bob, Sprite* sprite, int ms);
+// The "explode" animation along the line from the first square towards the second, up to and
+// including the first wall or occupied square (the hero does not stop it).
+void playExplosionEffect(int x1, int y1, int x2, int y2);
+// A missile flies from the first square towards the second, two frames a square, and stops on
+// the first wall or occupied square (the hero's does not count), at the target, or at the last
+// square inside the level. The out values receive the square where it stopped; when both
+// squares are the same nothing happens and they are not written, so callers set them first.
+void playMissileEffect(int x1, int y1, int x2, int y2, int* outX, int* outY, Sprite* sprite);
+// The cone from (x1, y1) towards (x2, y2): every square (x1 + i, y1 + j), i and j whole from
+// -radius to radius, at most radius + 1 away and whose direction from the caster is within the
+// cosine limit of the aim; the caster's square is never in it, and a cone aimed at its own square
+// holds nothing. The animation plays over the cone, then the spell strikes each square (i outer,
+// j inner), then the pending animations start.
+void playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cosineLimit, const char* name,
+                         int frameCount, int frameTimeMs, SpellDef* spell, Hittable* caster);
+// The same over every square within `radius` of (x, y), centre included; its animation is
+// numbered from 1.
+void playFireballSpellEffect(int x, int y, float radius, const char* name, int frameCount, int frameTimeMs,
+                             SpellDef* spell, Hittable* caster);
