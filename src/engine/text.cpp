@@ -44,10 +44,14 @@ TextStyle textMediumGold(TextAlign align) {
 }
 TextStyle textPlainBlack(TextAlign align) { return {g_fontPlain, kTextBlack, align}; }
 
+SDL_Surface* renderStyledText(const char* text, const TextStyle& style) {
+    if (isBlank(text) || style.font == nullptr) return nullptr;
+    return TTF_RenderText_Blended(style.font, text, style.colour);
+}
+
 // Renders, blits at the aligned position and frees.
 int drawStyledText(int x, int y, const char* text, const TextStyle& style, SDL_Surface* surface) {
-    if (isBlank(text) || style.font == nullptr) return 0;
-    SDL_Surface* rendered = TTF_RenderText_Blended(style.font, text, style.colour);
+    SDL_Surface* rendered = renderStyledText(text, style);
     if (rendered == nullptr) return 0;
     int left = x;
     if (style.align == TextAlign::Centre) left = x - rendered->w / 2;

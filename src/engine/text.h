@@ -33,6 +33,9 @@ TextStyle textLargeGold(TextAlign align = TextAlign::Left);
 TextStyle textMediumBlack(TextAlign align = TextAlign::Left);
 TextStyle textMediumGold(TextAlign align = TextAlign::Left);
 TextStyle textPlainBlack(TextAlign align = TextAlign::Left);
+// A new surface of one line in the style's font and colour (blended, with alpha; the alignment
+// plays no part), for the caller to free; null when nothing could be rendered.
+SDL_Surface* renderStyledText(const char* text, const TextStyle& style);
 
 void drawText(int x, int y, const char* text, SDL_Color colour, SDL_Surface* surface, TTF_Font* font);
 // Centred on x; note the argument order differs from drawText.

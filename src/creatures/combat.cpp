@@ -1,0 +1,532 @@
+#include "creatures/combat.h"
+
+#include "creatures/hero_skills.h"
+#include "creatures/hittable.h"
+#include "creatures/player.h"
+#include "engine/eye_candy.h"
+#include "engine/fonts.h"
+#include "engine/message_log.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/text.h"
+#include "levels/level.h"
+#include "shell/game_flow.h"
+#include "shell/random.h"
+#include "shell/tweak_db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool noWeapon(Item*, WeaponStats*) { return false; }
+
+constexpr int kCrossbowClass = 4;
+constexpr int kAmmunitionKind = 6;
+constexpr int kCrossbowKind = 4;
+const SDL_Color kWhite = {255, 255, 255, 0};
+const SDL_Color kBlack = {0, 0, 0, 0};
+
+// A percentage roll, 0..99.
+int roll() { return gameRand() / 328; }
+
+bool isHero(const Hittable* creature) { return creature && creature == static_cast<Hittable*>(g_player); }
+
+// The defender's square is in the hero's view this turn.
+bool isVisible(const Hittable* creature) { return creature->square && creature->square->shown; }
+
+int spriteWidth(const Hittable* creature) { return creature->bob.sprite ? creature->bob.sprite->width : 0; }
+int spriteHeight(const Hittable* creature) { return creature->bob.sprite ? creature->bob.sprite->height : 0; }
+
+// A rising pop-up icon over the creature.
+void popUpOver(Hittable* creature, Sprite* icon) {
+    if (!icon) return;
+    spawnEyeCandyAt(creature->bob.x + spriteWidth(creature) / 2 - icon->width / 2, creature->bob.y, icon, 1, 0);
+}
+
+// An animation playing once over the middle of the creature.
+void playCentredOn(Hittable* creature, Sprite* animation) {
+    if (!animation) return;
+    const int x = creature->bob.x + spriteWidth(creature) / 2 - animation->width / 2;
+    const int y = creature->bob.y + spriteHeight(creature) / 2 - animation->height / 2;
+    spawnEyeCandyAt(x, y, animation, 0, 0);
+}
+
+void playImpactOn(Hittable* creature, int type) { playCentredOn(creature, g_impactAnimations[type]); }
+
+void spawnText(int x, int y, const std::string& text, SDL_Color colour) {
+    SDL_Surface* rendered = renderStyledText(text.c_str(), TextStyle{g_fontMedium, colour, TextAlign::Left});
+    if (!rendered) return;
+    Sprite* sprite = new Sprite();
+    sprite->fromSurface(rendered);
+    spawnEyeCandyAt(x, y, sprite, 1, 1);
+}
+
+// A number rising from a random point of the creature's upper half, with a black shadow.
+void floatNumberOver(Hittable* creature, int value, SDL_Color colour) {
+    const int a = gameRand() / 8192;
+    const int b = gameRand() / 8192;
+    const int width = spriteWidth(creature);
+    const int x = creature->bob.x + width * (a + 2) / 8;
+    const int y = creature->bob.y + width / 2 - 8 * b;
+    const std::string text = std::to_string(value);
+    spawnText(x + 1, y + 1, text, kBlack);
+    spawnText(x, y, text, colour);
+}
+
+// 2 when c > 0, else 1 when b > 0, else 0: the physical type an impact shows.
+int lastPositive(const int physical[kPhysicalDamageTypeCount]) {
+    if (physical[kBlasting] > 0) return kBlasting;
+    if (physical[kSlashing] > 0) return kSlashing;
+    return kCrushing;
+}
+
+std::string nameOf(Hittable* creature) { return creature->getName(); }
+
+// "by the player", "by Gorm" or "by a goblin".
+std::string causeOf(Hittable* attacker, bool alwaysArticle) {
+    if (isHero(attacker)) return "by the player";
+    if (attacker->hasCustomName && !alwaysArticle) return "by " + nameOf(attacker);
+    return "by a " + nameOf(attacker);
+}
+
+// How a message names the attacker: its own name, "The goblin", or "Something".
+std::string attackerWord(Hittable* attacker) {
+    const std::string name = nameOf(attacker);
+    if (attacker->hasCustomName) return name;
+    return name.empty() ? "Something" : "The " + name;
+}
+
+// " you!", " Gorm!", " the goblin!" or " something!".
+std::string defenderPart(Hittable* defender) {
+    if (isHero(defender)) return " you!";
+    const std::string name = nameOf(defender);
+    if (defender->hasCustomName) return " " + name + "!";
+    return name.empty() ? " something!" : " the " + name + "!";
+}
+
+// " Gorm!" or " the goblin!": the hero names his target.
+std::string heroTarget(Hittable* defender) {
+    return (defender->hasCustomName ? " " : " the ") + nameOf(defender) + "!";
+}
+
+// The positive amounts as "4 slashing, 2 toxic", in type order.
+class Breakdown {
+public:
+    void add(int amount, int type) {
+        if (amount <= 0) return;
+        if (!text_.empty()) text_ += ", ";
+        text_ += std::to_string(amount) + " " + g_damageTypeNames[type];
+    }
+    std::string inParentheses() const { return " (" + text_ + ")"; }
+
+private:
+    std::string text_;
+};
+
+bool describe(Item* item, WeaponStats* stats) {
+    *stats = WeaponStats{};
+    return item && g_combatServices.describeWeapon(item, stats);
+}
+
+int blockedPhysical(int amount, bool blocked) { return blocked ? amount / 4 : amount; }
+int blockedElemental(int amount, bool blocked) { return blocked ? amount / 2 : amount; }
+
+}  // namespace
+
+CombatServices g_combatServices = {noWeapon};
+
+void resetCombatServices() { g_combatServices.describeWeapon = noWeapon; }
+
+namespace {
+
+void strike(Hittable* attacker, Hittable* defender, int total, const std::string& cause) {
+    playSound("impact");
+    defender->takeDamage2(attacker, total, cause, 0, 0);
+}
+
+const char* dodgeMessage(Hittable* defender) {
+    return isHero(defender) ? "You dodge out of the way!" : "The monster dodges out of the way!";
+}
+
+void resolveMelee(Hittable* attacker, Hittable* defender, bool mayBeCountered);
+
+// The defender strikes back in place of the attack; that blow cannot itself be countered, so two
+// creatures that always counter cannot trade counter-blows for ever.
+void counterBlow(Hittable* attacker, Hittable* defender, bool seen) {
+    if (seen) {
+        playSound("metal_get");
+        popUpOver(defender, g_iconCounter);
+    }
+    resolveMelee(defender, attacker, false);
+}
+
+// The physical damage of the hero's hand weapons (crossbows and ammunition do not strike in
+// melee), each cut by its skill's penalty when he lacks that skill, and both by the dual-wield
+// penalty when he lacks that one. Returns how many hands were penalised.
+int addHandWeapons(Hittable* defender, int physical[kPhysicalDamageTypeCount]) {
+    Player* hero = g_player;
+    Item* const hands[2] = {hero->weaponInSlot1, hero->weaponInSlot2};
+    int penalisedHands = 0;
+    for (Item* item : hands) {
+        WeaponStats weapon;
+        if (!describe(item, &weapon) || weaponClassOf(weapon.kind) == kCrossbowClass) continue;
+        const bool unskilled = hero->skillLevel[weaponClassOf(weapon.kind)] == 0;
+        for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
+            int value = std::max(0, weapon.damage[t] - defender->resistance[t]);
+            if (unskilled) value = static_cast<int>(value / getTweakFloat("bad weapon penalty"));
+            physical[t] += value;
+        }
+        if (unskilled) ++penalisedHands;
+    }
+    if (hands[0] && hands[1] && hero->skillLevel[kSkillDualWielding] == 0) {
+        for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
+            physical[t] = static_cast<int>(physical[t] / getTweakFloat("bad dual wield penalty"));
+        }
+    }
+    return penalisedHands;
+}
+
+// The hero's elemental damage of a type from his hand weapons and his bonus damage.
+int heroMeleeBonus(int type) {
+    Player* hero = g_player;
+    int bonus = hero->weaponSlot1Damage[type];
+    for (Item* item : {hero->weaponInSlot1, hero->weaponInSlot2}) {
+        WeaponStats weapon;
+        if (describe(item, &weapon) && weapon.kind != kCrossbowKind && weapon.kind != kAmmunitionKind) {
+            bonus += weapon.damage[type];
+        }
+    }
+    return bonus;
+}
+
+// The hit sound of the attacker's own strongest-looking physical type (none for blasting).
+void playPhysicalHitSound(Hittable* attacker) {
+    const char* sound = g_damageTypeHitSounds[lastPositive(attacker->damage)];
+    if (sound) playSound(sound);
+}
+
+// Melee power goes to the physical types that already deal damage, in equal shares, or wholly
+// to crushing when none does.
+void spreadMeleePower(int physical[kPhysicalDamageTypeCount], int power) {
+    int dealing = 0;
+    for (int t = 0; t < kPhysicalDamageTypeCount; ++t) dealing += physical[t] > 0 ? 1 : 0;
+    if (dealing == 0) {
+        physical[kCrushing] = power;
+        return;
+    }
+    for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
+        if (physical[t] > 0) physical[t] += power / dealing;
+    }
+}
+
+void resolveMelee(Hittable* attacker, Hittable* defender, bool mayBeCountered) {
+    const bool seen = isVisible(defender);
+    const bool crit = roll() < attacker->secondaryTotal[kStatCrit];
+    if (crit && seen) {
+        popUpOver(defender, g_iconCrit);
+        playSound("crit");
+    }
+    const int dodgeChance =
+        defender->secondaryTotal[kStatDodge] - attacker->secondaryTotal[kStatEnemyDodgeReduction];
+    if (roll() < dodgeChance && !crit) {
+        if (seen) {
+            popUpOver(defender, g_iconDodge);
+            playSound("evade");
+        }
+        addMessage(dodgeMessage(defender));
+        return;
+    }
+    const bool countered = roll() < defender->secondaryTotal[kStatCounter] && !crit;
+    if (countered && mayBeCountered) {
+        counterBlow(attacker, defender, seen);
+        return;
+    }
+    const bool blocked = roll() < defender->secondaryTotal[kStatBlock] && !crit;
+    if (blocked && seen) {
+        playSound("metal_get");
+        popUpOver(defender, g_iconBlock);
+    }
+
+    int physical[kPhysicalDamageTypeCount] = {};
+    const int penalisedHands = isHero(attacker) ? addHandWeapons(defender, physical) : 0;
+    for (int t = 0; t < kPhysicalDamageTypeCount; ++t) physical[t] += attacker->damage[t];
+    playPhysicalHitSound(attacker);
+    int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1);
+    for (int i = 0; i < penalisedHands; ++i) power /= 2;
+    spreadMeleePower(physical, power);
+    const int armour = defender->secondaryTotal[kStatArmourAbsorption];
+    int dominant = kCrushing;
+    for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
+        physical[t] = std::max(0, physical[t] - armour);
+        if (physical[t] > 0 && seen) playImpactOn(defender, t);
+        if (physical[t] > physical[dominant]) dominant = t;
+    }
+    int strongest = physical[dominant];
+
+    int elemental[kDamageTypeCount] = {};
+    int elementalTotal = 0;
+    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
+        const int raw = (isHero(attacker) ? heroMeleeBonus(t) : 0) + attacker->damage[t];
+        elemental[t] = std::max(0, raw - defender->resistance[t]);
+        elementalTotal += elemental[t];
+        if (elemental[t] > strongest) {
+            dominant = t;
+            strongest = elemental[t];
+        }
+        if (elemental[t] > 0) {
+            if (g_damageTypeHitSounds[t]) playSound(g_damageTypeHitSounds[t]);
+            if (seen) playImpactOn(defender, t);
+        }
+    }
+
+    int total = blockedElemental(elementalTotal, blocked);
+    Breakdown breakdown;
+    for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
+        physical[t] = blockedPhysical(physical[t], blocked);
+        total += physical[t];
+        breakdown.add(physical[t], t);
+    }
+    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) breakdown.add(elemental[t], t);
+
+    if (total <= 0) {
+        addMessage(isHero(attacker) ? "Your weapon has no effect!" : "The attack has no effect!");
+        return;
+    }
+    const std::string head = isHero(attacker)
+                                 ? "You " + std::string(g_damageTypeVerbs[dominant]) + heroTarget(defender)
+                                 : attackerWord(attacker) + " " + g_damageTypeVerbs3rd[dominant] + defenderPart(defender);
+    addMessage(head + breakdown.inParentheses());
+    strike(attacker, defender, total, causeOf(attacker, false));
+    if (seen) floatNumberOver(defender, total, kWhite);
+}
+
+enum class AttackKind { Ranged, Thrown, Effect };
+
+// Critical hit, dodge, counter (effect attacks only) and block, in that order. False when the
+// attack ends there. Ranged and thrown attacks show their pop-ups whether or not the defender is
+// in view; effect attacks only when it is.
+bool rollOpening(AttackKind kind, Hittable* attacker, Hittable* defender, bool* crit, bool* blocked) {
+    const bool seen = isVisible(defender);
+    const bool shown = kind != AttackKind::Effect || seen;
+    *crit = roll() < attacker->secondaryTotal[kStatCrit];
+    if (*crit && shown) {
+        popUpOver(defender, g_iconCrit);
+        playSound("crit");
+    }
+    if (roll() < defender->secondaryTotal[kStatDodge] && !*crit) {
+        if (shown) popUpOver(defender, g_iconDodge);
+        playSound("evade");
+        addMessage(dodgeMessage(defender));
+        return false;
+    }
+    if (kind == AttackKind::Effect && roll() < defender->secondaryTotal[kStatCounter] && !*crit) {
+        counterBlow(attacker, defender, seen);
+        return false;
+    }
+    *blocked = roll() < defender->secondaryTotal[kStatBlock] && !*crit;
+    if (*blocked && shown) {
+        playSound("metal_get");
+        popUpOver(defender, g_iconBlock);
+    }
+    return true;
+}
+
+// Each physical value of the hero's shot: the crossbow's and the missile's damage past the
+// defender's resistance, halved without Archery, doubled on a critical hit.
+void heroShot(Hittable* defender, Item* missile, bool crit, int shot[kPhysicalDamageTypeCount]) {
+    WeaponStats crossbow;
+    const bool hasCrossbow = describe(g_player->rangedWeapon, &crossbow) && weaponClassOf(crossbow.kind) == kCrossbowClass;
+    WeaponStats bolt;
+    const bool hasMissile = describe(missile, &bolt);
+    for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
+        if (hasCrossbow) shot[t] = std::max(0, crossbow.damage[t] - defender->resistance[t]);
+        if (hasMissile) shot[t] += std::max(0, bolt.damage[t] - defender->resistance[t]);
+        if (g_player->skillLevel[kSkillArchery] == 0) shot[t] /= 2;
+        if (crit) shot[t] *= 2;
+    }
+}
+
+// The hero's elemental damage of a type from his crossbow, the missile and his ranged bonus.
+int heroRangedBonus(Item* missile, int type) {
+    int bonus = g_player->weaponSlot8Damage[type];
+    WeaponStats weapon;
+    if (describe(g_player->rangedWeapon, &weapon) && (weapon.kind == kCrossbowKind || weapon.kind == kAmmunitionKind)) {
+        bonus += weapon.damage[type];
+    }
+    if (describe(missile, &weapon)) bonus += weapon.damage[type];
+    return bonus;
+}
+
+// Crushing when it is strictly the largest, else blasting when at least slashing, else slashing.
+int shotImpactType(const int shot[kPhysicalDamageTypeCount]) {
+    if (shot[kCrushing] > shot[kSlashing] && shot[kCrushing] > shot[kBlasting]) return kCrushing;
+    return shot[kBlasting] >= shot[kSlashing] ? kBlasting : kSlashing;
+}
+
+bool anyPositive(const int physical[kPhysicalDamageTypeCount]) {
+    return physical[kCrushing] > 0 || physical[kSlashing] > 0 || physical[kBlasting] > 0;
+}
+
+}  // namespace
+
+void resolveMeleeAttack(Hittable* attacker, Hittable* defender) { resolveMelee(attacker, defender, true); }
+
+void resolveRangedAttack(Hittable* attacker, Hittable* defender, Item* missile) {
+    bool crit = false, blocked = false;
+    if (!rollOpening(AttackKind::Ranged, attacker, defender, &crit, &blocked)) return;
+    const bool hero = isHero(attacker);
+    int shot[kPhysicalDamageTypeCount] = {};
+    if (hero) {
+        heroShot(defender, missile, crit, shot);
+    } else {
+        std::copy(attacker->damage, attacker->damage + kPhysicalDamageTypeCount, shot);
+    }
+    const int armour = defender->secondaryTotal[kStatArmourAbsorption];
+    int physical = std::max(0, shot[kCrushing] + shot[kSlashing] + shot[kBlasting] - armour);
+    if (physical > 0) playImpactOn(defender, shotImpactType(shot));
+    Breakdown breakdown;
+    for (int t = 0; t < kPhysicalDamageTypeCount; ++t) breakdown.add(shot[t], t);
+    int elementalTotal = 0;
+    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
+        const int raw = attacker->damage[t] + (hero ? heroRangedBonus(missile, t) : 0);
+        const int value = std::max(0, raw - defender->resistance[t]);
+        elementalTotal += value;
+        if (value > 0) playImpactOn(defender, t);
+        breakdown.add(value, t);
+    }
+    const int total = blockedPhysical(physical, blocked) + blockedElemental(elementalTotal, blocked);
+    if (total <= 0) {
+        addMessage(hero ? "Your shot has no effect!" : "The attack has no effect!");
+        return;
+    }
+    const std::string head = hero ? "You shoot" + heroTarget(defender) : attackerWord(attacker) + " shoots" + defenderPart(defender);
+    addMessage(head + breakdown.inParentheses());
+    strike(attacker, defender, total, causeOf(attacker, false));
+    if (isVisible(defender)) floatNumberOver(defender, total, kWhite);
+}
+
+void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
+    bool crit = false, blocked = false;
+    if (!rollOpening(AttackKind::Thrown, attacker, defender, &crit, &blocked)) return;
+    const bool hero = isHero(attacker);
+    const int armour = defender->secondaryTotal[kStatArmourAbsorption];
+    int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1);
+    int impactType = kCrushing;
+    WeaponStats item;
+    const bool throwsWeapon = hero && describe(g_targetingItem, &item);
+    if (hero) {
+        const bool unskilled = g_player->skillLevel[kSkillThrownWeapons] == 0;
+        if (unskilled) power /= 2;
+        if (throwsWeapon) {
+            int weapon = 0;
+            for (int t = 0; t < kPhysicalDamageTypeCount; ++t) weapon += std::max(0, item.damage[t] - defender->resistance[t]);
+            weapon = std::max(0, weapon - armour);
+            if (unskilled) weapon /= 2;
+            power += weapon;
+            impactType = lastPositive(item.damage);
+        }
+    }
+    power += attacker->damage[kCrushing] + attacker->damage[kSlashing] + attacker->damage[kBlasting];
+    if (!hero) power = std::max(0, power - armour);
+    if (anyPositive(attacker->damage)) impactType = lastPositive(attacker->damage);
+    if (power > 0) playImpactOn(defender, impactType);
+    int elementalTotal = 0;
+    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
+        const int raw = (throwsWeapon ? item.damage[t] : 0) + attacker->damage[t];
+        const int value = std::max(0, raw - defender->resistance[t]);
+        elementalTotal += value;
+        if (value > 0) {
+            floatNumberOver(defender, value, g_damageTypeColours[t]);
+            playImpactOn(defender, t);
+        }
+    }
+    power = blockedPhysical(power, blocked);
+    const int total = power + blockedElemental(elementalTotal, blocked);
+    if (total <= 0) {
+        addMessage(hero ? "Your weapon has no effect!" : "The attack has no effect!");
+        return;
+    }
+    strike(attacker, defender, total, causeOf(attacker, true));
+    floatNumberOver(defender, power, g_damageTypeColours[impactType]);
+}
+
+void resolveEffectAttack(Hittable* attacker, Hittable* defender, const int damage[kDamageTypeCount]) {
+    bool crit = false, blocked = false;
+    if (!rollOpening(AttackKind::Effect, attacker, defender, &crit, &blocked)) return;
+    const bool hero = isHero(attacker);
+    const bool seen = isVisible(defender);
+    int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1) + damage[kCrushing] + damage[kSlashing] +
+                damage[kBlasting];
+    if (!hero) power = std::max(0, power - defender->secondaryTotal[kStatArmourAbsorption]);
+    const int impactType = lastPositive(damage);
+    if (power > 0 && seen) playImpactOn(defender, impactType);
+    int elementalTotal = 0;
+    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
+        const int value = std::max(0, damage[t] - defender->resistance[t]);
+        elementalTotal += value;
+        if (value > 0 && seen) {
+            floatNumberOver(defender, value, g_damageTypeColours[t]);
+            playImpactOn(defender, t);
+        }
+    }
+    power = blockedPhysical(power, blocked);
+    const int total = power + blockedElemental(elementalTotal, blocked);
+    if (total <= 0) {
+        addMessage(hero ? "Your weapon has no effect!" : "The attack has no effect!");
+        return;
+    }
+    strike(attacker, defender, total, causeOf(attacker, false));
+    if (seen) floatNumberOver(defender, power, g_damageTypeColours[impactType]);
+}
+
+int rollDeflect(Hittable*, Hittable* target) {
+    const int r = gameRand() / 656;
+    if (r >= target->secondaryTotal[kStatMagicResistance]) return 1;
+    if (isVisible(target)) {
+        playSound("metal_get");
+        popUpOver(target, g_iconResist);
+    }
+    return 0;
+}
+
+void resolveSpellDamage(Hittable* caster, Hittable* target, const int flat[kDamageTypeCount],
+                        const float factors[kDamageTypeCount], int, int allowHaywire, const char* causeText) {
+    const bool seen = isVisible(target);
+    const bool haywire = roll() < caster->secondaryTotal[kStatHaywire] && allowHaywire;
+    if (haywire && seen) {
+        popUpOver(target, g_iconHaywire);
+        playSound("haywire");
+    }
+    const bool resisted = roll() < target->secondaryTotal[kStatMagicResistance] && !haywire;
+    if (resisted && seen) {
+        playSound("metal_get");
+        popUpOver(target, g_iconResist);
+    }
+    const int magicPower = caster->secondaryTotal[kStatMagicPower];
+    const float physicalFactor = factors[kCrushing] + factors[kSlashing] + factors[kBlasting];
+    int physical = static_cast<int>(std::floor(physicalFactor * magicPower)) + flat[kCrushing] + flat[kSlashing] +
+                   flat[kBlasting];
+    if (!isHero(caster)) physical = std::max(0, physical - target->secondaryTotal[kStatArmourAbsorption]);
+    const int impactType = lastPositive(flat);
+    if (physical > 0 && seen) playImpactOn(target, impactType);
+    int elementalTotal = 0;
+    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
+        const int fromPower = static_cast<int>(std::floor(factors[t] * magicPower));
+        const int value = std::max(0, fromPower - target->resistance[t] + flat[t]);
+        elementalTotal += value;
+        if (value > 0 && g_impactAnimations[t] && seen) {
+            floatNumberOver(target, value, g_damageTypeColours[t]);
+            playImpactOn(target, t);
+        }
+    }
+    physical = blockedPhysical(physical, resisted);
+    const int total = physical + blockedElemental(elementalTotal, resisted);
+    if (total <= 0) {
+        addMessage(isHero(caster) ? "Your spell does no damage!" : "The spell does no damage!");
+        return;
+    }
+    strike(caster, target, total, causeText ? causeText : causeOf(caster, false));
+    if (seen) floatNumberOver(target, physical, g_damageTypeColours[impactType]);
+}
