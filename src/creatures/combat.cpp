@@ -10,9 +10,9 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "levels/level.h"
+#include "platform/random.h"
 #include "shell/game_flow.h"
-#include "shell/random.h"
-#include "shell/tweak_db.h"
+#include "world/tweak_db.h"
 
 #include <algorithm>
 #include <cmath>

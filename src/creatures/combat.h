@@ -8,7 +8,7 @@
 //
 // Rolls are gameRand() / 328 (0..99): a chance of 100 or more always succeeds, 0 or less never.
 
-#include "creatures/damage_types.h"
+#include "world/damage_types.h"
 
 class Hittable;
 class Item;

@@ -1,11 +1,11 @@
 #include "engine/eye_candy.h"
 
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
-#include "shell/platform.h"
-#include "shell/random.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
+#include "platform/platform.h"
+#include "platform/random.h"
 
 std::list<std::unique_ptr<EyeCandy>>& g_eyeCandy = *new std::list<std::unique_ptr<EyeCandy>>;
 

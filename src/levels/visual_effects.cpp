@@ -2,13 +2,13 @@
 
 #include "engine/animation_queue.h"
 #include "engine/bob.h"
+#include "engine/screen_layout.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
+#include "platform/input.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
-#include "shell/input.h"
-#include "shell/screen_layout.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 #include "engine/eye_candy.h"
 
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
 #include "engine/sprite.h"
-#include "shell/random.h"
-#include "shell/screen.h"
-#include "shell/screen_layout.h"
+#include "platform/random.h"
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
 
