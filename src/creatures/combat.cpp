@@ -146,6 +146,10 @@ void strike(Hittable* attacker, Hittable* defender, int total, const std::string
     defender->takeDamage2(attacker, total, cause, 0, 0);
 }
 
+const char* noWeaponEffect(bool heroAttacks) {
+    return heroAttacks ? "Your weapon has no effect!" : "The attack has no effect!";
+}
+
 const char* dodgeMessage(Hittable* defender) {
     return isHero(defender) ? "You dodge out of the way!" : "The monster dodges out of the way!";
 }
@@ -291,7 +295,7 @@ void resolveMelee(Hittable* attacker, Hittable* defender, bool mayBeCountered) {
     for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) breakdown.add(elemental[t], t);
 
     if (total <= 0) {
-        addMessage(isHero(attacker) ? "Your weapon has no effect!" : "The attack has no effect!");
+        addMessage(noWeaponEffect(isHero(attacker)));
         return;
     }
     const std::string head = isHero(attacker)
@@ -365,6 +369,47 @@ int shotImpactType(const int shot[kPhysicalDamageTypeCount]) {
     return shot[kBlasting] >= shot[kSlashing] ? kBlasting : kSlashing;
 }
 
+// The elemental types 3 to 15 of a thrown, effect or spell attack, each `raw(t)` past the
+// defender's resistance, each shown (when `shown`) as a floating number and an impact. Returns
+// their total.
+template <class Raw>
+int elementalDamage(Hittable* defender, bool shown, Raw raw) {
+    int total = 0;
+    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
+        const int value = std::max(0, raw(t) - defender->resistance[t]);
+        total += value;
+        if (value > 0 && shown) {
+            floatNumberOver(defender, value, g_damageTypeColours[t]);
+            playImpactOn(defender, t);
+        }
+    }
+    return total;
+}
+
+// How a thrown, effect or spell attack ends: a block (or magic resistance) quarters the physical
+// part and halves the elemental; when nothing is left, only the message; else the blow, and the
+// physical part floats up in the colour of its impact type when `showPhysical`.
+struct Ending {
+    int physical;
+    int elementalTotal;
+    int impactType;
+    bool halved;
+    const char* noEffectMessage;
+    std::string cause;
+    bool showPhysical;
+};
+
+void endAttack(Hittable* attacker, Hittable* defender, const Ending& end) {
+    const int physical = blockedPhysical(end.physical, end.halved);
+    const int total = physical + blockedElemental(end.elementalTotal, end.halved);
+    if (total <= 0) {
+        addMessage(end.noEffectMessage);
+        return;
+    }
+    strike(attacker, defender, total, end.cause);
+    if (end.showPhysical) floatNumberOver(defender, physical, g_damageTypeColours[end.impactType]);
+}
+
 bool anyPositive(const int physical[kPhysicalDamageTypeCount]) {
     return physical[kCrushing] > 0 || physical[kSlashing] > 0 || physical[kBlasting] > 0;
 }
@@ -432,24 +477,10 @@ void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
     if (!hero) power = std::max(0, power - armour);
     if (anyPositive(attacker->damage)) impactType = lastPositive(attacker->damage);
     if (power > 0) playImpactOn(defender, impactType);
-    int elementalTotal = 0;
-    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
-        const int raw = (throwsWeapon ? item.damage[t] : 0) + attacker->damage[t];
-        const int value = std::max(0, raw - defender->resistance[t]);
-        elementalTotal += value;
-        if (value > 0) {
-            floatNumberOver(defender, value, g_damageTypeColours[t]);
-            playImpactOn(defender, t);
-        }
-    }
-    power = blockedPhysical(power, blocked);
-    const int total = power + blockedElemental(elementalTotal, blocked);
-    if (total <= 0) {
-        addMessage(hero ? "Your weapon has no effect!" : "The attack has no effect!");
-        return;
-    }
-    strike(attacker, defender, total, causeOf(attacker, true));
-    floatNumberOver(defender, power, g_damageTypeColours[impactType]);
+    const int elementalTotal =
+        elementalDamage(defender, true, [&](int t) { return (throwsWeapon ? item.damage[t] : 0) + attacker->damage[t]; });
+    endAttack(attacker, defender,
+              {power, elementalTotal, impactType, blocked, noWeaponEffect(hero), causeOf(attacker, true), true});
 }
 
 void resolveEffectAttack(Hittable* attacker, Hittable* defender, const int damage[kDamageTypeCount]) {
@@ -462,23 +493,9 @@ void resolveEffectAttack(Hittable* attacker, Hittable* defender, const int damag
     if (!hero) power = std::max(0, power - defender->secondaryTotal[kStatArmourAbsorption]);
     const int impactType = lastPositive(damage);
     if (power > 0 && seen) playImpactOn(defender, impactType);
-    int elementalTotal = 0;
-    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
-        const int value = std::max(0, damage[t] - defender->resistance[t]);
-        elementalTotal += value;
-        if (value > 0 && seen) {
-            floatNumberOver(defender, value, g_damageTypeColours[t]);
-            playImpactOn(defender, t);
-        }
-    }
-    power = blockedPhysical(power, blocked);
-    const int total = power + blockedElemental(elementalTotal, blocked);
-    if (total <= 0) {
-        addMessage(hero ? "Your weapon has no effect!" : "The attack has no effect!");
-        return;
-    }
-    strike(attacker, defender, total, causeOf(attacker, false));
-    if (seen) floatNumberOver(defender, power, g_damageTypeColours[impactType]);
+    const int elementalTotal = elementalDamage(defender, seen, [&](int t) { return damage[t]; });
+    endAttack(attacker, defender,
+              {power, elementalTotal, impactType, blocked, noWeaponEffect(hero), causeOf(attacker, false), seen});
 }
 
 int rollDeflect(Hittable*, Hittable* target) {
@@ -511,22 +528,10 @@ void resolveSpellDamage(Hittable* caster, Hittable* target, const int flat[kDama
     if (!isHero(caster)) physical = std::max(0, physical - target->secondaryTotal[kStatArmourAbsorption]);
     const int impactType = lastPositive(flat);
     if (physical > 0 && seen) playImpactOn(target, impactType);
-    int elementalTotal = 0;
-    for (int t = kPhysicalDamageTypeCount; t < kDamageTypeCount; ++t) {
-        const int fromPower = static_cast<int>(std::floor(factors[t] * magicPower));
-        const int value = std::max(0, fromPower - target->resistance[t] + flat[t]);
-        elementalTotal += value;
-        if (value > 0 && g_impactAnimations[t] && seen) {
-            floatNumberOver(target, value, g_damageTypeColours[t]);
-            playImpactOn(target, t);
-        }
-    }
-    physical = blockedPhysical(physical, resisted);
-    const int total = physical + blockedElemental(elementalTotal, resisted);
-    if (total <= 0) {
-        addMessage(isHero(caster) ? "Your spell does no damage!" : "The spell does no damage!");
-        return;
-    }
-    strike(caster, target, total, causeText ? causeText : causeOf(caster, false));
-    if (seen) floatNumberOver(target, physical, g_damageTypeColours[impactType]);
+    const int elementalTotal = elementalDamage(target, seen, [&](int t) {
+        return static_cast<int>(std::floor(factors[t] * magicPower)) + flat[t];
+    });
+    const char* noDamage = isHero(caster) ? "Your spell does no damage!" : "The spell does no damage!";
+    endAttack(caster, target,
+              {physical, elementalTotal, impactType, resisted, noDamage, causeText ? causeText : causeOf(caster, false), seen});
 }
