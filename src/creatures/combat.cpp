@@ -1,5 +1,6 @@
 #include "creatures/combat.h"
 
+#include "creatures/creature_hooks.h"
 #include "creatures/hero_skills.h"
 #include "creatures/hittable.h"
 #include "creatures/player.h"
@@ -11,7 +12,6 @@
 #include "engine/text.h"
 #include "levels/level.h"
 #include "platform/random.h"
-#include "shell/game_flow.h"
 #include "world/tweak_db.h"
 
 #include <algorithm>
@@ -19,8 +19,6 @@
 #include <string>
 
 namespace {
-
-bool noWeapon(Item*, WeaponStats*) { return false; }
 
 constexpr int kCrossbowClass = 4;
 constexpr int kAmmunitionKind = 6;
@@ -127,19 +125,12 @@ private:
 
 bool describe(Item* item, WeaponStats* stats) {
     *stats = WeaponStats{};
-    return item && g_combatServices.describeWeapon(item, stats);
+    return item && g_creatureHooks.describeWeapon(item, stats);
 }
 
 int blockedPhysical(int amount, bool blocked) { return blocked ? amount / 4 : amount; }
 int blockedElemental(int amount, bool blocked) { return blocked ? amount / 2 : amount; }
 
-}  // namespace
-
-CombatServices g_combatServices = {noWeapon};
-
-void resetCombatServices() { g_combatServices.describeWeapon = noWeapon; }
-
-namespace {
 
 void strike(Hittable* attacker, Hittable* defender, int total, const std::string& cause) {
     playSound("impact");
@@ -460,7 +451,7 @@ void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
     int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1);
     int impactType = kCrushing;
     WeaponStats item;
-    const bool throwsWeapon = hero && describe(g_targetingItem, &item);
+    const bool throwsWeapon = hero && describe(g_creatureHooks.targetingItem(), &item);
     if (hero) {
         const bool unskilled = g_player->skillLevel[kSkillThrownWeapons] == 0;
         if (unskilled) power /= 2;

@@ -1,10 +1,11 @@
 #pragma once
 // Attack resolution: one melee blow, a crossbow shot, a thrown weapon, a physical attack whose
-// damage a spell effect gives and the damage of a spell, each rolling critical hit, dodge, (counter,) and block, building
-// the damage per damage type from the attacker's weapons, power and damage array against the
-// defender's resistances and armour, reporting the blow, showing pop-ups, impact animations and
-// floating numbers over a defender the hero can see, and handing the total to the defender's
-// takeDamage2. The magic-resistance test of spell effects is here too.
+// damage a spell effect gives and the damage of a spell, each rolling critical hit, dodge,
+// (counter,) and block, building the damage per damage type from the attacker's weapons, power
+// and damage array against the defender's resistances and armour, reporting the blow, showing
+// pop-ups, impact animations and floating numbers over a defender the hero can see, and handing
+// the total to the defender's takeDamage2. The magic-resistance test of spell effects is here too. Items are read through
+// g_creatureHooks, which the items fill.
 //
 // Rolls are gameRand() / 328 (0..99): a chance of 100 or more always succeeds, 0 or less never.
 
@@ -12,30 +13,13 @@
 
 class Hittable;
 class Item;
-struct SpellDef;
-
-// What combat reads of an item: its weapon kind and its damage per damage type.
-struct WeaponStats {
-    int kind = 0;
-    int damage[kDamageTypeCount] = {};
-};
-
-// What combat needs of units built after it. Each entry starts as a default that does nothing
-// (no item is a weapon), and the unit that answers installs its own at start-up.
-struct CombatServices {
-    // Whether the item is a weapon, and then its figures.
-    bool (*describeWeapon)(Item* item, WeaponStats* stats);
-};
-extern CombatServices g_combatServices;
-// Puts every entry back to its default.
-void resetCombatServices();
 
 // One melee blow. A counter-blow it triggers is a full blow the other way, which cannot itself be
 // countered.
 void resolveMeleeAttack(Hittable* attacker, Hittable* defender);
 // A crossbow shot with `missile` (may be null): never countered.
 void resolveRangedAttack(Hittable* attacker, Hittable* defender, Item* missile);
-// A throw of the item waiting for a target (g_targetingItem): never countered.
+// A throw of the item waiting for a target (g_creatureHooks.targetingItem): never countered.
 void resolveThrownAttack(Hittable* attacker, Hittable* defender);
 // A physical attack adding `damage` to the attacker's melee power; when countered, the defender
 // strikes back with a melee blow instead.

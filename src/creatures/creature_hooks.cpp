@@ -13,6 +13,10 @@ int logTheMessage(const char* text, const char*, const char*) {
 
 void nothingToForget() {}
 
+bool noWeapon(Item*, WeaponStats*) { return false; }
+
+Item* noTargetingItem() { return nullptr; }
+
 }  // namespace
 
-CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget};
+CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon, noTargetingItem};

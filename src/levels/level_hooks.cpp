@@ -4,7 +4,8 @@ namespace {
 
 GameObj* noHero() { return nullptr; }
 int plainSight() { return 5; }
+void strikeNothing(SpellDef*, int, int, Hittable*, const char*, int, int) {}
 
 }  // namespace
 
-LevelHooks g_levelHooks = {noHero, plainSight};
+LevelHooks g_levelHooks = {noHero, plainSight, strikeNothing};

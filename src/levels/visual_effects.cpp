@@ -2,13 +2,13 @@
 
 #include "engine/animation_queue.h"
 #include "engine/bob.h"
+#include "engine/engine_hooks.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
+#include "levels/level_hooks.h"
 #include "platform/input.h"
-#include "shell/game_input.h"
-#include "shell/game_screen.h"
 
 #include <SDL.h>
 
@@ -19,10 +19,6 @@
 #include <vector>
 
 namespace {
-
-void applyNothing(SpellDef*, int, int, Hittable*, const char*, int, int) {}
-
-SpellEffectApplier g_spellEffectApplier = applyNothing;
 
 struct SquarePos {
     int x;
@@ -106,12 +102,12 @@ Sprite* spellAnimation(const char* name, int frameCount, int first, int frameTim
 void playAreaSpell(const std::vector<SquarePos>& squares, Sprite* animation, SpellDef* spell, Hittable* caster) {
     EffectBob effect(animation, false);
     runFramesUntilFinished(effect.bob, animation, [&] {
-        drawGameScreen();
+        g_engineHooks.drawGameScreen();
         for (const SquarePos& square : squares) drawSpriteAtTile(square.x, square.y, effect.bob.sprite, effect.bob.frame);
-        endFrame();
+        g_engineHooks.endFrame();
         effect.advance();
     });
-    for (const SquarePos& square : squares) g_spellEffectApplier(spell, square.x, square.y, caster, nullptr, 0, 0);
+    for (const SquarePos& square : squares) g_levelHooks.applySpellEffect(spell, square.x, square.y, caster, nullptr, 0, 0);
     finishAnimationQueue();
 }
 
@@ -127,8 +123,6 @@ void forEachOffset(float radius, Visit visit) {
 bool inCurrentLevel(int x, int y) { return g_currentLevel && g_currentLevel->inMap(x, y); }
 
 }  // namespace
-
-void setSpellEffectApplier(SpellEffectApplier applier) { g_spellEffectApplier = applier ? applier : applyNothing; }
 
 void drawSpriteAtTile(int x, int y, Sprite* sprite, int frame) {
     if (!sprite) return;
@@ -150,8 +144,8 @@ void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTime
         return;
     }
     runFramesUntilFinished(*bob, sprite, [] {
-        drawGameScreen();
-        endFrame();
+        g_engineHooks.drawGameScreen();
+        g_engineHooks.endFrame();
     });
     delete bob;
 }
@@ -159,8 +153,8 @@ void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTime
 void playAnimationBlocking(Bob* bob, Sprite* sprite) {
     startAnimation(bob, sprite);
     runFramesUntilFinished(*bob, sprite, [] {
-        drawGameScreen();
-        endFrame();
+        g_engineHooks.drawGameScreen();
+        g_engineHooks.endFrame();
     });
     bob->loop = 1;
 }
@@ -170,8 +164,8 @@ void playAnimationForTime(Bob* bob, Sprite* sprite, int ms) {
     const Uint32 start = getTicksLogged();
     const Uint32 wait = static_cast<Uint32>(std::max(0, ms / std::max(1, g_animationSpeed)));
     do {
-        drawGameScreen();
-        endFrame();
+        g_engineHooks.drawGameScreen();
+        g_engineHooks.endFrame();
         SDL_PumpEvents();
     } while (getTicksLogged() - start < wait);
     bob->loop = 1;
@@ -182,10 +176,10 @@ void playExplosionEffect(int x1, int y1, int x2, int y2) {
     EffectBob effect(sprite, false);
     auto stops = [](Level* level, int x, int y) { return isWall(level, x, y) || level->isSquareOccupied(x, y, false); };
     runFramesUntilFinished(effect.bob, sprite, [&] {
-        drawGameScreen();
+        g_engineHooks.drawGameScreen();
         walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { drawSpriteAtTile(x, y, effect.bob.sprite, effect.bob.frame); });
         effect.advance();
-        endFrame();
+        g_engineHooks.endFrame();
     });
 }
 
@@ -208,13 +202,13 @@ void playMissileEffect(int x1, int y1, int x2, int y2, int* outX, int* outY, Spr
         for (float along = 0.0f; along < 1.0f; along += 0.8f) {
             const float px = pointX(k) + along * (pointX(k + 1) - pointX(k));
             const float py = pointY(k) + along * (pointY(k + 1) - pointY(k));
-            drawGameScreen();
+            g_engineHooks.drawGameScreen();
             missile.bob.x = static_cast<int>(t * px - (g_cameraX * t + g_scrollPixelX)) - spriteW / 2 + t / 2;
             missile.bob.y = static_cast<int>(g_tileHeight * py - (g_cameraY * g_tileHeight + g_scrollPixelY)) -
                             spriteH / 2 + g_tileHeight / 2;
             missile.bob.draw();
             missile.advance();
-            endFrame();
+            g_engineHooks.endFrame();
         }
         const int x = static_cast<int>(pointX(k + 1));
         const int y = static_cast<int>(pointY(k + 1));

@@ -8,17 +8,13 @@
 // endFrame) until its animation is over, reading time only through the input wrappers, so it
 // runs headless under the virtual clock. None can hang: each also ends once its animation's
 // length has passed in game time, whether or not anything advanced the Bob. No flight, line or
-// area reads a square outside the current level.
+// area reads a square outside the current level. A spell strikes each square of its area through
+// g_levelHooks.applySpellEffect.
 
 class Bob;
 class Hittable;
 class Sprite;
 struct SpellDef;
-
-// Applies a spell to one square of the current level as cast by `caster` (`cause` null for the
-// caster's own). Spell casting installs it; until then the areas only show their animation.
-using SpellEffectApplier = void (*)(SpellDef* spell, int x, int y, Hittable* caster, const char* cause, int, int);
-void setSpellEffectApplier(SpellEffectApplier applier);
 
 // Blits that frame of the sprite centred on the square and standing on its bottom edge.
 void drawSpriteAtTile(int x, int y, Sprite* sprite, int frame);

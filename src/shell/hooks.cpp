@@ -21,6 +21,8 @@ int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
 
 void emptyHand() { g_heldItem = nullptr; }
 
+Item* itemAwaitingTarget() { return g_targetingItem; }
+
 void forgetHandAndPanels() {
     g_heldItem = nullptr;
     g_inventoryOpen = 0;
@@ -40,4 +42,5 @@ void installGameHooks() {
     g_creatureHooks.showMessageDialog = showMessageDialog;
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
     g_creatureHooks.emptyHand = emptyHand;
+    g_creatureHooks.targetingItem = itemAwaitingTarget;
 }

@@ -1,5 +1,6 @@
 #include "creatures/combat.h"
 
+#include "creatures/creature_hooks.h"
 #include "creatures/hittable.h"
 #include "creatures/player.h"
 #include "engine/eye_candy.h"
@@ -79,14 +80,15 @@ protected:
             impacts.push_back(testsupport::makeSolidSprite({150, 150}, false, 32, 32));
             g_impactAnimations[t] = impacts.back().get();
         }
-        g_combatServices.describeWeapon = describeFake;
+        savedHooks = g_creatureHooks;
+        g_creatureHooks.describeWeapon = describeFake;
     }
     void TearDown() override {
         clearEyeCandy();
         clearMessageLog();
         g_soundEffects.clear();
         g_weapons.clear();
-        resetCombatServices();
+        g_creatureHooks = savedHooks;
         scriptGameRand({});
         if (g_player) {
             // Levels delete the objects on them; the hero is taken off first.
@@ -127,6 +129,7 @@ protected:
     }
 
     testsupport::LevelFixture levels;
+    CreatureHooks savedHooks = g_creatureHooks;
     Level* level = nullptr;
     std::vector<std::unique_ptr<Sprite>> icons;
     std::vector<std::unique_ptr<Sprite>> impacts;

@@ -10,6 +10,7 @@
 #include "engine/sprite_cache.h"
 #include "levels/game_obj.h"
 #include "levels/level.h"
+#include "levels/level_hooks.h"
 #include "platform/input.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
@@ -55,10 +56,11 @@ protected:
         script::setFrameMs(20);
         g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
         g_animationSpeed = 1;
-        setSpellEffectApplier(recordSpell);
+        savedHooks = g_levelHooks;
+        g_levelHooks.applySpellEffect = recordSpell;
     }
     void TearDown() override {
-        setSpellEffectApplier(nullptr);
+        g_levelHooks = savedHooks;
         g_applied.clear();
         clearAnimationQueue();
         script::end();
@@ -78,6 +80,7 @@ protected:
     bool drawnOn(int x, int y) { return testsupport::pixelRgb(g_screen, x * 64 + 32, y * 64 + 32) != 0; }
 
     testsupport::GameWorkingFolder folder;
+    LevelHooks savedHooks = g_levelHooks;
     testsupport::HeadlessScreen screen{1024, 768};
     testsupport::LevelFixture levels;
     // The areas hand the spell on without reading it.
@@ -209,9 +212,9 @@ TEST_F(VisualEffects, AreaStartsTheAnimationsAskedForByItsSpells) {
     floorLevel();
     auto hit = testsupport::makeSolidSprite({100, 100});
     Bob struck;
-    setSpellEffectApplier([](SpellDef*, int x, int y, Hittable*, const char*, int, int) {
+    g_levelHooks.applySpellEffect = [](SpellDef*, int x, int y, Hittable*, const char*, int, int) {
         g_applied.push_back({nullptr, x, y, nullptr});
-    });
+    };
     queueAnimation(&struck, hit.get());
     playFireballSpellEffect(5, 5, 0.0f, "", 0, 0, spell, caster);
     EXPECT_EQ(appliedSquares(), (std::vector<std::pair<int, int>>{{5, 5}}));
