@@ -4,19 +4,25 @@
 #include "creatures/hero_skills.h"
 #include "creatures/hittable.h"
 #include "creatures/player.h"
+#include "creatures/skill_db.h"
 #include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
+#include "engine/sprite_cache.h"
 #include "engine/text.h"
 #include "levels/level.h"
+#include "levels/object_queues.h"
 #include "platform/random.h"
+#include "world/buff.h"
+#include "world/spell_db.h"
 #include "world/tweak_db.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +152,81 @@ const char* dodgeMessage(Hittable* defender) {
 }
 
 void resolveMelee(Hittable* attacker, Hittable* defender, bool mayBeCountered);
+
+// An on-hit spell fires always at 100 percent, else on a roll of its own.
+bool onHitSpellFires(int percent) { return percent == 100 || roll() < percent; }
+
+void playCastSound(SpellDef* spell) {
+    if (!spell->sfx.empty()) playSound(spell->sfx.c_str());
+}
+
+// The hero holds a weapon of that weapon class in a hand.
+bool holdsWeaponOfClass(int weaponClass) {
+    for (Item* item : {g_player->weaponInSlot1, g_player->weaponInSlot2}) {
+        WeaponStats weapon;
+        if (describe(item, &weapon) && weaponClassOf(weapon.kind) == weaponClass) return true;
+    }
+    return false;
+}
+
+// Weapon abilities fire only with a weapon of their skill in hand, unarmed ones only bare-handed.
+bool meetsWeaponCondition(const AbilityDef& ability) {
+    if (ability.skill >= kSkillSwords && ability.skill <= kSkillStaves) return holdsWeaponOfClass(ability.skill);
+    if (ability.skill == kSkillUnarmedCombat) return !g_player->weaponInSlot1 && !g_player->weaponInSlot2;
+    return true;
+}
+
+// The abilities the hero has passed in their skills.
+template <class Visit>
+void forEachPassedAbility(Visit visit) {
+    for (const auto& ability : g_abilityDefs) {
+        if (ability->skill >= 0 && ability->skill < kSkillCount && ability->level < g_player->skillLevel[ability->skill]) {
+            visit(*ability);
+        }
+    }
+}
+
+// The spells the hero's buffs and abilities fire when he strikes `defender`, gathered before any
+// is cast (a spell may change his buffs), then cast at it.
+void castStrikeSpells(Hittable* defender) {
+    Player* hero = g_player;
+    std::vector<SpellDef*> spells;
+    for (Buff* buff : hero->buffs) {
+        if (!buff->targetHitEffect || !onHitSpellFires(buff->targetHitEffectPercentage)) continue;
+        playCastSound(buff->targetHitEffect);
+        spells.push_back(buff->targetHitEffect);
+    }
+    forEachPassedAbility([&](const AbilityDef& ability) {
+        if (!ability.targetHitEffect || !meetsWeaponCondition(ability)) return;
+        if (!onHitSpellFires(ability.targetHitEffectPercentage)) return;
+        playCastSound(ability.targetHitEffect);
+        g_creatureHooks.showFloatingTextOver(defender, ability.targetHitEffect->name.c_str());
+        spells.push_back(ability.targetHitEffect);
+    });
+    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, defender->x, defender->y, hero, 0);
+}
+
+// The same for the hero struck by `attacker`: his struck spells, cast at the attacker.
+void castStruckSpells(Hittable* attacker) {
+    Player* hero = g_player;
+    std::vector<SpellDef*> spells;
+    for (Buff* buff : hero->buffs) {
+        if (!buff->playerHitEffect || !onHitSpellFires(buff->playerHitEffectPercentage)) continue;
+        playCastSound(buff->playerHitEffect);
+        spells.push_back(buff->playerHitEffect);
+    }
+    forEachPassedAbility([&](const AbilityDef& ability) {
+        if (!ability.playerHitEffect || !onHitSpellFires(ability.playerHitEffectPercentage)) return;
+        playCastSound(ability.playerHitEffect);
+        spells.push_back(ability.playerHitEffect);
+    });
+    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, attacker->x, attacker->y, hero, 0);
+}
+
+void castOnHitSpells(Hittable* attacker, Hittable* defender) {
+    if (isHero(attacker)) castStrikeSpells(defender);
+    if (isHero(defender)) castStruckSpells(attacker);
+}
 
 // The defender strikes back in place of the attack; that blow cannot itself be countered, so two
 // creatures that always counter cannot trade counter-blows for ever.
@@ -287,6 +368,7 @@ void resolveMelee(Hittable* attacker, Hittable* defender, bool mayBeCountered) {
 
     if (total <= 0) {
         addMessage(noWeaponEffect(isHero(attacker)));
+        castOnHitSpells(attacker, defender);
         return;
     }
     const std::string head = isHero(attacker)
@@ -295,6 +377,7 @@ void resolveMelee(Hittable* attacker, Hittable* defender, bool mayBeCountered) {
     addMessage(head + breakdown.inParentheses());
     strike(attacker, defender, total, causeOf(attacker, false));
     if (seen) floatNumberOver(defender, total, kWhite);
+    castOnHitSpells(attacker, defender);
 }
 
 enum class AttackKind { Ranged, Thrown, Effect };
@@ -401,6 +484,30 @@ void endAttack(Hittable* attacker, Hittable* defender, const Ending& end) {
     if (end.showPhysical) floatNumberOver(defender, physical, g_damageTypeColours[end.impactType]);
 }
 
+// For the length of a throw by the hero, the damage of the Thrown Weapons abilities he has passed
+// adds to his own, and is taken off again however the throw ends.
+class ThrownAbilityDamage {
+public:
+    explicit ThrownAbilityDamage(bool heroThrows) : active_(heroThrows) {
+        if (!active_) return;
+        forEachPassedAbility([&](const AbilityDef& ability) {
+            if (ability.skill != kSkillThrownWeapons) return;
+            for (int t = 0; t < kDamageTypeCount; ++t) added_[t] += ability.damageBuffs[t];
+        });
+        for (int t = 0; t < kDamageTypeCount; ++t) g_player->damage[t] += added_[t];
+    }
+    ~ThrownAbilityDamage() {
+        if (!active_) return;
+        for (int t = 0; t < kDamageTypeCount; ++t) g_player->damage[t] -= added_[t];
+    }
+    ThrownAbilityDamage(const ThrownAbilityDamage&) = delete;
+    ThrownAbilityDamage& operator=(const ThrownAbilityDamage&) = delete;
+
+private:
+    bool active_;
+    int added_[kDamageTypeCount] = {};
+};
+
 bool anyPositive(const int physical[kPhysicalDamageTypeCount]) {
     return physical[kCrushing] > 0 || physical[kSlashing] > 0 || physical[kBlasting] > 0;
 }
@@ -447,6 +554,7 @@ void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
     bool crit = false, blocked = false;
     if (!rollOpening(AttackKind::Thrown, attacker, defender, &crit, &blocked)) return;
     const bool hero = isHero(attacker);
+    const ThrownAbilityDamage abilityDamage(hero);
     const int armour = defender->secondaryTotal[kStatArmourAbsorption];
     int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1);
     int impactType = kCrushing;
@@ -525,4 +633,61 @@ void resolveSpellDamage(Hittable* caster, Hittable* target, const int flat[kDama
     const char* noDamage = isHero(caster) ? "Your spell does no damage!" : "The spell does no damage!";
     endAttack(caster, target,
               {physical, elementalTotal, impactType, resisted, noDamage, causeText ? causeText : causeOf(caster, false), seen});
+}
+
+namespace {
+
+// Mana by the tuning value of the name, up to the maximum, and only below it.
+void restoreMana(Player* hero, const char* tweak) {
+    const int maximum = hero->secondaryTotal[kStatMana];
+    if (hero->mp < maximum) hero->mp = std::min(maximum, hero->mp + getTweakInt(tweak));
+}
+
+void castOnHero(const char* spellName, Player* hero) {
+    if (SpellDef* spell = findSpellDefByName(spellName)) {
+        g_creatureHooks.castSpell(spell, hero->x, hero->y, hero->x, hero->y, hero, 0);
+    }
+}
+
+// 5 to 10 blood splats, each on a free floor square a little up and left of the hero, through
+// the move queue; one that finds no free square is thrown away.
+void spillBlood(Player* hero) {
+    const int count = 5 + gameRand() / 5462;
+    for (int i = 0; i < count; ++i) {
+        GameObj* splat = g_creatureHooks.makeSplat("blood", gameRand() / 5462);
+        if (!splat) continue;
+        int x = 0, y = 0;
+        if (g_currentLevel && findRandomFreeFloorInRect(&x, &y, 0, 0, hero->x - 2, hero->y - 2, hero->x + 1, hero->y + 1)) {
+            queueMove(splat, x, y, g_currentLevel);
+        } else {
+            delete splat;
+        }
+    }
+}
+
+}  // namespace
+
+void bloodMagicDrain(Player*, Hittable* victim) {
+    Player* hero = g_player;
+    if (!hero) return;
+    const int level = hero->skillLevel[kSkillBloodMage];
+    if (level < 1) return;
+    Sprite* drain = getOrLoadAnimation("bloodmagic", "sprites/sfx/bloodmagic/bloodmagic", 7, 0, 150, true);
+    spawnEyeCandyOn(&victim->bob, drain, 0, 1);
+    switch (level) {
+    case 1:
+        restoreMana(hero, "blood magic inc level 0");
+        break;
+    case 2:
+        restoreMana(hero, "blood magic inc level 1");
+        castOnHero("Stolen Spirit", hero);
+        break;
+    case 3:
+        restoreMana(hero, "blood magic inc level 2");
+        castOnHero("Stolen Soul", hero);
+        spillBlood(hero);
+        break;
+    default:
+        break;
+    }
 }

@@ -13,13 +13,17 @@
 
 class Hittable;
 class Item;
+class Player;
 
 // One melee blow. A counter-blow it triggers is a full blow the other way, which cannot itself be
-// countered.
+// countered. A blow by the hero that is not dodged or countered fires the on-hit spells of his
+// buffs and abilities at the defender, even when it does no damage; a blow on the hero fires
+// his struck spells at the attacker.
 void resolveMeleeAttack(Hittable* attacker, Hittable* defender);
 // A crossbow shot with `missile` (may be null): never countered.
 void resolveRangedAttack(Hittable* attacker, Hittable* defender, Item* missile);
-// A throw of the item waiting for a target (g_creatureHooks.targetingItem): never countered.
+// A throw of the item waiting for a target (g_creatureHooks.targetingItem): never countered. For
+// the throw, the Thrown Weapons abilities the hero has passed add their damage to his own.
 void resolveThrownAttack(Hittable* attacker, Hittable* defender);
 // A physical attack adding `damage` to the attacker's melee power; when countered, the defender
 // strikes back with a melee blow instead.
@@ -33,3 +37,8 @@ void resolveSpellDamage(Hittable* caster, Hittable* target, const int flat[kDama
 // 1 when a spell effect gets through the target's magic resistance (each point two percent, 50
 // or more deflects everything), else 0 with the resist pop-up. `caster` is not read.
 int rollDeflect(Hittable* caster, Hittable* target);
+// The Blood Mage's reward when the hero (g_player, not the first argument) kills `victim`: the
+// blood-magic animation on it, mana by his Blood Mage level, and at levels 2 and 3 the spells
+// "Stolen Spirit" and "Stolen Soul" cast on himself; level 3 also spills 5 to 10 blood splats on
+// free floor around him.
+void bloodMagicDrain(Player* hero, Hittable* victim);

@@ -17,6 +17,13 @@ bool noWeapon(Item*, WeaponStats*) { return false; }
 
 Item* noTargetingItem() { return nullptr; }
 
+void castNothing(SpellDef*, int, int, int, int, Hittable*, int) {}
+
+void showNothing(Hittable*, const char*) {}
+
+GameObj* makeNoSplat(const char*, int) { return nullptr; }
+
 }  // namespace
 
-CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon, noTargetingItem};
+CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon,
+                                 noTargetingItem, castNothing, showNothing, makeNoSplat};

@@ -1,11 +1,15 @@
 #pragma once
 // What the hero's code asks of the interface above it, installed at start-up
 // (installGameHooks). Until then a dialog is only written to the log and answered with its
-// first button, a new hero forgets nothing, no item is a weapon and none waits for a target.
+// first button, a new hero forgets nothing, no item is a weapon and none waits for a target, no
+// spell is cast, no name floats up and no splat is made.
 
 #include "world/damage_types.h"
 
+class GameObj;
+class Hittable;
 class Item;
+struct SpellDef;
 
 // What combat reads of an item: its weapon kind and its damage per damage type.
 struct WeaponStats {
@@ -26,6 +30,12 @@ struct CreatureHooks {
     bool (*describeWeapon)(Item* item, WeaponStats* stats);
     // The item the hero is about to throw or use on a square; null when none waits.
     Item* (*targetingItem)();
+    // Casts the spell from one square at another (spell casting).
+    void (*castSpell)(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, int flag);
+    // A text (a spell's name) floating up over a creature (the items' pop-ups).
+    void (*showFloatingTextOver)(Hittable* creature, const char* text);
+    // A new splat of a kind ("blood") and variant 0..5, on no square yet; null when none can be made.
+    GameObj* (*makeSplat)(const char* kind, int variant);
 };
 
 extern CreatureHooks g_creatureHooks;

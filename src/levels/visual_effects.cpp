@@ -8,6 +8,7 @@
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "levels/level_hooks.h"
+#include "world/spell_db.h"
 #include "platform/input.h"
 
 #include <SDL.h>
@@ -246,4 +247,30 @@ void playFireballSpellEffect(int x, int y, float radius, const char* name, int f
         if (inCurrentLevel(x + i, y + j)) area.push_back({x + i, y + j});
     });
     playAreaSpell(area, spellAnimation(name, frameCount, 1, frameTimeMs), spell, caster);
+}
+
+void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount, int frameTimeMs,
+                         SpellDef* spell, Hittable* caster) {
+    if (x1 == x2 && y1 == y2) {
+        spawnEffectAt(x1, y1, name, frameCount, frameTimeMs, 0, 0);
+        if (inCurrentLevel(x1, y1)) g_levelHooks.applySpellEffect(spell, x1, y1, caster, nullptr, 0, 0);
+        return;
+    }
+    const bool digging = spell && spell->targetType == kTargetDiggingBeam;
+    auto stops = [digging](Level* level, int x, int y) { return !digging && isWall(level, x, y); };
+    Sprite* animation = spellAnimation(name, frameCount, 0, frameTimeMs);
+    EffectBob effect(animation, false);
+    runFramesUntilFinished(effect.bob, animation, [&] {
+        g_engineHooks.drawGameScreen();
+        walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { drawSpriteAtTile(x, y, effect.bob.sprite, effect.bob.frame); });
+        g_engineHooks.endFrame();
+        effect.advance();
+    });
+    walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { g_levelHooks.applySpellEffect(spell, x, y, caster, nullptr, 0, 0); });
+    finishAnimationQueue();
+    if (digging && g_currentLevel) {
+        // The rectangle of the two ends with a square's margin, both edges included.
+        g_currentLevel->buildTileGraphics(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2,
+                                          std::max(y1, y2) + 2);
+    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Combat and magic shown on the map: an animation played once on a square, the blocking
 // operations that play an animation on a Bob and wait for it, a missile's flight from square to
-// square, a line of explosion frames, and the spell areas (cone, round burst) that play their
-// animation over every square of the shape and then apply the spell to each.
+// square, a line of explosion frames, and the spell areas (cone, round burst, beam) that play
+// their animation over every square of the shape and then apply the spell to each.
 //
 // Every blocking operation runs game-screen frames of its own (drawGameScreen, its own drawing,
 // endFrame) until its animation is over, reading time only through the input wrappers, so it
@@ -47,3 +47,10 @@ void playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cos
 // numbered from 1.
 void playFireballSpellEffect(int x, int y, float radius, const char* name, int frameCount, int frameTimeMs,
                              SpellDef* spell, Hittable* caster);
+// The beam from (x1, y1) towards (x2, y2): the squares of the line up to the target, or up to and
+// including the first wall unless the spell digs ("diggingbeam"); creatures do not stop it. The
+// animation plays along it, then the spell strikes each square, then the pending animations
+// start; a digging beam then rebuilds the tiles around the line. Aimed at its own square, it
+// plays there without waiting and strikes that square alone.
+void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount, int frameTimeMs,
+                         SpellDef* spell, Hittable* caster);

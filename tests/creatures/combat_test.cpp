@@ -3,6 +3,7 @@
 #include "creatures/creature_hooks.h"
 #include "creatures/hittable.h"
 #include "creatures/player.h"
+#include "creatures/skill_db.h"
 #include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
@@ -13,6 +14,9 @@
 #include "levels/level.h"
 #include "platform/random.h"
 #include "shell/game_flow.h"
+#include "creatures/world_tick.h"
+#include "world/spell_db.h"
+#include "world/tweak_db.h"
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
@@ -648,4 +652,261 @@ TEST_F(Combat, FloatingNumbersRiseInTheirColourOverABlackShadow) {
     TTF_CloseFont(g_fontMedium);
     g_fontMedium = nullptr;
     TTF_Quit();
+}
+
+namespace {
+
+struct Cast {
+    SpellDef* spell;
+    int fromX, fromY, toX, toY;
+    Hittable* caster;
+};
+std::vector<Cast> g_casts;
+std::vector<std::string> g_floatingTexts;
+
+void recordCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, int) {
+    g_casts.push_back({spell, fromX, fromY, toX, toY, caster});
+}
+
+void recordFloatingText(Hittable*, const char* text) { g_floatingTexts.push_back(text); }
+
+// Spells the hero's buffs and abilities fire, cast through a recorder; abilities of the test's own.
+class OnHitSpells : public Combat {
+protected:
+    void SetUp() override {
+        Combat::SetUp();
+        g_creatureHooks.castSpell = recordCast;
+        g_creatureHooks.showFloatingTextOver = recordFloatingText;
+        strikeSpell.name = "Venom Edge";
+        struckSpell.name = "Thorn Hide";
+    }
+    void TearDown() override {
+        g_casts.clear();
+        g_floatingTexts.clear();
+        g_abilityDefs.clear();
+        Combat::TearDown();
+    }
+    AbilityDef& ability(int skill, int level) {
+        g_abilityDefs.push_back(std::make_unique<AbilityDef>());
+        g_abilityDefs.back()->skill = skill;
+        g_abilityDefs.back()->level = level;
+        return *g_abilityDefs.back();
+    }
+    Buff* buff() {
+        Buff* b = new Buff("charm", "");
+        g_player->buffs.push_back(b);
+        return b;
+    }
+    SpellDef strikeSpell;
+    SpellDef struckSpell;
+};
+
+}  // namespace
+
+TEST_F(OnHitSpells, TheHerosBlowFiresHisSpellsAtTheDefenderEvenWithoutEffect) {
+    Player* player = hero(3);
+    Target* rat = creature("rat", 2);
+    Buff* charm = buff();
+    charm->targetHitEffect = &strikeSpell;
+    charm->targetHitEffectPercentage = 100;
+    strikeSpell.sfx = "hiss";
+    int plays = playsOf({"hiss"}, [&] {
+        scriptGameRand({r(99), r(99), r(99), r(99)});
+        resolveMeleeAttack(player, rat);
+    });
+    EXPECT_EQ(lastMessage(), "Your weapon has no effect!");
+    EXPECT_EQ(plays, 1);
+    ASSERT_EQ(g_casts.size(), 1u);
+    EXPECT_EQ(g_casts[0].spell, &strikeSpell);
+    EXPECT_EQ(g_casts[0].caster, player);
+    EXPECT_EQ(std::make_pair(g_casts[0].fromX, g_casts[0].fromY), std::make_pair(3, 1));
+    EXPECT_EQ(std::make_pair(g_casts[0].toX, g_casts[0].toY), std::make_pair(2, 0));
+
+    // Dodged, nothing fires.
+    rat->secondaryTotal[kStatDodge] = 100;
+    scriptGameRand({r(99), r(0)});
+    resolveMeleeAttack(player, rat);
+    EXPECT_EQ(g_casts.size(), 1u);
+}
+
+TEST_F(OnHitSpells, ChancesAndWeaponConditionsDecideWhichAbilitiesFire) {
+    Player* player = hero(3);
+    player->skillLevel[kSkillSwords] = 2;
+    player->skillLevel[kSkillUnarmedCombat] = 1;
+    char swordMark = 0;
+    Item* sword = reinterpret_cast<Item*>(&swordMark);
+    g_weapons[sword].kind = 0;
+    AbilityDef& swordsmanship = ability(kSkillSwords, 1);
+    swordsmanship.targetHitEffect = &strikeSpell;
+    swordsmanship.targetHitEffectPercentage = 50;
+    AbilityDef& barehanded = ability(kSkillUnarmedCombat, 0);
+    barehanded.targetHitEffect = &struckSpell;
+    barehanded.targetHitEffectPercentage = 100;
+    AbilityDef& notYet = ability(kSkillSwords, 2);  // the hero's level must pass it
+    notYet.targetHitEffect = &struckSpell;
+    notYet.targetHitEffectPercentage = 100;
+
+    struct Case {
+        bool holdsSword;
+        int chanceRoll;
+        std::vector<SpellDef*> cast;
+    } cases[] = {
+        {true, 49, {&strikeSpell}},
+        {true, 50, {}},
+        {false, 0, {&struckSpell}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sword " << c.holdsSword << ", roll " << c.chanceRoll);
+        g_casts.clear();
+        g_floatingTexts.clear();
+        player->weaponInSlot1 = c.holdsSword ? sword : nullptr;
+        Target* rat = creature("rat", 2);
+        scriptGameRand({r(99), r(99), r(99), r(99), r(c.chanceRoll)});
+        resolveMeleeAttack(player, rat);
+        std::vector<SpellDef*> cast;
+        for (const Cast& each : g_casts) cast.push_back(each.spell);
+        EXPECT_EQ(cast, c.cast);
+        EXPECT_EQ(g_floatingTexts.size(), c.cast.size()) << "each ability's spell names itself over the defender";
+    }
+    player->weaponInSlot1 = nullptr;
+}
+
+TEST_F(OnHitSpells, TheHeroStruckFiresHisSpellsAtTheAttacker) {
+    Player* player = hero(3);
+    Target* rat = creature("rat", 2);
+    rat->secondaryTotal[kStatMeleePower] = 1;
+    buff()->playerHitEffect = &struckSpell;
+    AbilityDef& thorns = ability(kSkillShieldBearer, 0);
+    thorns.playerHitEffect = &strikeSpell;
+    thorns.playerHitEffectPercentage = 100;
+    player->skillLevel[kSkillShieldBearer] = 1;
+    scriptGameRand({r(99), r(99), r(99), r(99), 0, 0});
+    resolveMeleeAttack(rat, player);
+    ASSERT_EQ(g_casts.size(), 2u);
+    EXPECT_EQ(g_casts[0].spell, &struckSpell);
+    EXPECT_EQ(g_casts[1].spell, &strikeSpell);
+    EXPECT_EQ(std::make_pair(g_casts[1].toX, g_casts[1].toY), std::make_pair(2, 0));
+    EXPECT_EQ(g_casts[1].caster, player);
+    EXPECT_TRUE(g_floatingTexts.empty());
+}
+
+TEST_F(OnHitSpells, AThrowCountsThrownWeaponsAbilitiesAndLeavesTheHerosDamageAsItWas) {
+    Player* player = hero(3);
+    player->skillLevel[kSkillThrownWeapons] = 2;
+    player->damage[kToxic] = 1;
+    ability(kSkillThrownWeapons, 1).damageBuffs[kSlashing] = 4;
+    ability(kSkillThrownWeapons, 2).damageBuffs[kSlashing] = 100;  // not passed yet
+    int before[kDamageTypeCount];
+    std::copy(player->damage, player->damage + kDamageTypeCount, before);
+    Target* rat = creature("rat", 2);
+
+    scriptGameRand({r(99), r(99), r(99), 0, 0, 0, 0});
+    resolveThrownAttack(player, rat);
+    ASSERT_EQ(rat->blows.size(), 1u);
+    EXPECT_EQ(rat->blows[0].amount, 4 + 1);
+    EXPECT_TRUE(std::equal(before, before + kDamageTypeCount, player->damage));
+
+    // No effect at all: every path gives the damage back.
+    rat->resistance[kToxic] = 5;
+    rat->secondaryTotal[kStatBlock] = 100;
+    player->damage[kToxic] = 0;
+    ability(kSkillThrownWeapons, 0).damageBuffs[kSlashing] = -4;
+    std::copy(player->damage, player->damage + kDamageTypeCount, before);
+    resolveThrownAttack(player, rat);
+    EXPECT_EQ(lastMessage(), "Your weapon has no effect!");
+    EXPECT_TRUE(std::equal(before, before + kDamageTypeCount, player->damage));
+}
+
+namespace {
+
+// The Blood Mage's tuning values, his two spells and the game's pictures.
+class BloodMagic : public Combat {
+protected:
+    void SetUp() override {
+        Combat::SetUp();
+        const std::string xml =
+            "<t><tweak name=\"blood magic inc level 0\" ival=\"2\"/><tweak name=\"blood magic inc level 1\" ival=\"4\"/>"
+            "<tweak name=\"blood magic inc level 2\" ival=\"6\"/></t>";
+        ASSERT_TRUE(parseTweakDB("test", xml.data(), xml.size()));
+        for (const char* name : {"Stolen Spirit", "Stolen Soul"}) {
+            g_spellDefs.push_back(std::make_unique<SpellDef>());
+            g_spellDefs.back()->name = name;
+        }
+        g_creatureHooks.castSpell = recordCast;
+        g_creatureHooks.makeSplat = [](const char*, int) -> GameObj* { return new GameObj(); };
+    }
+    void TearDown() override {
+        g_casts.clear();
+        g_spellDefs.clear();
+        clearTweakDB();
+        g_pendingMoves.clear();
+        Combat::TearDown();
+    }
+    Player* bloodMage(int level) {
+        Player* player = hero(3);
+        player->skillLevel[kSkillBloodMage] = level;
+        player->secondaryTotal[kStatMana] = 20;
+        return player;
+    }
+    // The drain's animation is read from the game's data.
+    testsupport::MountedGameData data;
+};
+
+}  // namespace
+
+TEST_F(BloodMagic, LevelOneAtFullManaShowsTheDrainAndChangesNothingElse) {
+    Player* player = bloodMage(1);
+    Target* victim = creature("rat", 2);
+    player->mp = 20;
+    bloodMagicDrain(player, victim);
+    EXPECT_EQ(player->mp, 20);
+    ASSERT_EQ(g_eyeCandy.size(), 1u);
+    EXPECT_EQ(g_eyeCandy.front()->target, &victim->bob);
+    EXPECT_EQ(g_eyeCandy.front()->rises, 0);
+    EXPECT_TRUE(g_casts.empty());
+
+    player->mp = 19;
+    bloodMagicDrain(player, victim);
+    EXPECT_EQ(player->mp, 20) << "never past the maximum";
+    player->mp = 10;
+    bloodMagicDrain(player, victim);
+    EXPECT_EQ(player->mp, 12);
+}
+
+TEST_F(BloodMagic, LevelTwoCastsStolenSpiritOnTheHero) {
+    Player* player = bloodMage(2);
+    player->mp = 0;
+    bloodMagicDrain(player, creature("rat", 2));
+    EXPECT_EQ(player->mp, 4);
+    ASSERT_EQ(g_casts.size(), 1u);
+    EXPECT_EQ(g_casts[0].spell->name, "Stolen Spirit");
+    EXPECT_EQ(std::make_pair(g_casts[0].toX, g_casts[0].toY), std::make_pair(3, 1));
+    EXPECT_TRUE(g_pendingMoves.empty());
+}
+
+TEST_F(BloodMagic, LevelThreeSpillsBloodOnFreeFloorAndNoneWithoutIt) {
+    Player* player = bloodMage(3);
+    Target* victim = creature("rat", 2);
+    player->x = 6;
+    player->y = 6;
+    // Water all around him: no free floor, every splat is thrown away.
+    g_currentLevel = levels.add(std::vector<std::string>(12, std::string(12, '~')));
+    bloodMagicDrain(player, victim);
+    ASSERT_EQ(g_casts.size(), 1u);
+    EXPECT_EQ(g_casts[0].spell->name, "Stolen Soul");
+    EXPECT_TRUE(g_pendingMoves.empty());
+
+    // Open floor: 5 + 10922 / 5462 = 6 splats, each queued onto a square up and left of him.
+    g_currentLevel = levels.add(std::vector<std::string>(12, std::string(12, '.')));
+    scriptGameRand({10922});
+    bloodMagicDrain(player, victim);
+    EXPECT_EQ(g_pendingMoves.size(), 6u);
+    for (const PendingMove& move : g_pendingMoves) {
+        EXPECT_GE(move.x, 4);
+        EXPECT_LE(move.x, 6);
+        EXPECT_GE(move.y, 4);
+        EXPECT_LE(move.y, 6);
+        delete move.object;
+    }
+    g_currentLevel = level;
 }

@@ -18,6 +18,7 @@
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
+#include "world/spell_db.h"
 
 #include <gtest/gtest.h>
 
@@ -289,4 +290,37 @@ TEST_F(VisualEffects, BlockingEffectOffScreenEndsAfterItsLength) {
     spawnEffectAt(35, 35, "sfx/puff", 2, 30, 0, 1);
     EXPECT_GE(getTicksLogged() - before, 60u);
     EXPECT_TRUE(level->squareAt(35, 35)->bobs.empty());
+}
+
+TEST_F(VisualEffects, BeamStopsAtAWallAndStrikesItButADiggingBeamGoesOn) {
+    Level* level = floorLevel();
+    level->squareAt(6, 3)->terrain = kTerrainWall;
+    level->squareAt(4, 3)->blocked = 1;  // creatures do not stop a beam
+    cached("sfx/beam", {40, 40});
+    SpellDef beam;
+    beam.targetType = kTargetBeam;
+    playBeamSpellEffect(2, 3, 10, 3, "sfx/beam", 2, 40, &beam, caster);
+    EXPECT_EQ(appliedSquares(), (std::vector<std::pair<int, int>>{{3, 3}, {4, 3}, {5, 3}, {6, 3}}));
+    EXPECT_EQ(g_applied[0].spell, &beam);
+    EXPECT_EQ(g_applied[0].caster, caster);
+    EXPECT_TRUE(level->baseTiles.empty()) << "an ordinary beam leaves the tiles alone";
+
+    g_applied.clear();
+    SpellDef digger;
+    digger.targetType = kTargetDiggingBeam;
+    playBeamSpellEffect(2, 3, 10, 3, "sfx/beam", 2, 40, &digger, caster);
+    EXPECT_EQ(g_applied.size(), 8u);
+    EXPECT_EQ(g_applied.back().x, 10);
+    EXPECT_EQ(level->baseTiles.size(), 20u * 12u) << "the tiles around the line are rebuilt";
+}
+
+TEST_F(VisualEffects, BeamAimedAtItsOwnSquareStrikesItWithoutWaiting) {
+    Level* level = floorLevel();
+    cached("sfx/beam", {40, 40});
+    SpellDef beam;
+    const int frames = script::framesSeen();
+    playBeamSpellEffect(5, 5, 5, 5, "sfx/beam", 2, 40, &beam, caster);
+    EXPECT_EQ(script::framesSeen(), frames);
+    EXPECT_EQ(appliedSquares(), (std::vector<std::pair<int, int>>{{5, 5}}));
+    EXPECT_EQ(level->squareAt(5, 5)->bobs.size(), 1u);
 }
