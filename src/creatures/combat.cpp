@@ -186,16 +186,28 @@ void forEachPassedAbility(Visit visit) {
     }
 }
 
-// The spells the hero's buffs and abilities fire when he strikes `defender`, gathered before any
-// is cast (a spell may change his buffs), then cast at it.
-void castStrikeSpells(Hittable* defender) {
-    Player* hero = g_player;
-    std::vector<SpellDef*> spells;
-    for (Buff* buff : hero->buffs) {
-        if (!buff->targetHitEffect || !onHitSpellFires(buff->targetHitEffectPercentage)) continue;
-        playCastSound(buff->targetHitEffect);
-        spells.push_back(buff->targetHitEffect);
+// The spells of the hero's buffs of one kind (struck or striking) that fire this time, each
+// sounding as it fires.
+void gatherBuffSpells(SpellDef* Buff::*spellOf, int Buff::*percentOf, std::vector<SpellDef*>* spells) {
+    for (Buff* buff : g_player->buffs) {
+        SpellDef* spell = buff->*spellOf;
+        if (!spell || !onHitSpellFires(buff->*percentOf)) continue;
+        playCastSound(spell);
+        spells->push_back(spell);
     }
+}
+
+// Gathered before any is cast (a spell may change his buffs), then cast from his square at the
+// other creature.
+void castFromHeroAt(Hittable* other, const std::vector<SpellDef*>& spells) {
+    Player* hero = g_player;
+    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, other->x, other->y, hero, 0);
+}
+
+// The spells the hero's buffs and abilities fire when he strikes `defender`.
+void castStrikeSpells(Hittable* defender) {
+    std::vector<SpellDef*> spells;
+    gatherBuffSpells(&Buff::targetHitEffect, &Buff::targetHitEffectPercentage, &spells);
     forEachPassedAbility([&](const AbilityDef& ability) {
         if (!ability.targetHitEffect || !meetsWeaponCondition(ability)) return;
         if (!onHitSpellFires(ability.targetHitEffectPercentage)) return;
@@ -203,24 +215,19 @@ void castStrikeSpells(Hittable* defender) {
         g_creatureHooks.showFloatingTextOver(defender, ability.targetHitEffect->name.c_str());
         spells.push_back(ability.targetHitEffect);
     });
-    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, defender->x, defender->y, hero, 0);
+    castFromHeroAt(defender, spells);
 }
 
 // The same for the hero struck by `attacker`: his struck spells, cast at the attacker.
 void castStruckSpells(Hittable* attacker) {
-    Player* hero = g_player;
     std::vector<SpellDef*> spells;
-    for (Buff* buff : hero->buffs) {
-        if (!buff->playerHitEffect || !onHitSpellFires(buff->playerHitEffectPercentage)) continue;
-        playCastSound(buff->playerHitEffect);
-        spells.push_back(buff->playerHitEffect);
-    }
+    gatherBuffSpells(&Buff::playerHitEffect, &Buff::playerHitEffectPercentage, &spells);
     forEachPassedAbility([&](const AbilityDef& ability) {
         if (!ability.playerHitEffect || !onHitSpellFires(ability.playerHitEffectPercentage)) return;
         playCastSound(ability.playerHitEffect);
         spells.push_back(ability.playerHitEffect);
     });
-    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, attacker->x, attacker->y, hero, 0);
+    castFromHeroAt(attacker, spells);
 }
 
 void castOnHitSpells(Hittable* attacker, Hittable* defender) {
