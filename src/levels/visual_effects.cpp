@@ -167,7 +167,7 @@ void playAnimationForTime(Bob* bob, Sprite* sprite, int ms) {
     do {
         g_engineHooks.drawGameScreen();
         g_engineHooks.endFrame();
-        SDL_PumpEvents();
+        pumpEventsLogged();
     } while (getTicksLogged() - start < wait);
     bob->loop = 1;
 }
