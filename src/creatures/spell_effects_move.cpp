@@ -31,21 +31,28 @@ bool isHero(const GameObj* object) { return object && object == static_cast<cons
 // a monster; without a mover it counts every blocking object but an ally and the hero.
 bool heroMayLandOn(int x, int y) { return g_currentLevel->canEnterSquare(nullptr, x, y, false, false); }
 
-bool heroStandsOn(int x, int y) {
-    return g_player && g_player->GameObj::level == g_currentLevel && g_player->x == x && g_player->y == y;
+// Whether an object pushed or pulled by a spell may end on (x, y): ground it may enter and no
+// other blocker there. The level's entry test lets anybody past an ally or the hero and the hero
+// past anybody, which would leave two blockers on one square.
+bool mayBeMovedOnto(GameObj* object, int x, int y) {
+    return g_currentLevel->canEnterSquare(object, x, y, true, false) &&
+           !g_currentLevel->isSquareOccupiedExcept(x, y, object);
 }
 
-// Whether an object pushed or pulled by a spell may end on (x, y). The level's entry test lets
-// the hero through monsters and monsters onto the hero; either would share a square.
-bool mayBeMovedOnto(GameObj* object, int x, int y) {
-    if (!g_currentLevel->canEnterSquare(object, x, y, false, false)) return false;
-    return isHero(object) ? heroMayLandOn(x, y) : !heroStandsOn(x, y);
+// Allies standing where the hero arrives take the square he leaves, as they do when he steps.
+void alliesMakeWayFor(int x, int y) {
+    for (GameObj* object : objectsOnSquare(x, y)) {
+        if (object != g_player && object->blocksMovement && object->allied) {
+            object->placeAt(g_player->x, g_player->y, g_currentLevel, 0);
+        }
+    }
 }
 
 void vanishTo(int x, int y) {
     Sprite* vanish = getOrLoadSprSprite("playerVanishR", "sprites/hero/hero_vanish_r.spr", nullptr, false, false, false);
     g_player->bob.loop = 0;
     playAnimationBlocking(&g_player->bob, vanish);
+    if (g_player->GameObj::level == g_currentLevel) alliesMakeWayFor(x, y);
     g_player->placeAt(x, y, g_currentLevel, 0);
     g_player->setIdleSprite();
 }
@@ -74,7 +81,8 @@ void knockAway(const EffectCall& call, GameObj* object, float ux, float uy) {
 // target is taken; false when neither can be had.
 bool summonSquare(int x, int y, int* outX, int* outY) {
     if (!g_currentLevel->inMap(x, y)) return false;
-    if (!g_currentLevel->isSquareOccupied(x, y, false)) {
+    // The hero counts: a monster summoned onto him would share his square.
+    if (!g_currentLevel->isSquareOccupied(x, y, true)) {
         *outX = x;
         *outY = y;
         return true;

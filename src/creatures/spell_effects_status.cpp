@@ -5,6 +5,7 @@
 #include "creatures/monster.h"
 #include "creatures/spell_effect_handlers.h"
 #include "engine/animation_queue.h"
+#include "levels/level.h"
 #include "platform/random.h"
 #include "world/buff.h"
 #include "world/spell_db.h"
@@ -130,6 +131,10 @@ EffectOutcome uncurseEffect(const EffectCall& call) {
 EffectOutcome resurrectionEffect(const EffectCall& call) {
     for (Monster* monster : monstersAmongObjects(call.x, call.y)) {
         if (!monster->dead) continue;
+        int x = call.x, y = call.y;
+        // A corpse under another creature rises on the nearest free floor, never on top of it;
+        // with none to be had it stays dead.
+        if (g_currentLevel->isSquareOccupiedExcept(x, y, monster) && !findFreeFloorNear(&x, &y, call.x, call.y)) break;
         monster->dead = 0;
         monster->blocksMovement = 1;
         monster->hp = monster->secondaryTotal[kStatLife];
@@ -137,6 +142,7 @@ EffectOutcome resurrectionEffect(const EffectCall& call) {
         monster->bob.setSprite(monster->idleSprites[0]);
         monster->bob.loop = 1;
         monster->bob.animating = 1;
+        if (x != call.x || y != call.y) monster->placeAt(x, y, g_currentLevel, 0);
         break;
     }
     return EffectOutcome::Continue;

@@ -65,7 +65,7 @@ TEST_F(SpellEffects, BlinkTakesTheFirstFreeSquareWhoeverCasts) {
     EXPECT_EQ(level->squareAt(1, 2)->objects.back(), h);
 }
 
-TEST_F(SpellEffects, TeleportLandsOnlyWhereTheHeroMayStand) {
+TEST_F(SpellEffects, TeleportLandsOnlyWhereTheHeroMayStandAndNeverOnAMonsterFault) {
     map({"....#~."});
     Player* h = hero(0, 0);
     Monster* hostile = monster(2, 0);
@@ -86,6 +86,7 @@ TEST_F(SpellEffects, TeleportLandsOnlyWhereTheHeroMayStand) {
         EXPECT_EQ(h->y, 0) << c.what;
     }
     EXPECT_EQ(hostile->x, 2);
+    EXPECT_EQ(ally->x, 1) << "the ally takes the square the hero leaves";
 }
 
 TEST_F(SpellEffects, KnockPushesAwayFromTheCasterUnlessDeflectedOrCastInPlace) {

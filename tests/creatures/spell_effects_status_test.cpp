@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using effects_test::SpellEffects;
@@ -161,26 +162,56 @@ TEST_F(SpellEffects, UncurseRemovesEveryCurseButKeepsBlessingsOneShotSpellsAndIt
 }
 
 TEST_F(SpellEffects, ResurrectionRaisesTheFirstCorpseOfTheSquareOnly) {
-    map({"...."});
+    map({"......", "......", "......", "......", "......"});
     Monster* caster = monster(0, 0);
-    Monster* living = monster(2, 0);
-    living->hp = 20;
-    Monster* corpse = monster(2, 0);
-    Monster* secondCorpse = monster(2, 0);
+    Monster* corpse = monster(2, 2);
+    Monster* secondCorpse = monster(2, 2);
     for (Monster* dead : {corpse, secondCorpse}) {
         dead->dead = 1;
         dead->hp = 0;
         dead->blocksMovement = 0;
     }
     effect.code = kEffectResurrection;
-    run(2, 0, caster);
+    run(2, 2, caster);
     EXPECT_EQ(corpse->dead, 0);
     EXPECT_EQ(corpse->blocksMovement, 1);
     EXPECT_EQ(corpse->hp, corpse->secondaryTotal[kStatLife]);
     EXPECT_EQ(corpse->bob.sprite, corpse->idleSprites[0]);
     EXPECT_EQ(corpse->bob.loop, 1);
+    EXPECT_EQ(std::pair(corpse->x, corpse->y), std::pair(2, 2));
     EXPECT_EQ(secondCorpse->dead, 1);
-    EXPECT_EQ(living->hp, 20);
 
-    run(3, 0, caster);  // no corpse: nothing
+    run(4, 4, caster);  // no corpse: nothing
+}
+
+TEST_F(SpellEffects, ResurrectionUnderALivingCreatureRisesBesideItNeverOnItFault) {
+    map({"......", "......", "......", "......", "......", "......"});
+    Monster* caster = monster(0, 0);
+    Monster* living = monster(2, 2);
+    living->hp = 20;
+    Monster* corpse = monster(2, 2);
+    corpse->dead = 1;
+    corpse->blocksMovement = 0;
+    int freeX = -1, freeY = -1;
+    ASSERT_TRUE(findFreeFloorNear(&freeX, &freeY, 2, 2));
+    effect.code = kEffectResurrection;
+    run(2, 2, caster);
+    EXPECT_EQ(corpse->dead, 0);
+    EXPECT_EQ(std::pair(corpse->x, corpse->y), std::pair(freeX, freeY));
+    EXPECT_EQ(std::pair(living->x, living->y), std::pair(2, 2));
+    EXPECT_EQ(living->hp, 20);
+}
+
+TEST_F(SpellEffects, ResurrectionUnderALivingCreatureWithNoFreeFloorLeavesTheCorpseFault) {
+    map({"#.#", "#.#"});
+    Monster* caster = monster(1, 0);
+    Monster* living = monster(1, 1);
+    Monster* corpse = monster(1, 1);
+    corpse->dead = 1;
+    corpse->blocksMovement = 0;
+    effect.code = kEffectResurrection;
+    run(1, 1, caster);
+    EXPECT_EQ(corpse->dead, 1);
+    EXPECT_EQ(corpse->blocksMovement, 0);
+    EXPECT_EQ(std::pair(living->x, living->y), std::pair(1, 1));
 }
