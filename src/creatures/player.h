@@ -158,6 +158,13 @@ public:
     // After a monster's blow: slides back to his square when pushed right or down, redrawing
     // the screen, then drops the input that came in meanwhile.
     void animateHit();
+    // Harm of any source: life falls by `amount` (a negative amount heals), a warning sounds when
+    // it falls below a half or a quarter of his life, a splat is left under him, brittle buffs
+    // wear, the cause is kept; at no life left he dies. False, with nothing done, once he is dead.
+    // The damage type only picks the death animation.
+    bool takeDamage(int amount, std::string cause, int damageType, int) override;
+    // The same; the attacker plays no part.
+    bool takeDamage2(Hittable* attacker, int amount, std::string cause, int damageType, int extra) override;
 
     int polymorphTurns = 0;
     // 0 easy, 1 medium, 2 hard: the column of every tuning value.
@@ -221,6 +228,11 @@ private:
     void endBuffsThatEndOnMoving();
     void regenerate();
     void drown();
+    void leaveSplat();
+    void wearBrittleBuffs();
+    // Death by any means: the death music, the achievement of his cause, his hand emptied, the
+    // animation played and held on its last frame for good.
+    void die(Sprite* animation);
     // Stops a walk before its end: input, marker and interrupt cleared, standing idle.
     void stopWalkEarly();
 

@@ -10,6 +10,7 @@
 #include "engine/dungeon_music.h"
 #include "engine/engine_hooks.h"
 #include "engine/sound.h"
+#include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
@@ -70,10 +71,7 @@ void Player::drown() {
     destinationMarker.removeFromTiles();
     hp = 0;
     deathCause = "when his Water Walking spell ran out";
-    dead = 1;
-    g_engineHooks.flushInput();
-    g_creatureHooks.emptyHand();
-    playMusic("tunes/death-open.ogg", "tunes/death-repeat.ogg");
+    die(getOrLoadSprSprite("playerDrownR", "sprites/hero/hero_drown_r.spr", nullptr, false, false, false));
 }
 
 void Player::passParalysedTurns() {

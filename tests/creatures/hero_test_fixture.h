@@ -6,9 +6,18 @@
 // time.
 
 #include "creatures/player.h"
+#include "engine/screen_layout.h"
+#include "engine/sound.h"
 #include "engine/sprite_cache.h"
+#include "levels/astar_square.h"
+#include "levels/level.h"
 #include "platform/input.h"
+#include "shell/game_input.h"
+#include "shell/game_mouse.h"
+#include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
+#include "support/screen_support.h"
+#include "world/tweak_db.h"
 
 #include <gtest/gtest.h>
 
@@ -36,4 +45,48 @@ struct HeroFixture : testing::Test {
         return g_player;
     }
     testsupport::PictureFolder folder;
+};
+
+// The same hero on a small drawn level with a headless screen, the camera on the level's top-left
+// square, so a square's middle is at (64 x + 32, 64 y + 32). Sound effects and tuning values a
+// test adds are dropped afterwards.
+struct HeroOnLevel : HeroFixture {
+    void SetUp() override {
+        HeroFixture::SetUp();
+        computeScreenLayout();
+        g_cameraX = g_cameraY = 0;
+        g_scrollPixelX = g_scrollPixelY = 0;
+        script::begin();
+        flushInput();
+    }
+    void TearDown() override {
+        script::end();
+        dropHero();
+        g_soundEffects.clear();
+        clearTweakDB();
+        HeroFixture::TearDown();
+    }
+    // Takes the hero off his level and deletes him.
+    static void dropHero() {
+        if (g_player && g_player->GameObj::level) {
+            g_player->GameObj::level->removeObjectFromSquare(g_player);
+            g_player->GameObj::level->removeObject(g_player);
+        }
+        delete g_player;
+        g_player = nullptr;
+    }
+    // A hero of Swords on the level at (x, y), the level current and its paths ready; the hero
+    // before him is dropped.
+    Player* heroOn(Level* level, int x, int y) {
+        dropHero();
+        Player* hero = newHero({kSkillSwords});
+        hero->placeAt(x, y, level, 0);
+        initPathGrid();
+        return hero;
+    }
+    // A left click on the middle of map square (x, y).
+    static void clickSquare(int x, int y) { handleMouseButtonUp(x * 64 + 32, y * 64 + 32); }
+
+    testsupport::HeadlessScreen screen{640, 480};
+    testsupport::LevelFixture world;
 };

@@ -31,38 +31,7 @@ struct Wanderer : GameObj {
     int turns = 0;
 };
 
-struct HeroWalk : HeroFixture {
-    void SetUp() override {
-        HeroFixture::SetUp();
-        computeScreenLayout();
-        g_cameraX = g_cameraY = 0;
-        g_scrollPixelX = g_scrollPixelY = 0;
-        script::begin();
-        flushInput();
-    }
-    void TearDown() override {
-        script::end();
-        if (g_player && g_player->GameObj::level) {
-            g_player->GameObj::level->removeObjectFromSquare(g_player);
-            g_player->GameObj::level->removeObject(g_player);
-        }
-        g_soundEffects.clear();
-        clearTweakDB();
-        HeroFixture::TearDown();
-    }
-    // A hero of Swords on the level at (x, y), the level current and its paths ready.
-    Player* heroOn(Level* level, int x, int y) {
-        Player* hero = newHero({kSkillSwords});
-        hero->placeAt(x, y, level, 0);
-        initPathGrid();
-        return hero;
-    }
-    // A left click on the middle of map square (x, y).
-    static void clickSquare(int x, int y) { handleMouseButtonUp(x * 64 + 32, y * 64 + 32); }
-
-    testsupport::HeadlessScreen screen{640, 480};
-    testsupport::LevelFixture world;
-};
+using HeroWalk = HeroOnLevel;
 
 }  // namespace
 
@@ -173,10 +142,6 @@ TEST_F(HeroWalk, WaterWalkingEndsOverFloorAndDrownsHimOverWater) {
         EXPECT_EQ(hero->dead, overWater ? 1 : 0) << x;
         EXPECT_EQ(hero->hp > 0, !overWater) << x;
         EXPECT_EQ(hero->deathCause, overWater ? "when his Water Walking spell ran out" : "") << x;
-        level->removeObjectFromSquare(hero);
-        level->removeObject(hero);
-        delete g_player;
-        g_player = nullptr;
     }
 }
 
