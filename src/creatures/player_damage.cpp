@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kToxicDamage = 7;
-
 struct DeathAchievement {
     const char* cause;
     const char* achievement;
@@ -81,7 +79,7 @@ bool Player::takeDamage(int amount, std::string cause, int damageType, int) {
         return true;
     }
     Sprite* death = sprites[kHeroDie];
-    if (damageType == kToxicDamage) {
+    if (damageType == kToxic) {
         death = sprites[facing == kFacingLeft ? kHeroDieByPoisonLeft : kHeroDieByPoisonRight];
     }
     die(death);
