@@ -153,6 +153,16 @@ public:
     void onTurn() override;
     // The turns he lies paralysed pass one by one.
     void passParalysedTurns();
+    // The turns he sleeps pass one by one, each shown by his sleeping animation (250 ms); then he
+    // stands idle. A death in his sleep ends them.
+    void passSleepingTurns();
+    // The first monster on the neighbouring square (x, y) that answers being activated (the attack
+    // on it) takes the action; with none, he swings at the square.
+    virtual void attackCell(int x, int y);
+    // Swings toward the orthogonal neighbour (x, y) with the animation of the weapon he holds
+    // (the first hand's when it has one, else the second's, else bare-handed) and faces it, then
+    // plays `sound` ("" for none). Any other square: nothing at all.
+    void playAttackAnimation(int x, int y, const std::string& sound);
     // Unless dead, his hit animation of his facing, started when the turn's work is done.
     void setHitSprite();
     // After a monster's blow: slides back to his square when pushed right or down, redrawing

@@ -9,9 +9,11 @@
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/engine_hooks.h"
+#include "engine/eye_candy.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
+#include "levels/visual_effects.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
@@ -60,7 +62,11 @@ void Player::regenerate() {
         hpRegenCounter = 0;
     }
     if (mpRegenCounter >= regenerationPeriod("spregenturns", secondaryTotal[kStatManaRegen])) {
-        if (mp < secondaryTotal[kStatMana]) ++mp;
+        if (mp < secondaryTotal[kStatMana]) {
+            Sprite* leyline = getOrLoadAnimation("leyline", "sprites/sfx/manafount/manafont", 7, 0, 50, true);
+            spawnEyeCandyOn(&bob, leyline, 1, 0);
+            ++mp;
+        }
         mpRegenCounter = 0;
     }
 }
@@ -72,6 +78,15 @@ void Player::drown() {
     hp = 0;
     deathCause = "when his Water Walking spell ran out";
     die(getOrLoadSprSprite("playerDrownR", "sprites/hero/hero_drown_r.spr", nullptr, false, false, false));
+}
+
+void Player::passSleepingTurns() {
+    while (sleepTurns > 0 && !dead) {
+        playAnimationForTime(&bob, sprites[kHeroSleep], 250);
+        --sleepTurns;
+        endTurn();
+    }
+    setIdleSprite();
 }
 
 void Player::passParalysedTurns() {

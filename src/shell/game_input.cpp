@@ -225,7 +225,11 @@ bool isWheel(Uint8 button) { return button == SDL_BUTTON_WHEELUP || button == SD
 }  // namespace
 
 void handleGameScreenEvents() {
-    // Turns he lies paralysed pass before anything he might do.
+    // Turns he sleeps or lies paralysed pass before anything he might do.
+    if (g_player && g_player->sleepTurns > 0) {
+        g_player->passSleepingTurns();
+        return;
+    }
     if (g_player && g_player->paralysedTurns > 0) {
         g_player->passParalysedTurns();
         return;

@@ -47,6 +47,18 @@ struct HeroFixture : testing::Test {
     testsupport::PictureFolder folder;
 };
 
+// A creature of the map that blocks movement and, at its first turn, steps to a square of its
+// choosing.
+struct Wanderer : GameObj {
+    Wanderer() { blocksMovement = 1; }
+    void onTurn() override {
+        ++turns;
+        if (turns == 1 && toX >= 0) placeAt(toX, toY, level, 0);
+    }
+    int toX = -1, toY = -1;
+    int turns = 0;
+};
+
 // The same hero on a small drawn level with a headless screen, the camera on the level's top-left
 // square, so a square's middle is at (64 x + 32, 64 y + 32). Sound effects and tuning values a
 // test adds are dropped afterwards.

@@ -6,6 +6,7 @@
 
 #include "creatures/hero_test_fixture.h"
 #include "creatures/world_tick.h"
+#include "engine/eye_candy.h"
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
 #include "levels/astar_square.h"
@@ -18,18 +19,6 @@
 #include "world/tweak_db.h"
 
 namespace {
-
-// A creature of the map that blocks movement and, at its first turn, steps to a square of its
-// choosing.
-struct Wanderer : GameObj {
-    Wanderer() { blocksMovement = 1; }
-    void onTurn() override {
-        ++turns;
-        if (turns == 1 && toX >= 0) placeAt(toX, toY, level, 0);
-    }
-    int toX = -1, toY = -1;
-    int turns = 0;
-};
 
 using HeroWalk = HeroOnLevel;
 
@@ -187,6 +176,8 @@ TEST_F(HeroWalk, RegenerationFollowsTheTuningValuesAndHisRegenerationStatistics)
         for (int turn = 0; turn < c.turns; ++turn) hero->onTurn();
         EXPECT_EQ(hero->hp, 1 + c.lifeGained) << c.skill << " " << c.lifeRegen;
         EXPECT_EQ(hero->mp, c.manaGained) << c.skill << " " << c.lifeRegen;
+        // Each point of mana rises on him as the leyline.
+        EXPECT_EQ(g_eyeCandy.size(), static_cast<size_t>(c.manaGained));
         delete g_player;
         g_player = nullptr;
     }

@@ -1,0 +1,166 @@
+// The hero acting on a neighbouring square: the monster there, or a swing with the animation of
+// his weapon; and the turns he loses asleep.
+#include "creatures/player.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "creatures/creature_hooks.h"
+#include "creatures/hero_test_fixture.h"
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
+#include "engine/engine_hooks.h"
+
+namespace {
+
+// A monster that answers its activation as told and counts the times it was asked.
+struct Target : Monster {
+    explicit Target(MonsterDef* def, int answer) : Monster(def), answer(answer) {}
+    int activate() override {
+        ++asked;
+        return answer;
+    }
+    int answer;
+    int asked = 0;
+};
+
+// The hero's sprite at every frame a blocking animation draws.
+std::vector<Sprite*> g_framesShown;
+void recordHeroFrame() { g_framesShown.push_back(g_player->bob.sprite); }
+
+// Two stand-ins for held weapons, told apart by address; the kinds are the weapon kinds.
+int g_weaponKind[2];
+Item* weapon(int i) { return reinterpret_cast<Item*>(&g_weaponKind[i]); }
+bool describeStandIn(Item* item, WeaponStats* stats) {
+    stats->kind = *reinterpret_cast<int*>(item);
+    return true;
+}
+
+struct HeroAttack : HeroOnLevel {
+    void SetUp() override {
+        HeroOnLevel::SetUp();
+        savedEngine = g_engineHooks;
+        savedCreature = g_creatureHooks;
+        g_engineHooks.drawGameScreen = recordHeroFrame;
+        g_framesShown.clear();
+    }
+    void TearDown() override {
+        if (g_player) g_player->weaponInSlot1 = g_player->weaponInSlot2 = nullptr;
+        g_engineHooks = savedEngine;
+        g_creatureHooks = savedCreature;
+        HeroOnLevel::TearDown();
+    }
+    // How often "swing" played while `act` ran.
+    template <class Act>
+    static int swings(Act act) {
+        g_soundEffects["swing"] = nullptr;
+        g_nextSoundChannel = 0;
+        act();
+        g_soundEffects.erase("swing");
+        return g_nextSoundChannel;
+    }
+    bool showed(Sprite* sprite) const {
+        for (Sprite* shown : g_framesShown) {
+            if (shown == sprite) return true;
+        }
+        return false;
+    }
+
+    EngineHooks savedEngine;
+    CreatureHooks savedCreature;
+    MonsterDef def;
+};
+
+}  // namespace
+
+TEST_F(HeroAttack, ASwingAtAnEmptyNeighbourFacesItAndADiagonalDoesNothing) {
+    Player* hero = heroOn(world.add({"...", "...", "..."}), 1, 1);
+    struct Case {
+        int x, y;
+        int swing;
+        int facing;
+        HeroAnimation idle;
+    };
+    const Case cases[] = {
+        {0, 1, kHeroAttackUnarmed + 1, kFacingLeft, kHeroIdleLeft},
+        {2, 1, kHeroAttackUnarmed + 2, kFacingRight, kHeroIdleRight},
+        {1, 2, kHeroAttackUnarmed + 3, kFacingDown, kHeroIdleDown},
+        {1, 0, kHeroAttackUnarmed, kFacingUp, kHeroIdleUp},
+    };
+    for (const Case& c : cases) {
+        g_framesShown.clear();
+        EXPECT_EQ(swings([&] { hero->attackCell(c.x, c.y); }), 1);
+        EXPECT_TRUE(showed(hero->sprites[c.swing])) << c.x << " " << c.y;
+        EXPECT_EQ(hero->facing, c.facing);
+        EXPECT_EQ(hero->bob.sprite, hero->sprites[c.idle]);
+    }
+    g_framesShown.clear();
+    hero->facing = kFacingLeft;
+    EXPECT_EQ(swings([&] { hero->attackCell(2, 2); }), 0);
+    EXPECT_EQ(swings([&] { hero->playAttackAnimation(1, 3, "swing"); }), 0);  // not a neighbour
+    EXPECT_TRUE(g_framesShown.empty());
+    EXPECT_EQ(hero->facing, kFacingLeft);
+}
+
+TEST_F(HeroAttack, TheSwingFollowsTheFirstHandWithASetOfItsOwn) {
+    Player* hero = heroOn(world.add({"..."}), 1, 0);
+    g_creatureHooks.describeWeapon = describeStandIn;
+    // Weapon kinds: 0 sword, 1 axe, 4 crossbow.
+    struct Case {
+        int first, second;  // -1: empty hand
+        int set;
+    };
+    const Case cases[] = {
+        {0, 1, kHeroAttackSword},
+        {4, 1, kHeroAttackAxe},  // a crossbow has no set: the other hand decides
+        {-1, 1, kHeroAttackAxe},
+        {4, -1, kHeroAttackUnarmed},
+    };
+    for (const Case& c : cases) {
+        g_weaponKind[0] = c.first;
+        g_weaponKind[1] = c.second;
+        hero->weaponInSlot1 = c.first >= 0 ? weapon(0) : nullptr;
+        hero->weaponInSlot2 = c.second >= 0 ? weapon(1) : nullptr;
+        g_framesShown.clear();
+        hero->playAttackAnimation(2, 0, "");
+        EXPECT_TRUE(showed(hero->sprites[c.set + 2])) << c.first << " " << c.second;
+    }
+}
+
+TEST_F(HeroAttack, TheFirstMonsterThatAnswersTakesTheActionElseHeSwings) {
+    Level* level = world.add({"..."});
+    Player* hero = heroOn(level, 1, 0);
+    auto* declines = new Target(&def, 0);
+    auto* answers = new Target(&def, 1);
+    auto* behind = new Target(&def, 1);
+    declines->placeAt(2, 0, level, 0);
+    answers->placeAt(2, 0, level, 0);
+    behind->placeAt(2, 0, level, 0);
+    EXPECT_EQ(swings([&] { hero->attackCell(2, 0); }), 0);
+    EXPECT_EQ(declines->asked, 1);
+    EXPECT_EQ(answers->asked, 1);
+    EXPECT_EQ(behind->asked, 0);
+    answers->answer = 0;
+    behind->answer = 0;
+    EXPECT_EQ(swings([&] { hero->attackCell(2, 0); }), 1);
+    EXPECT_EQ(behind->asked, 1);
+    EXPECT_EQ(hero->facing, kFacingRight);
+    delete declines;
+    delete answers;
+    delete behind;
+}
+
+TEST_F(HeroAttack, SleepingTurnsPassOneByOneAndEndInHisIdleSprite) {
+    Level* level = world.add({"..."});
+    Player* hero = heroOn(level, 1, 0);
+    hero->facing = kFacingRight;
+    hero->sleepTurns = 3;
+    auto* counter = new Wanderer;  // counts the turns that pass
+    counter->placeAt(0, 0, level, 0);
+    hero->passSleepingTurns();
+    EXPECT_EQ(hero->sleepTurns, 0);
+    EXPECT_EQ(counter->turns, 3);
+    EXPECT_TRUE(showed(hero->sprites[kHeroSleep]));
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleRight]);
+}
