@@ -24,6 +24,8 @@
 #include <cstdlib>
 
 Player* g_player = nullptr;
+int g_targetSquareX = 0;
+int g_targetSquareY = 0;
 
 const HeroSpriteFile kHeroSpriteFiles[kHeroAnimationCount] = {
     {"player_sleep", "sprites/hero/hero_slp_r.spr"},

@@ -263,5 +263,10 @@ bool compareBuffsByName(const Buff* a, const Buff* b);
 
 extern Player* g_player;
 
+// The map square the player last chose as a spell's target: the game screen's mouse sets it,
+// casting reads it.
+extern int g_targetSquareX;
+extern int g_targetSquareY;
+
 // Drains every pending input event without acting on it.
 void flushEvents();

@@ -249,6 +249,13 @@ void playFireballSpellEffect(int x, int y, float radius, const char* name, int f
     playAreaSpell(area, spellAnimation(name, frameCount, 1, frameTimeMs), spell, caster);
 }
 
+std::vector<std::pair<int, int>> beamSquares(int x1, int y1, int x2, int y2, bool digging) {
+    std::vector<std::pair<int, int>> squares;
+    auto stops = [digging](Level* level, int x, int y) { return !digging && isWall(level, x, y); };
+    walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { squares.emplace_back(x, y); });
+    return squares;
+}
+
 void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount, int frameTimeMs,
                          SpellDef* spell, Hittable* caster) {
     if (x1 == x2 && y1 == y2) {

@@ -11,6 +11,9 @@
 // area reads a square outside the current level. A spell strikes each square of its area through
 // g_levelHooks.applySpellEffect.
 
+#include <utility>
+#include <vector>
+
 class Bob;
 class Hittable;
 class Sprite;
@@ -52,5 +55,8 @@ void playFireballSpellEffect(int x, int y, float radius, const char* name, int f
 // animation plays along it, then the spell strikes each square, then the pending animations
 // start; a digging beam then rebuilds the tiles around the line. Aimed at its own square, it
 // plays there without waiting and strikes that square alone.
+// The squares a beam from (x1, y1) aimed at (x2, y2) passes over, in order: up to the target, or
+// up to and including the first wall unless it digs; never the start, never past the level's edge.
+std::vector<std::pair<int, int>> beamSquares(int x1, int y1, int x2, int y2, bool digging);
 void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount, int frameTimeMs,
                          SpellDef* spell, Hittable* caster);

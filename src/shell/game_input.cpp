@@ -174,6 +174,10 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
         if (g_currentLevel && g_currentLevel->depth >= 0 && g_currentLevel->depth <= 8) warpToNextLevel();
         return true;
     }
+    if (key == SDLK_g && ctrl) {
+        saveScreenshot();
+        return true;
+    }
     if (key == SDLK_g && !ctrl && !shift && !alt) {
         if (g_currentLevel) g_currentLevel->buildTileGraphics(0, 0, 100, 100);
         return true;

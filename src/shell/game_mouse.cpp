@@ -1,17 +1,49 @@
 #include "shell/game_mouse.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "creatures/man_template_db.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
+#include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/ui_resources.h"
 #include "levels/level.h"
+#include "levels/visual_effects.h"
+#include "platform/file_util.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
+#include "shell/game_screen.h"
+#include "world/spell_db.h"
 
 namespace {
+
+// Screenshots are numbered from 0 to this, less one.
+constexpr int kScreenshotNumbers = 999;
+
+// The buff icons' close boxes: the first at (46, 96), 20 wide and 64 high, five to a column, one
+// icon every 68 pixels down; from the sixteenth on they run down the fourth column.
+constexpr int kBuffBoxLeft = 46;
+constexpr int kBuffBoxTop = 96;
+constexpr int kBuffBoxWidth = 20;
+constexpr int kBuffBoxHeight = 64;
+constexpr int kBuffRowStep = 68;
+// The column the icons are drawn in; the boxes follow it so each sits on its icon's close button.
+constexpr int kBuffColumnStep = 80;
+constexpr int kBuffsPerColumn = 5;
+constexpr int kBuffColumns = 4;
+
+// The inventory window: its title band and its bottom band take a press as the start of a drag.
+constexpr int kInventoryTitleRows = 25;
+constexpr int kInventoryBottomRows = 37;
+constexpr int kInventoryCloseSize = 20;
 
 bool keyboardStepUnderWay() { return g_stepUp || g_stepDown || g_stepLeft || g_stepRight; }
 
@@ -26,8 +58,38 @@ bool activateFirst(Square* square, Pick wanted) {
     return false;
 }
 
-// A click on the map: near the hero (his own square included) it acts on the square; farther
-// it walks him there and acts on the square when he ends beside it.
+// A press offered to the square's objects, front to back, those that block movement first; true
+// once one takes it.
+bool offerPress(Square* square) {
+    const std::vector<GameObj*> objects(square->objects.begin(), square->objects.end());
+    for (bool blocking : {true, false}) {
+        for (GameObj* object : objects) {
+            if ((object->blocksMovement != 0) == blocking && object->onMousePress()) return true;
+        }
+    }
+    return false;
+}
+
+// The first closed door among the far square's objects (front to back): passing through it takes
+// the click when it lets him. False when the click goes on to walk him there.
+bool passThroughClosedDoor(Square* square) {
+    const std::vector<GameObj*> objects(square->objects.begin(), square->objects.end());
+    for (GameObj* object : objects) {
+        if (!object->getActionName() || !object->isClosed()) continue;
+        if (keyboardStepUnderWay()) {
+            g_heldKeys.clear();
+            return true;
+        }
+        if (!object->passThrough()) return false;
+        endTurn();
+        return true;
+    }
+    return false;
+}
+
+// A click on the map: near the hero (his own square included) it acts on the square; farther it
+// passes him through a closed door there, or walks him there and acts on the square when he ends
+// beside it.
 void clickMap(int x, int y) {
     Player* hero = g_player;
     Level* map = g_currentLevel;
@@ -40,6 +102,7 @@ void clickMap(int x, int y) {
         clickTile(squareX, squareY);
         return;
     }
+    if (passThroughClosedDoor(map->squareAt(squareX, squareY))) return;
     if (keyboardStepUnderWay()) {
         g_heldKeys.clear();
         return;
@@ -47,6 +110,111 @@ void clickMap(int x, int y) {
     hero->walkTo(squareX, squareY);
     if (g_player != hero || g_currentLevel != map) return;
     if (std::abs(squareX - hero->x) + std::abs(squareY - hero->y) <= 1) clickTile(squareX, squareY);
+}
+
+// The close box of each shown buff (none of an item's), in list order, until `visit` says stop.
+template <class Visit>
+void forEachBuffBox(Visit visit) {
+    int shown = 0;
+    for (Buff* buff : g_player->buffs) {
+        if (buff->fromItem) continue;
+        const int column = std::min(shown / kBuffsPerColumn, kBuffColumns - 1);
+        const int row = shown - column * kBuffsPerColumn;
+        if (visit(buff, kBuffBoxLeft + column * kBuffColumnStep, kBuffBoxTop + row * kBuffRowStep)) return;
+        ++shown;
+    }
+}
+
+// A click on a buff's close box ends the buff when the player may end it; either way the click is
+// taken.
+bool clickBuffBox(int x, int y) {
+    Buff* hit = nullptr;
+    forEachBuffBox([&](Buff* buff, int left, int top) {
+        if (!pointInRect(x, y, left, top, left + kBuffBoxWidth - 1, top + kBuffBoxHeight - 1)) return false;
+        hit = buff;
+        return true;
+    });
+    if (!hit) return false;
+    if (hit->isRemovableByPlayer()) {
+        Player* hero = g_player;
+        hero->removeBuff(hit);
+        hero->buffs.erase(std::find(hero->buffs.begin(), hero->buffs.end(), hit));
+        delete hit;
+    }
+    return true;
+}
+
+int inventoryWidth() { return g_inventoryPanelImage ? g_inventoryPanelImage->w : 0; }
+int inventoryHeight() { return g_inventoryPanelImage ? g_inventoryPanelImage->h : 0; }
+
+// A press on the open inventory window's title or bottom band starts dragging it; true for the
+// bottom band, which takes the press.
+bool startInventoryDrag(int x, int y) {
+    if (!g_inventoryOpen) return false;
+    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
+    if (x < left || x > left + inventoryWidth()) return false;
+    const bool title = y >= top && y < top + kInventoryTitleRows;
+    const int bottom = top + inventoryHeight();
+    const bool bottomBand = y > bottom - kInventoryBottomRows && y <= bottom;
+    if (!title && !bottomBand) return false;
+    g_draggingInventory = 1;
+    g_inventoryDragLastX = x;
+    g_inventoryDragLastY = y;
+    return bottomBand;
+}
+
+// A release on the open inventory window: its close button closes it; anywhere else on it the
+// click stays with the window (its grid and sort button come with the items).
+bool clickInventoryWindow(int x, int y) {
+    if (!g_inventoryOpen) return false;
+    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
+    const int right = left + inventoryWidth();
+    if (pointInRect(x, y, right - kInventoryCloseSize, top, right, top + kInventoryCloseSize)) {
+        g_inventoryOpen = 0;
+        return true;
+    }
+    return pointInRect(x, y, left, top, right, top + inventoryHeight());
+}
+
+// The facing toward a square: up or down when it lies farther that way than sideways.
+int facingTowardSquare(const Player& hero, int x, int y) {
+    const int dx = x - hero.x, dy = y - hero.y;
+    if (std::abs(dy) > std::abs(dx)) return dy >= 0 ? kFacingDown : kFacingUp;
+    return dx >= 0 ? kFacingRight : kFacingLeft;
+}
+
+void markSquares(Level* map, const std::vector<std::pair<int, int>>& squares) {
+    for (const auto& square : squares) map->markScratch(square.first, square.second);
+}
+
+// The template spell's area: he turns toward the mouse square, and the area is laid from his
+// square (anchored) or from the mouse square, as he faces; nothing for a square out of view, or
+// without a template with an anchor.
+void previewTemplate(Level* map, SpellDef* spell, int mouseX, int mouseY) {
+    Player* hero = g_player;
+    hero->facing = facingTowardSquare(*hero, mouseX, mouseY);
+    hero->setIdleSprite();
+    const ManTemplate* area = chooseManTemplate(spell->templateId);
+    if (!area || !map->squareAt(mouseX, mouseY)->inView) return;
+    const bool anchored = spell->anchored != 0;
+    const int baseX = anchored ? hero->x : mouseX;
+    const int baseY = anchored ? hero->y : mouseY;
+    markSquares(map, templateStruckSquares(*area, baseX, baseY, anchored, hero->facing));
+}
+
+// The BMP file of a surface, in memory.
+bool encodeBmp(SDL_Surface* surface, std::string* bytes) {
+    // Headers and a palette, then at most four bytes a pixel with each row padded.
+    const size_t capacity = 2048 + static_cast<size_t>(surface->h) * (static_cast<size_t>(surface->w) * 4 + 4);
+    std::vector<char> buffer(capacity);
+    SDL_RWops* stream = SDL_RWFromMem(buffer.data(), static_cast<int>(capacity));
+    if (!stream) return false;
+    const bool saved = SDL_SaveBMP_RW(surface, stream, 0) == 0;
+    const int length = SDL_RWtell(stream);
+    SDL_RWclose(stream);
+    if (!saved || length <= 0) return false;
+    bytes->assign(buffer.data(), static_cast<size_t>(length));
+    return true;
 }
 
 }  // namespace
@@ -59,9 +227,18 @@ void squareUnderPoint(int x, int y, int* squareX, int* squareY) {
 }
 
 void handleMouseButtonDown(int x, int y) {
-    (void)x;
-    (void)y;
     g_rightButtonHeld = (getMouseStateLogged(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
+    if (!g_player || g_player->hp < 1) return;
+    Level* map = g_currentLevel;
+    if (g_rightButtonHeld && g_selectedSpell && map) {
+        g_targetPreviewActive = 1;
+        map->clearScratchMap();
+        previewTargeting(x, y);
+    }
+    if (startInventoryDrag(x, y)) return;
+    int squareX, squareY;
+    squareUnderPoint(x, y, &squareX, &squareY);
+    if (map && map->inMap(squareX, squareY) && !g_heldItem) offerPress(map->squareAt(squareX, squareY));
 }
 
 void handleMouseButtonUp(int x, int y) {
@@ -77,6 +254,8 @@ void handleMouseButtonUp(int x, int y) {
         g_player->walkTo(squareX, squareY);
         return;
     }
+    if (clickInventoryWindow(x, y)) return;
+    if (clickBuffBox(x, y)) return;
     clickMap(x, y);
 }
 
@@ -97,4 +276,54 @@ void clickTile(int x, int y) {
         return;
     }
     if (x != g_player->x || y != g_player->y) g_player->walkTo(x, y);
+}
+
+void previewTargeting(int x, int y) {
+    Level* map = g_currentLevel;
+    SpellDef* spell = g_selectedSpell;
+    Player* hero = g_player;
+    int mouseX, mouseY;
+    squareUnderPoint(x, y, &mouseX, &mouseY);
+    if (!map || !spell || !hero || !map->inMap(mouseX, mouseY)) return;
+    switch (spell->targetType) {
+    case kTargetSelf:
+        map->markScratch(hero->x, hero->y);
+        break;
+    case kTargetMissile:
+    case kTargetAdjacent:
+    case kTargetSquare:
+        map->markScratch(mouseX, mouseY);
+        break;
+    case kTargetFireball: {
+        const int r = spell->radius;
+        for (int dx = -r; dx <= r; ++dx) {
+            for (int dy = -r; dy <= r; ++dy) {
+                if (dx * dx + dy * dy <= r * r) map->markScratch(mouseX + dx, mouseY + dy);
+            }
+        }
+        break;
+    }
+    case kTargetBeam:
+    case kTargetDiggingBeam:
+        markSquares(map, beamSquares(hero->x, hero->y, mouseX, mouseY, spell->targetType == kTargetDiggingBeam));
+        break;
+    case kTargetTemplate:
+        previewTemplate(map, spell, mouseX, mouseY);
+        break;
+    default:
+        break;
+    }
+}
+
+bool saveScreenshot() {
+    SDL_Surface* screen = g_screen;
+    if (!screen) return false;
+    const std::string folder = getSaveFolder();
+    for (int n = 0; n < kScreenshotNumbers; ++n) {
+        const std::string path = folder + "bitmap_" + std::to_string(n) + ".bmp";
+        if (fileExists(path)) continue;
+        std::string bytes;
+        return encodeBmp(screen, &bytes) && writeFileReplacing(path, bytes);
+    }
+    return false;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The mouse on the game screen: a press remembers which button is down; a release on the map
-// acts on the square under the pointer (its objects, or a walk there). Items, panels, the HUD and
-// spells join as they come.
+// The mouse on the game screen: a press remembers which button is down, starts the inventory
+// window's drag, offers itself to the objects under it and, with the right button and a spell
+// selected, marks the spell's area; a release closes the inventory window from its close button,
+// ends a buff from its icon's close box, or acts on the map square under the pointer (its objects,
+// a door far away, or a walk there). Ctrl+G saves a screenshot. Items, the HUD, the other panels
+// and casting join as they come.
 
 // A button other than the wheel was pressed at screen point (x, y).
 void handleMouseButtonDown(int x, int y);
@@ -14,3 +17,11 @@ void handleMouseButtonUp(int x, int y);
 void clickTile(int x, int y);
 // The map square under screen point (x, y) (it may lie outside the level).
 void squareUnderPoint(int x, int y, int* squareX, int* squareY);
+// Marks on the current level's scratch map the squares the selected spell would strike with the
+// mouse at screen point (x, y): by its target type the hero's square, the square itself, a round
+// burst, a beam from the hero (up to a wall unless it digs) or its area template laid as the hero,
+// turned toward the square, faces. Nothing for a square outside the level.
+void previewTargeting(int x, int y);
+// The screen as "bitmap_<n>.bmp" in the save folder, n the first free number from 0 to 998; false
+// when all are taken or the file cannot be written.
+bool saveScreenshot();

@@ -1,0 +1,275 @@
+// The game screen's mouse beyond walking: spell area previews, buff close boxes, the inventory
+// window, closed doors far away, presses offered to objects, and screenshots.
+#include "shell/game_mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "creatures/hero_test_fixture.h"
+#include "creatures/man_template_db.h"
+#include "engine/engine_hooks.h"
+#include "engine/screen.h"
+#include "engine/ui_resources.h"
+#include "platform/file_util.h"
+#include "platform/platform.h"
+#include "shell/game_flow.h"
+#include "shell/game_screen.h"
+#include "support/test_support.h"
+#include "world/spell_db.h"
+
+namespace {
+
+using Squares = std::vector<std::pair<int, int>>;
+
+struct GameMouse : HeroOnLevel {
+    void TearDown() override {
+        g_selectedSpell = nullptr;
+        g_inventoryOpen = 0;
+        freeManTemplateDB();
+        HeroOnLevel::TearDown();
+    }
+    // An open level of `width` by `height` with the hero at (x, y), the marks ready.
+    Player* heroInRoom(int width, int height, int x, int y) {
+        level = world.add(std::vector<std::string>(height, std::string(width, '.')));
+        return heroAtMarks(level, x, y);
+    }
+    Player* heroAtMarks(Level* on, int x, int y) {
+        level = on;
+        level->targetMarks.assign(static_cast<size_t>(level->width) * level->height, 0);
+        return heroOn(level, x, y);
+    }
+    Squares marked() const {
+        Squares squares;
+        for (int y = 0; y < level->height; ++y) {
+            for (int x = 0; x < level->width; ++x) {
+                if (level->targetMarks[static_cast<size_t>(y) * level->width + x]) squares.emplace_back(x, y);
+            }
+        }
+        return squares;
+    }
+    Squares preview(int x, int y) {
+        level->clearScratchMap();
+        previewTargeting(x * 64 + 32, y * 64 + 32);
+        return marked();
+    }
+
+    // One frame of the game screen's loop: the frame ends (scripted events come in), then the
+    // input is handled.
+    static void nextFrame() {
+        g_engineHooks.endFrame();
+        handleGameScreenEvents();
+    }
+
+    SpellDef spell;
+    Level* level = nullptr;
+};
+
+// An object standing on a square that reports what the mouse asked of it.
+struct Fixture : GameObj {
+    explicit Fixture(int blocks) { blocksMovement = blocks; }
+    int onMousePress() override { return ++presses, takesPress; }
+    const char* getActionName() override { return "Open"; }
+    bool isClosed() override { return closed; }
+    int passThrough() override { return ++passes, letsThrough; }
+    int presses = 0, takesPress = 0, passes = 0, letsThrough = 0;
+    bool closed = false;
+};
+
+}  // namespace
+
+TEST_F(GameMouse, PreviewsBySquareSelfAndBurstAndNothingOutsideTheLevel) {
+    heroInRoom(7, 7, 1, 1);
+    g_selectedSpell = &spell;
+    spell.targetType = kTargetSquare;
+    EXPECT_EQ(preview(4, 5), (Squares{{4, 5}}));
+    EXPECT_EQ(preview(7, 5), Squares{});
+    EXPECT_EQ(preview(-1, 0), Squares{});
+    spell.targetType = kTargetSelf;
+    EXPECT_EQ(preview(4, 5), (Squares{{1, 1}}));
+    spell.targetType = kTargetFireball;
+    spell.radius = 1;
+    EXPECT_EQ(preview(0, 3), (Squares{{0, 2}, {0, 3}, {1, 3}, {0, 4}}));
+    spell.targetType = kTargetCone;
+    EXPECT_EQ(preview(4, 5), Squares{});
+    g_selectedSpell = nullptr;
+    EXPECT_EQ(preview(4, 5), Squares{});
+}
+
+TEST_F(GameMouse, ABeamPreviewStopsAtAWallAndADiggingBeamDoesNot) {
+    heroAtMarks(world.add({"...#..", "......"}), 0, 0);
+    g_selectedSpell = &spell;
+    spell.targetType = kTargetBeam;
+    EXPECT_EQ(preview(5, 0), (Squares{{1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(preview(0, 0), Squares{});  // his own square
+    spell.targetType = kTargetDiggingBeam;
+    EXPECT_EQ(preview(5, 0), (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
+}
+
+TEST_F(GameMouse, ATemplatePreviewTurnsHimTowardTheMouseAndLaysTheAreaAsHeFaces) {
+    // One struck cell ('@') in front of the anchor ('#'), as seen facing up.
+    const std::string xml =
+        R"(<templates><template name="5" width="1" height="2"><row text="@"/><row text="#"/></template>)"
+        R"(<template name="6" width="1" height="1"><row text="@"/></template></templates>)";
+    ASSERT_TRUE(parseManTemplateDB("templates", xml.data(), xml.size()));
+    Player* hero = heroInRoom(7, 7, 3, 3);
+    g_selectedSpell = &spell;
+    spell.targetType = kTargetTemplate;
+    spell.templateId = 5;
+    spell.anchored = 1;
+    struct Case {
+        int mouseX, mouseY;
+        int facing;
+        Squares struck;
+    };
+    const Case cases[] = {
+        {3, 1, kFacingUp, {{3, 2}}},
+        {5, 3, kFacingRight, {{4, 3}}},
+        {3, 5, kFacingDown, {{3, 4}}},
+        {1, 3, kFacingLeft, {{2, 3}}},
+        {3, 3, kFacingRight, {{4, 3}}},  // his own square: level with him, at his right
+        {5, 4, kFacingRight, {{4, 3}}},  // farther sideways than down
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(preview(c.mouseX, c.mouseY), c.struck) << c.mouseX << " " << c.mouseY;
+        EXPECT_EQ(hero->facing, c.facing) << c.mouseX << " " << c.mouseY;
+    }
+    spell.anchored = 0;  // laid at the mouse square, never turned
+    EXPECT_EQ(preview(5, 5), (Squares{{5, 4}}));
+    spell.anchored = 1;
+    level->squareAt(3, 1)->inView = 0;
+    EXPECT_EQ(preview(3, 1), Squares{});
+    spell.templateId = 6;  // no anchor
+    EXPECT_EQ(preview(3, 1), Squares{});
+    spell.templateId = 9;  // no such template
+    EXPECT_EQ(preview(5, 3), Squares{});
+}
+
+TEST_F(GameMouse, ARightPressWithASpellSelectedMarksItsAreaUntilTheRelease) {
+    heroInRoom(5, 5, 1, 1);
+    g_selectedSpell = &spell;
+    spell.targetType = kTargetSquare;
+    script::mouseDown(3 * 64 + 32, 2 * 64 + 32, SDL_BUTTON_RIGHT);
+    script::waitFrames(1);
+    script::mouseUp(3 * 64 + 32, 2 * 64 + 32, SDL_BUTTON_RIGHT);
+    nextFrame();
+    EXPECT_EQ(marked(), (Squares{{3, 2}}));
+    EXPECT_EQ(g_targetPreviewActive, 1);
+    nextFrame();
+    nextFrame();
+    EXPECT_EQ(marked(), Squares{});
+    EXPECT_EQ(g_targetPreviewActive, 0);
+    EXPECT_EQ(script::remaining(), 0u);
+}
+
+TEST_F(GameMouse, AClickOnABuffsCloseBoxEndsItWhenThePlayerMayAndIsTakenEitherWay) {
+    Player* hero = heroInRoom(9, 9, 0, 8);
+    // Sorted by name: A to F shown; the item's buff takes no box.
+    std::vector<Buff*> made;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "Gear"}) {
+        Buff* buff = new Buff(name, "");
+        buff->turnsLeft = 30;
+        buff->removable = 1;
+        buff->secondary[kStatDodge] = 1;
+        buff->fromItem = std::string(name) == "Gear";
+        hero->applyBuff(buff);
+        made.push_back(buff);
+    }
+    made[1]->removable = 0;
+    auto names = [&] {
+        std::string all;
+        for (const Buff* buff : hero->buffs) all += buff->name + " ";
+        return all;
+    };
+    // The sixth shown buff's box heads the second column, on its drawn close button.
+    handleMouseButtonUp(46 + 80 + 10, 96 + 10);
+    EXPECT_EQ(names(), "A B C D E Gear ");
+    handleMouseButtonUp(46 + 5, 96 + 68 + 63);  // B: not the player's to end
+    handleMouseButtonUp(46, 96);                // A
+    EXPECT_EQ(names(), "B C D E Gear ");
+    EXPECT_EQ(hero->secondaryBonus[kStatDodge], 5);
+    // Beside the boxes the click is the map's: he walks.
+    handleMouseButtonUp(46 + 20, 96 + 10);
+    EXPECT_EQ(names(), "B C D E Gear ");
+    EXPECT_EQ(hero->y, 1);
+}
+
+TEST_F(GameMouse, TheInventoryWindowTakesItsClicksAndItsCloseButtonClosesIt) {
+    Player* hero = heroInRoom(9, 6, 0, 5);
+    SDL_Surface* panel = testsupport::makeSurface(298, 320);
+    SDL_Surface* kept = g_inventoryPanelImage;
+    g_inventoryPanelImage = panel;
+    g_inventoryOpen = 1;
+    g_inventoryWindowX = 64;
+    g_inventoryWindowY = 0;
+    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
+    const int right = left + g_inventoryPanelImage->w;
+    handleMouseButtonUp(left + 40, top + 100);
+    EXPECT_EQ(hero->x, 0);
+    EXPECT_EQ(hero->y, 5);
+    // A press on the title band starts a drag; the release ends it.
+    handleMouseButtonDown(left + 40, top + 5);
+    EXPECT_EQ(g_draggingInventory, 1);
+    handleMouseButtonUp(right - 10, top + 10);
+    EXPECT_EQ(g_draggingInventory, 0);
+    EXPECT_EQ(g_inventoryOpen, 0);
+    EXPECT_EQ(hero->y, 5);
+    g_inventoryPanelImage = kept;
+    SDL_FreeSurface(panel);
+}
+
+TEST_F(GameMouse, AFarClosedDoorLetsHimThroughOrTheClickWalksHim) {
+    Player* hero = heroInRoom(6, 1, 0, 0);
+    auto* counter = new Wanderer;
+    counter->blocksMovement = 0;
+    counter->placeAt(5, 0, level, 0);
+    auto* door = new Fixture(1);
+    door->closed = true;
+    door->letsThrough = 1;
+    door->placeAt(4, 0, level, 0);
+    clickSquare(4, 0);
+    EXPECT_EQ(door->passes, 1);
+    EXPECT_EQ(counter->turns, 1);
+    EXPECT_EQ(hero->x, 0);
+    door->letsThrough = 0;
+    clickSquare(4, 0);
+    EXPECT_EQ(door->passes, 2);
+    EXPECT_EQ(hero->x, 3);  // walked, then acted on the square beside him
+}
+
+TEST_F(GameMouse, APressIsOfferedToTheSquaresObjectsBlockersFirst) {
+    heroInRoom(4, 1, 0, 0);
+    auto* lying = new Fixture(0);
+    auto* standing = new Fixture(1);
+    lying->placeAt(2, 0, level, 0);
+    standing->placeAt(2, 0, level, 0);
+    standing->takesPress = 1;
+    handleMouseButtonDown(2 * 64 + 32, 32);
+    EXPECT_EQ(standing->presses, 1);
+    EXPECT_EQ(lying->presses, 0);
+    standing->takesPress = 0;
+    handleMouseButtonDown(2 * 64 + 32, 32);
+    EXPECT_EQ(lying->presses, 1);
+    handleMouseButtonDown(5 * 64 + 32, 32);  // outside the level
+    EXPECT_EQ(standing->presses + lying->presses, 3);
+}
+
+TEST_F(GameMouse, ScreenshotsTakeTheFirstFreeNumberAndStopBeforeTheThousandth) {
+    testsupport::TempDir home;
+    setenv("HOME", home.path().c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    const std::string folder = getSaveFolder();
+    ASSERT_FALSE(folder.empty());
+    testsupport::writeFile(folder + "bitmap_0.bmp", "kept");
+    script::key(SDLK_g, 'g', KMOD_LCTRL);
+    nextFrame();
+    EXPECT_EQ(testsupport::readFile(folder + "bitmap_0.bmp"), "kept");
+    const std::string shot = testsupport::readFile(folder + "bitmap_1.bmp");
+    ASSERT_GT(shot.size(), 54u);
+    EXPECT_EQ(shot.substr(0, 2), "BM");
+    for (int n = 2; n < 999; ++n) testsupport::writeFile(folder + "bitmap_" + std::to_string(n) + ".bmp", "");
+    EXPECT_FALSE(saveScreenshot());
+    EXPECT_FALSE(fileExists(folder + "bitmap_999.bmp"));
+}
