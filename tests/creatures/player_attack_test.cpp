@@ -151,6 +151,12 @@ TEST_F(HeroAttack, TheFirstMonsterThatAnswersTakesTheActionElseHeSwings) {
     delete behind;
 }
 
+// Kills the hero at its turn.
+struct Assassin : GameObj {
+    Assassin() { blocksMovement = 0; }
+    void onTurn() override { g_player->takeDamage(1000, "by a test", 0, 0); }
+};
+
 TEST_F(HeroAttack, SleepingTurnsPassOneByOneAndEndInHisIdleSprite) {
     Level* level = world.add({"..."});
     Player* hero = heroOn(level, 1, 0);
@@ -163,4 +169,16 @@ TEST_F(HeroAttack, SleepingTurnsPassOneByOneAndEndInHisIdleSprite) {
     EXPECT_EQ(counter->turns, 3);
     EXPECT_TRUE(showed(hero->sprites[kHeroSleep]));
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleRight]);
+}
+
+TEST_F(HeroAttack, ADeathInHisSleepEndsItFaultOfSleepingOnAsACorpse) {
+    Level* level = world.add({"..."});
+    Player* hero = heroOn(level, 1, 0);
+    hero->sleepTurns = 3;
+    (new Assassin)->placeAt(0, 0, level, 0);
+    hero->passSleepingTurns();
+    EXPECT_EQ(hero->dead, 1);
+    EXPECT_EQ(hero->sleepTurns, 2);
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroDie]);
+    EXPECT_TRUE(hero->bob.finished);
 }

@@ -125,7 +125,7 @@ TEST_F(HeroDamage, ABrittleBuffOfTwoEndsAfterTheSecondHitWhateverTheDamage) {
     EXPECT_EQ(hero->secondaryBonus[kStatDodge], 0);
 }
 
-TEST_F(HeroDamage, DeathPlaysTheAnimationOfTheDamageAndFacingAndHoldsItsLastFrame) {
+TEST_F(HeroDamage, DeathHoldsTheLastFrameOfItsAnimationFaultOfAQueuedHitWakingTheBody) {
     struct Case {
         int facing, damageType;
         HeroAnimation death;

@@ -16,6 +16,7 @@
 #include "shell/game_mouse.h"
 #include "support/level_fixture.h"
 #include "support/screen_support.h"
+#include "world/text_db.h"
 #include "world/tweak_db.h"
 
 namespace {
@@ -181,4 +182,17 @@ TEST_F(HeroWalk, RegenerationFollowsTheTuningValuesAndHisRegenerationStatistics)
         delete g_player;
         g_player = nullptr;
     }
+}
+
+TEST_F(HeroWalk, ASquareOffersAnAmbientLineAndAnEmptyListOffersNothingFaultOfIndexingIt) {
+    heroOn(world.add({".."}), 0, 0);
+    g_randomTexts.clear();
+    g_ambientMessages.clear();
+    checkHeroTile();
+    EXPECT_TRUE(g_ambientMessages.empty());
+    g_randomTexts = {"Drip."};
+    checkHeroTile();
+    EXPECT_EQ(g_ambientMessages, std::vector<std::string>{"Drip."});
+    g_randomTexts.clear();
+    g_ambientMessages.clear();
 }

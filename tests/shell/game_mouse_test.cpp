@@ -80,7 +80,7 @@ struct Fixture : GameObj {
 
 }  // namespace
 
-TEST_F(GameMouse, PreviewsBySquareSelfAndBurstAndNothingOutsideTheLevel) {
+TEST_F(GameMouse, PreviewsMarkTheSquareTheHeroOrABurstAndNothingFaultOfASquareOutsideTheLevel) {
     heroInRoom(7, 7, 1, 1);
     g_selectedSpell = &spell;
     spell.targetType = kTargetSquare;
@@ -108,7 +108,7 @@ TEST_F(GameMouse, ABeamPreviewStopsAtAWallAndADiggingBeamDoesNot) {
     EXPECT_EQ(preview(5, 0), (Squares{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
 }
 
-TEST_F(GameMouse, ATemplatePreviewTurnsHimTowardTheMouseAndLaysTheAreaAsHeFaces) {
+TEST_F(GameMouse, ATemplatePreviewTurnsHimAndLaysTheAreaAsHeFacesFaultOfNoTemplateOrNoAnchor) {
     // One struck cell ('@') in front of the anchor ('#'), as seen facing up.
     const std::string xml =
         R"(<templates><template name="5" width="1" height="2"><row text="@"/><row text="#"/></template>)"
@@ -164,7 +164,7 @@ TEST_F(GameMouse, ARightPressWithASpellSelectedMarksItsAreaUntilTheRelease) {
     EXPECT_EQ(script::remaining(), 0u);
 }
 
-TEST_F(GameMouse, AClickOnABuffsCloseBoxEndsItWhenThePlayerMayAndIsTakenEitherWay) {
+TEST_F(GameMouse, ABuffsCloseBoxEndsItWhenThePlayerMayFaultOfBoxesOffTheDrawnColumn) {
     Player* hero = heroInRoom(9, 9, 0, 8);
     // Sorted by name: A to F shown; the item's buff takes no box.
     std::vector<Buff*> made;
