@@ -256,6 +256,11 @@ void handleGameScreenEvents() {
         case SDL_MOUSEMOTION:
             g_idleMs = 0;
             if (g_draggingInventory) dragInventoryWindow(event.motion.x, event.motion.y);
+            if (!g_draggingToolkitWindow && g_targetPreviewActive && g_selectedSpell && g_currentLevel) {
+                // The area follows the mouse while the right button is held.
+                g_currentLevel->clearScratchMap();
+                previewTargeting(event.motion.x, event.motion.y);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             g_wheelUp = event.button.button == SDL_BUTTON_WHEELUP;

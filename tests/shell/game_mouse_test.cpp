@@ -147,17 +147,20 @@ TEST_F(GameMouse, ATemplatePreviewTurnsHimAndLaysTheAreaAsHeFacesFaultOfNoTempla
     EXPECT_EQ(preview(5, 3), Squares{});
 }
 
-TEST_F(GameMouse, ARightPressWithASpellSelectedMarksItsAreaUntilTheRelease) {
+TEST_F(GameMouse, ARightPressWithASpellSelectedMarksItsAreaUnderTheMouseUntilTheRelease) {
     heroInRoom(5, 5, 1, 1);
     g_selectedSpell = &spell;
     spell.targetType = kTargetSquare;
     script::mouseDown(3 * 64 + 32, 2 * 64 + 32, SDL_BUTTON_RIGHT);
     script::waitFrames(1);
-    script::mouseUp(3 * 64 + 32, 2 * 64 + 32, SDL_BUTTON_RIGHT);
+    script::mouseMove(4 * 64 + 32, 64 + 32);
+    script::waitFrames(1);
+    script::mouseUp(4 * 64 + 32, 64 + 32, SDL_BUTTON_RIGHT);
     nextFrame();
     EXPECT_EQ(marked(), (Squares{{3, 2}}));
     EXPECT_EQ(g_targetPreviewActive, 1);
     nextFrame();
+    EXPECT_EQ(marked(), (Squares{{4, 1}}));  // it follows the mouse
     nextFrame();
     EXPECT_EQ(marked(), Squares{});
     EXPECT_EQ(g_targetPreviewActive, 0);
