@@ -50,13 +50,13 @@ void playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cos
 // numbered from 1.
 void playFireballSpellEffect(int x, int y, float radius, const char* name, int frameCount, int frameTimeMs,
                              SpellDef* spell, Hittable* caster);
+// The squares a beam from (x1, y1) aimed at (x2, y2) passes over, in order: up to the target, or
+// up to and including the first wall unless it digs; never the start, never past the level's edge.
+std::vector<std::pair<int, int>> beamSquares(int x1, int y1, int x2, int y2, bool digging);
 // The beam from (x1, y1) towards (x2, y2): the squares of the line up to the target, or up to and
 // including the first wall unless the spell digs ("diggingbeam"); creatures do not stop it. The
 // animation plays along it, then the spell strikes each square, then the pending animations
 // start; a digging beam then rebuilds the tiles around the line. Aimed at its own square, it
 // plays there without waiting and strikes that square alone.
-// The squares a beam from (x1, y1) aimed at (x2, y2) passes over, in order: up to the target, or
-// up to and including the first wall unless it digs; never the start, never past the level's edge.
-std::vector<std::pair<int, int>> beamSquares(int x1, int y1, int x2, int y2, bool digging);
 void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount, int frameTimeMs,
                          SpellDef* spell, Hittable* caster);

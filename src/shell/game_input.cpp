@@ -230,7 +230,8 @@ bool isWheel(Uint8 button) { return button == SDL_BUTTON_WHEELUP || button == SD
 
 void handleGameScreenEvents() {
     // Turns he sleeps or lies paralysed pass before anything he might do.
-    if (g_player && g_player->sleepTurns > 0) {
+    // A hero who died asleep keeps his turns: the release that ends the game must get through.
+    if (g_player && !g_player->dead && g_player->sleepTurns > 0) {
         g_player->passSleepingTurns();
         return;
     }

@@ -11,6 +11,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "engine/engine_hooks.h"
+#include "shell/game_flow.h"
 
 namespace {
 
@@ -181,4 +182,21 @@ TEST_F(HeroAttack, ADeathInHisSleepEndsItFaultOfSleepingOnAsACorpse) {
     EXPECT_EQ(hero->sleepTurns, 2);
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroDie]);
     EXPECT_TRUE(hero->bob.finished);
+}
+
+TEST_F(HeroAttack, AReleaseEndsTheGameOfAHeroWhoDiedAsleepFaultOfTheInputWaitingOnHisSleep) {
+    Level* level = world.add({"..."});
+    Player* hero = heroOn(level, 1, 0);
+    hero->sleepTurns = 3;
+    (new Assassin)->placeAt(0, 0, level, 0);
+    g_endSession = false;
+    handleGameScreenEvents();  // he sleeps, and dies in his sleep
+    ASSERT_EQ(hero->dead, 1);
+    script::click(100, 20);
+    for (int frame = 0; frame < 3 && !g_endSession; ++frame) {
+        g_engineHooks.endFrame();
+        handleGameScreenEvents();
+    }
+    EXPECT_TRUE(g_endSession);
+    g_endSession = false;
 }
