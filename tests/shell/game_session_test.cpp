@@ -1,11 +1,12 @@
 // A new game from the default databases and art, its hero made by the real skills and name
-// screens, played for a few frames by keyboard: the welcome dialogs, a step and Alt+F4, through
-// the real in-game loop.
+// screens, played through the real in-game loop: the welcome dialogs, a step and Alt+F4; his
+// death and the click that ends the game.
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
+#include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "interface/dialog_images.h"
 #include "interface/skill_select.h"
@@ -28,41 +29,71 @@
 
 #include <gtest/gtest.h>
 
-TEST(GameSession, ANewGameDrawsAndAnswersTheKeys) {
+namespace {
+
+// The default databases and art, and a new game whose hero the real skills and name screens
+// make ("Al"), up to the first level with him on it. Ends the script and frees what it loaded.
+class NewGame : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen.ok());
+        testing::internal::CaptureStdout();
+        computeScreenLayout();
+        ASSERT_TRUE(loadTweakDB());
+        ASSERT_TRUE(loadBranchDB());
+        ASSERT_TRUE(loadRooms());
+        buildExperienceTable();
+        loadHudImages();
+        loadGlobalUiResources();
+        loadDialogImages();
+        gameSrand(11);
+        seedRandomMT(11);
+        script::begin(0);
+
+        // Mended: this test made its hero by hand, with a life no real hero had, so it walked
+        // while a player's hero could not. The hero is the one the screens make.
+        testsupport::scriptRandomSkillsThenDone();
+        ASSERT_EQ(runSkillSelectScreen(1), 1);
+        script::waitFrames(3);
+        script::key(SDLK_a, 'A');
+        script::key(SDLK_l, 'l');
+        script::keyDown(SDLK_RETURN, '\r');
+        ASSERT_EQ(chooseName(), 1);
+        ASSERT_NE(g_player, nullptr);
+        EXPECT_EQ(g_player->name, "Al");
+        // He starts at his full life, whatever his statistics give.
+        EXPECT_EQ(g_player->hp, g_player->secondaryTotal[kStatLife]);
+
+        script::key(SDLK_RETURN, '\r');
+        script::waitFrames(2);
+        script::key(SDLK_RETURN, '\r');
+        ASSERT_TRUE(startNewGame());
+        ASSERT_NE(g_currentLevel, nullptr);
+    }
+    void TearDown() override {
+        if (g_player) endGameSession();
+        script::end();
+        freeAllSprites();
+        freeRooms();
+        freeBranchDB();
+        testing::internal::GetCapturedStdout();
+    }
+    // Frames of the in-game loop.
+    static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            drawGameScreen();
+            endFrame();
+            handleGameScreenEvents();
+        }
+    }
+
     testsupport::GameWorkingFolder folder;
-    testsupport::HeadlessScreen screen(1024, 768);
-    ASSERT_TRUE(screen.ok());
-    testing::internal::CaptureStdout();
-    computeScreenLayout();
-    ASSERT_TRUE(loadTweakDB());
-    ASSERT_TRUE(loadBranchDB());
-    ASSERT_TRUE(loadRooms());
-    buildExperienceTable();
-    loadHudImages();
-    loadGlobalUiResources();
-    loadDialogImages();
-    gameSrand(11);
-    seedRandomMT(11);
-    script::begin(0);
+    testsupport::HeadlessScreen screen{1024, 768};
+};
 
-    // Mended: this test made its hero by hand, with a life no real hero had, so it walked while
-    // a player's hero could not. The hero is the one the screens make.
-    testsupport::scriptRandomSkillsThenDone();
-    ASSERT_EQ(runSkillSelectScreen(1), 1);
-    script::waitFrames(3);
-    script::key(SDLK_a, 'A');
-    script::key(SDLK_l, 'l');
-    script::keyDown(SDLK_RETURN, '\r');
-    ASSERT_EQ(chooseName(), 1);
-    ASSERT_NE(g_player, nullptr);
-    EXPECT_EQ(g_player->name, "Al");
-    // He starts at his full life, whatever his statistics give.
-    EXPECT_EQ(g_player->hp, g_player->secondaryTotal[kStatLife]);
+}  // namespace
 
-    script::key(SDLK_RETURN, '\r');
-    script::waitFrames(2);
-    script::key(SDLK_RETURN, '\r');
-    ASSERT_TRUE(startNewGame());
+TEST_F(NewGame, DrawsAndAnswersTheKeys) {
     Level* level = g_currentLevel;
     ASSERT_NE(level, nullptr);
     const int startX = g_player->x, startY = g_player->y;
@@ -88,11 +119,7 @@ TEST(GameSession, ANewGameDrawsAndAnswersTheKeys) {
 
     // One square takes fifteen frames of 16 ms.
     g_endSession = false;
-    for (int i = 0; i < 60; ++i) {
-        drawGameScreen();
-        endFrame();
-        handleGameScreenEvents();
-    }
+    frames(60);
     // Only a hero with life steps; until his statistics are computed a new hero has none.
     const int steps = g_player->hp > 0 ? 1 : 0;
     EXPECT_EQ(g_player->x, startX + way->dx * steps);
@@ -114,10 +141,26 @@ TEST(GameSession, ANewGameDrawsAndAnswersTheKeys) {
     runGameSession();
     EXPECT_EQ(g_player, nullptr);
     EXPECT_TRUE(g_levels.empty());
+}
 
-    script::end();
-    freeAllSprites();
-    freeRooms();
-    freeBranchDB();
-    testing::internal::GetCapturedStdout();
+TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickEndsTheGame) {
+    Player* hero = g_player;
+    const std::string cause = "by a falling stone";
+    EXPECT_TRUE(hero->takeDamage(hero->hp, cause, 0, 0));
+    EXPECT_EQ(hero->dead, 1);
+    EXPECT_EQ(hero->deathCause, cause);
+    Sprite* death = hero->sprites[kHeroDie];
+    ASSERT_GT(death->frameCount, 1);
+    EXPECT_EQ(hero->bob.sprite, death);
+    EXPECT_EQ(hero->bob.frame, death->frameCount - 1);
+    // The keys no longer move him; the game waits for a click.
+    g_endSession = false;
+    script::key(SDLK_SPACE, ' ');
+    script::key(SDLK_RIGHT);
+    frames(20);
+    EXPECT_FALSE(g_endSession);
+    EXPECT_EQ(hero->bob.frame, death->frameCount - 1);
+    script::click(500, 300);
+    frames(2);
+    EXPECT_TRUE(g_endSession);
 }
