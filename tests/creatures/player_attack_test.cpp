@@ -200,3 +200,17 @@ TEST_F(HeroAttack, AReleaseEndsTheGameOfAHeroWhoDiedAsleepFaultOfTheInputWaiting
     EXPECT_TRUE(g_endSession);
     g_endSession = false;
 }
+
+TEST_F(HeroAttack, AClickOnAMonsterTwoSquaresAwayWalksHimBesideItAndAttacksIt) {
+    Level* level = world.add({"....."});
+    Player* hero = heroOn(level, 0, 0);
+    auto* target = new Target(&def, 1);
+    target->placeAt(3, 0, level, 0);
+    clickSquare(3, 0);
+    EXPECT_EQ(hero->x, 2);
+    EXPECT_EQ(target->asked, 1);
+    clickSquare(3, 0);  // beside it now: straight to the attack
+    EXPECT_EQ(hero->x, 2);
+    EXPECT_EQ(target->asked, 2);
+    delete target;
+}
