@@ -201,7 +201,7 @@ void gatherBuffSpells(SpellDef* Buff::*spellOf, int Buff::*percentOf, std::vecto
 // other creature.
 void castFromHeroAt(Hittable* other, const std::vector<SpellDef*>& spells) {
     Player* hero = g_player;
-    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, other->x, other->y, hero, 0);
+    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, other->x, other->y, hero, nullptr);
 }
 
 // The spells the hero's buffs and abilities fire when he strikes `defender`.
@@ -652,7 +652,7 @@ void restoreMana(Player* hero, const char* tweak) {
 
 void castOnHero(const char* spellName, Player* hero) {
     if (SpellDef* spell = findSpellDefByName(spellName)) {
-        g_creatureHooks.castSpell(spell, hero->x, hero->y, hero->x, hero->y, hero, 0);
+        g_creatureHooks.castSpell(spell, hero->x, hero->y, hero->x, hero->y, hero, nullptr);
     }
 }
 

@@ -17,7 +17,7 @@ bool noWeapon(Item*, WeaponStats*) { return false; }
 
 Item* noTargetingItem() { return nullptr; }
 
-void castNothing(SpellDef*, int, int, int, int, Hittable*, int) {}
+int castNothing(SpellDef*, int, int, int, int, Hittable*, const char*) { return 0; }
 
 void showNothing(Hittable*, const char*) {}
 

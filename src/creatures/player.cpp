@@ -27,6 +27,11 @@ Player* g_player = nullptr;
 int g_targetSquareX = 0;
 int g_targetSquareY = 0;
 
+bool heroStandsOn(const Level* level, int x, int y) {
+    const GameObj* hero = g_player;
+    return hero && hero->level == level && hero->x == x && hero->y == y;
+}
+
 const HeroSpriteFile kHeroSpriteFiles[kHeroAnimationCount] = {
     {"player_sleep", "sprites/hero/hero_slp_r.spr"},
     {"player_longidle", "sprites/hero/hero_long_idle.spr"},

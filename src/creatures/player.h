@@ -268,5 +268,8 @@ extern Player* g_player;
 extern int g_targetSquareX;
 extern int g_targetSquareY;
 
+// Whether the hero stands on square (x, y) of that level.
+bool heroStandsOn(const Level* level, int x, int y);
+
 // Drains every pending input event without acting on it.
 void flushEvents();

@@ -184,7 +184,7 @@ EffectOutcome triggerEffect(const EffectCall& call) {
     }
     if (g_triggerDepth >= kMaxTriggerDepth) return EffectOutcome::Continue;
     ++g_triggerDepth;
-    g_creatureHooks.castSpell(spell, call.caster->x, call.caster->y, call.x, call.y, call.caster, 0);
+    g_creatureHooks.castSpell(spell, call.caster->x, call.caster->y, call.x, call.y, call.caster, nullptr);
     --g_triggerDepth;
     return EffectOutcome::Continue;
 }

@@ -4,7 +4,7 @@ namespace {
 
 GameObj* noHero() { return nullptr; }
 int plainSight() { return 5; }
-void strikeNothing(SpellDef*, int, int, Hittable*, const char*, int, int) {}
+void strikeNothing(SpellDef*, int, int, Hittable*, bool, Item*, const char*) {}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 class GameObj;
 class Hittable;
+class Item;
 struct SpellDef;
 
 struct LevelHooks {
@@ -12,9 +13,11 @@ struct LevelHooks {
     GameObj* (*hero)();
     // How many squares the hero sees: 5 without a hero.
     int (*heroSightRadius)();
-    // A spell strikes square (x, y) of the current level as cast by `caster` (`cause` null for
-    // the caster's own); the spell areas call it on each of their squares.
-    void (*applySpellEffect)(SpellDef* spell, int x, int y, Hittable* caster, const char* cause, int, int);
+    // A spell strikes square (x, y) of the current level as cast by `caster`: from a mine going
+    // off, on an item, `cause` null for the caster's own; the spell areas call it on each of
+    // their squares.
+    void (*applySpellEffect)(SpellDef* spell, int x, int y, Hittable* caster, bool fromMine, Item* item,
+                             const char* cause);
 };
 
 extern LevelHooks g_levelHooks;

@@ -21,11 +21,6 @@
 
 namespace {
 
-struct SquarePos {
-    int x;
-    int y;
-};
-
 // How long the sprite plays once at the current animation speed, in milliseconds: what Bob's
 // stepping counts (each frame at least 1 ms). 0 for no sprite or one without frames.
 Uint32 playLength(const Sprite* sprite) {
@@ -101,14 +96,10 @@ Sprite* spellAnimation(const char* name, int frameCount, int first, int frameTim
 // Plays the animation once over the squares, then the spell strikes each in order, then the
 // animations asked for meanwhile start.
 void playAreaSpell(const std::vector<SquarePos>& squares, Sprite* animation, SpellDef* spell, Hittable* caster) {
-    EffectBob effect(animation, false);
-    runFramesUntilFinished(effect.bob, animation, [&] {
-        g_engineHooks.drawGameScreen();
-        for (const SquarePos& square : squares) drawSpriteAtTile(square.x, square.y, effect.bob.sprite, effect.bob.frame);
-        g_engineHooks.endFrame();
-        effect.advance();
-    });
-    for (const SquarePos& square : squares) g_levelHooks.applySpellEffect(spell, square.x, square.y, caster, nullptr, 0, 0);
+    playAnimationOnSquares(animation, squares);
+    for (const SquarePos& square : squares) {
+        g_levelHooks.applySpellEffect(spell, square.first, square.second, caster, false, nullptr, nullptr);
+    }
     finishAnimationQueue();
 }
 
@@ -124,6 +115,18 @@ void forEachOffset(float radius, Visit visit) {
 bool inCurrentLevel(int x, int y) { return g_currentLevel && g_currentLevel->inMap(x, y); }
 
 }  // namespace
+
+void playAnimationOnSquares(Sprite* animation, const std::vector<SquarePos>& squares) {
+    EffectBob effect(animation, false);
+    runFramesUntilFinished(effect.bob, animation, [&] {
+        g_engineHooks.drawGameScreen();
+        for (const SquarePos& square : squares) {
+            drawSpriteAtTile(square.first, square.second, effect.bob.sprite, effect.bob.frame);
+        }
+        g_engineHooks.endFrame();
+        effect.advance();
+    });
+}
 
 void drawSpriteAtTile(int x, int y, Sprite* sprite, int frame) {
     if (!sprite) return;
@@ -234,7 +237,7 @@ void playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cos
     forEachOffset(radius, [&](int i, int j) {
         const float d = std::sqrt(static_cast<float>(i * i + j * j));
         if (d == 0.0f || d > radius + 1.0f || (i * ux + j * uy) / d <= cosineLimit) return;
-        if (inCurrentLevel(x1 + i, y1 + j)) cone.push_back({x1 + i, y1 + j});
+        if (inCurrentLevel(x1 + i, y1 + j)) cone.emplace_back(x1 + i, y1 + j);
     });
     playAreaSpell(cone, spellAnimation(name, frameCount, 0, frameTimeMs), spell, caster);
 }
@@ -244,7 +247,7 @@ void playFireballSpellEffect(int x, int y, float radius, const char* name, int f
     std::vector<SquarePos> area;
     forEachOffset(radius, [&](int i, int j) {
         if (i * i + j * j > radius * radius) return;
-        if (inCurrentLevel(x + i, y + j)) area.push_back({x + i, y + j});
+        if (inCurrentLevel(x + i, y + j)) area.emplace_back(x + i, y + j);
     });
     playAreaSpell(area, spellAnimation(name, frameCount, 1, frameTimeMs), spell, caster);
 }
@@ -260,7 +263,7 @@ void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int f
                          SpellDef* spell, Hittable* caster) {
     if (x1 == x2 && y1 == y2) {
         spawnEffectAt(x1, y1, name, frameCount, frameTimeMs, 0, 0);
-        if (inCurrentLevel(x1, y1)) g_levelHooks.applySpellEffect(spell, x1, y1, caster, nullptr, 0, 0);
+        if (inCurrentLevel(x1, y1)) g_levelHooks.applySpellEffect(spell, x1, y1, caster, false, nullptr, nullptr);
         return;
     }
     const bool digging = spell && spell->targetType == kTargetDiggingBeam;
@@ -273,7 +276,7 @@ void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int f
         g_engineHooks.endFrame();
         effect.advance();
     });
-    walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { g_levelHooks.applySpellEffect(spell, x, y, caster, nullptr, 0, 0); });
+    walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { g_levelHooks.applySpellEffect(spell, x, y, caster, false, nullptr, nullptr); });
     finishAnimationQueue();
     if (digging && g_currentLevel) {
         // The rectangle of the two ends with a square's margin, both edges included.

@@ -19,6 +19,9 @@ class Hittable;
 class Sprite;
 struct SpellDef;
 
+// A map square (x, y).
+using SquarePos = std::pair<int, int>;
+
 // Blits that frame of the sprite centred on the square and standing on its bottom edge.
 void drawSpriteAtTile(int x, int y, Sprite* sprite, int frame);
 // Plays the numbered picture series `name` (doubled, from frame 0) once on square (x, y): listed
@@ -26,6 +29,9 @@ void drawSpriteAtTile(int x, int y, Sprite* sprite, int frame);
 // level drawing deletes it after its last frame. Blocking: frames run until it has finished. An
 // empty name, no current level or a square outside it does nothing.
 void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTimeMs, int centreVertically, int blocking);
+// Plays the sprite once over every square, frame by frame and blocking, until it has finished or
+// its length has passed.
+void playAnimationOnSquares(Sprite* animation, const std::vector<SquarePos>& squares);
 // Plays the sprite once on the Bob (which the frame end should advance: an object of the current
 // level or the hero) and waits until it has finished; the Bob loops again afterwards.
 void playAnimationBlocking(Bob* bob, Sprite* sprite);

@@ -10,16 +10,8 @@
 
 namespace {
 
-// Icons are kept under their own path, never purged, and shown at the size they are stored.
-Sprite* loadIcon(const std::string& path) {
-    if (path.empty()) {
-        return nullptr;
-    }
-    return getOrLoadSprSprite(path.c_str(), path.c_str(), nullptr, false, true, false);
-}
-
 // A path from a save file is opened only when it lies inside the data folder.
-Sprite* loadSavedIcon(const std::string& path) { return isSafeDataPath(path) ? loadIcon(path) : nullptr; }
+Sprite* loadSavedIcon(const std::string& path) { return isSafeDataPath(path) ? loadBuffIcon(path) : nullptr; }
 
 void writeInts(SaveWriter& out, const int* values, int count) {
     for (int i = 0; i < count; ++i) out.writeInt(values[i]);
@@ -43,8 +35,15 @@ SpellDef* readHitEffect(SaveReader& in) {
 
 }  // namespace
 
+Sprite* loadBuffIcon(const std::string& path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    return getOrLoadSprSprite(path.c_str(), path.c_str(), nullptr, false, true, false);
+}
+
 Buff::Buff(std::string buffName, std::string iconPath) : name(std::move(buffName)), icon(std::move(iconPath)) {
-    iconSprite = loadIcon(icon);
+    iconSprite = loadBuffIcon(icon);
 }
 
 Buff::Buff(SaveReader& in) {

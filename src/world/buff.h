@@ -83,6 +83,10 @@ public:
     Sprite* smallIconSprite = nullptr;
 };
 
+// A buff icon: the sprite file at the path, cached under it, never purged and shown at its
+// stored size, so every buff of one icon shares one sprite; null for an empty path.
+Sprite* loadBuffIcon(const std::string& path);
+
 // The buff icon at (left, top) is 32 pixels wide and high, its right and bottom edges included:
 // when the mouse is over it and the slot holds a buff, draws that buff's tooltip and returns 1;
 // otherwise draws nothing and returns 0.

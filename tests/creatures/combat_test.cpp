@@ -664,8 +664,9 @@ struct Cast {
 std::vector<Cast> g_casts;
 std::vector<std::string> g_floatingTexts;
 
-void recordCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, int) {
+int recordCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char*) {
     g_casts.push_back({spell, fromX, fromY, toX, toY, caster});
+    return 1;
 }
 
 void recordFloatingText(Hittable*, const char* text) { g_floatingTexts.push_back(text); }

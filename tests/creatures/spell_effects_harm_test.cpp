@@ -17,14 +17,15 @@ namespace {
 int g_castsSeen = 0;
 SpellDef* g_lastCast = nullptr;
 
-void countCast(SpellDef* spell, int, int, int, int, Hittable*, int) {
+int countCast(SpellDef* spell, int, int, int, int, Hittable*, const char*) {
     ++g_castsSeen;
     g_lastCast = spell;
+    return 1;
 }
 
 // A cast that applies the spell's effects straight back on the hero's square, as a spell that
 // triggers itself would.
-void castBackOnHero(SpellDef* spell, int, int, int toX, int toY, Hittable* caster, int) {
+int castBackOnHero(SpellDef* spell, int, int, int toX, int toY, Hittable* caster, const char*) {
     ++g_castsSeen;
     for (const SpellEffect& effect : spell->effects) {
         EffectCall call;
@@ -33,8 +34,9 @@ void castBackOnHero(SpellDef* spell, int, int, int toX, int toY, Hittable* caste
         call.x = toX;
         call.y = toY;
         call.caster = caster;
-        if (runSpellEffect(call) == EffectOutcome::StopSpell) return;
+        if (runSpellEffect(call) == EffectOutcome::StopSpell) return 1;
     }
+    return 1;
 }
 
 struct HookGuard {

@@ -36,7 +36,7 @@ struct Applied {
 };
 std::vector<Applied> g_applied;
 
-void recordSpell(SpellDef* spell, int x, int y, Hittable* caster, const char*, int, int) {
+void recordSpell(SpellDef* spell, int x, int y, Hittable* caster, bool, Item*, const char*) {
     g_applied.push_back({spell, x, y, caster});
 }
 
@@ -213,7 +213,7 @@ TEST_F(VisualEffects, AreaStartsTheAnimationsAskedForByItsSpells) {
     floorLevel();
     auto hit = testsupport::makeSolidSprite({100, 100});
     Bob struck;
-    g_levelHooks.applySpellEffect = [](SpellDef*, int x, int y, Hittable*, const char*, int, int) {
+    g_levelHooks.applySpellEffect = [](SpellDef*, int x, int y, Hittable*, bool, Item*, const char*) {
         g_applied.push_back({nullptr, x, y, nullptr});
     };
     queueAnimation(&struck, hit.get());
