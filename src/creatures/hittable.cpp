@@ -1,6 +1,8 @@
 #include "creatures/hittable.h"
 
+#include "creatures/spell_casting.h"
 #include "engine/sprite.h"
+#include "levels/level.h"
 #include "world/serializable.h"
 
 namespace {
@@ -207,14 +209,20 @@ int Hittable::addToStatusCounter(int n) {
 bool Hittable::alwaysTrue() { return true; }
 
 void Hittable::tickTimedSpells() {
-    // Firing the spells joins this once spell casting exists.
+    // The spells fire once the list is counted: a cast may add to it, or end this creature.
+    std::vector<TimedSpell> firing;
     for (auto it = timedSpells.begin(); it != timedSpells.end();) {
         --it->turnsLeft;
+        if (it->repeat && hp > 0) firing.push_back(*it);
         // An entry added with no turns at all ends at its first tick rather than never.
         if (it->turnsLeft <= 0) {
+            if (!it->repeat) firing.push_back(*it);
             it = timedSpells.erase(it);
         } else {
             ++it;
         }
     }
+    if (!level || level != g_currentLevel) return;
+    const int atX = x, atY = y;
+    for (const TimedSpell& timed : firing) castSpell(timed.spell, atX, atY, atX, atY, timed.caster, nullptr);
 }

@@ -83,7 +83,9 @@ public:
     virtual int addToStatusCounter(int n);
     virtual bool alwaysTrue();
 
-    // Once a turn: counts the timed spells down and drops those that are done.
+    // Once a turn: counts the timed spells down and drops those that are done; a repeating one
+    // is cast on its square every turn while the creature lives, a one-shot one when its count
+    // runs out, each with its stored caster (on the current level only).
     void tickTimedSpells();
 
     int damage[kDamageTypeCount] = {};

@@ -3,6 +3,7 @@
 #include "creatures/hero_skills.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
+#include "creatures/spell_application.h"
 #include "engine/fonts.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
@@ -485,6 +486,10 @@ void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
         level->noteObjectsChanged(square);
     }
     if (flag != 0) return;
+    // A mine that moves it on has met it on its new square already.
+    Square* arrival = square;
+    setOffMinesUnder(this, nullptr);
+    if (square != arrival) return;
     // Whatever lies there may remove itself or others while it reacts: walk a copy.
     std::list<GameObj*> here = square->objects;
     for (GameObj* object : here) object->onSteppedOnBy(this);

@@ -56,8 +56,8 @@ public:
     void drawOverlay() override;
     // Its animations; then a queued move once no animation holds its square.
     void animate(int ms) override;
-    // Keeps the level's object and monster lists and the square's list in step, and steps on
-    // whatever lies on its new square. Outside the map it stands on no square but stays listed.
+    // Keeps the level's object and monster lists and the square's list in step, and (a move,
+    // flag 0) sets off the mines and steps on whatever lies on its new square. Outside the map it stands on no square but stays listed.
     void placeAt(int x, int y, Level* level, int flag) override;
     // "Attack Monster"; null for a corpse.
     const char* getActionName() override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "creatures/creature_hooks.h"
+#include "creatures/spell_application.h"
 #include "creatures/world_tick.h"
 #include "engine/engine_hooks.h"
 #include "engine/animation_queue.h"
@@ -163,7 +164,7 @@ void Player::placeAt(int newX, int newY, Level* newLevel, int flag) {
     if (on && on->inMap(x, y)) on->computeFov(x, y);
     if (flag != 0) return;
     endBuffsThatEndOnMoving();
-    // Spell mines under him go off here once spells can be cast.
+    setOffMinesUnder(this, "from a spell mine");
 }
 
 void Player::draw() {

@@ -87,7 +87,7 @@ public:
     void draw() override;
     // Puts him on the square and computes what he sees from it on that level, which need not
     // be the current one yet (an arrival makes it current afterwards); a move (flag 0) also ends
-    // the buffs that end on moving.
+    // the buffs that end on moving and sets off the mines lying there.
     void placeAt(int x, int y, Level* level, int flag) override;
     // Derives the primary and secondary totals, damage and resistance from his skill levels,
     // learned abilities and buffs, and cuts life and mana down to their new maxima.

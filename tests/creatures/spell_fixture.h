@@ -42,14 +42,8 @@ struct SpellFixture : testing::Test {
     }
     void TearDown() override {
         script::end();
-        // Levels delete the objects on them: the hero is taken off first.
-        if (Level* on = g_player ? static_cast<GameObj*>(g_player)->level : nullptr) {
-            on->removeObjectFromSquare(g_player);
-            on->removeObject(g_player);
-        }
+        dropHero();
         levels.reset();
-        delete g_player;
-        g_player = nullptr;
         freeSpellDB();
         freeMonDB();
         clearMessageLog();
@@ -61,9 +55,11 @@ struct SpellFixture : testing::Test {
         if (HasFailure()) std::fputs((output + errors).c_str(), stderr);
     }
 
-    // The level from its rows (support/level_fixture.h), every square in view.
+    // The level from its rows (support/level_fixture.h), every square in view; the current level
+    // from now on.
     Level* map(const std::vector<std::string>& rows) {
         level = levels->add(rows);
+        g_currentLevel = level;
         level->buildTileGraphics(0, 0, level->width, level->height);
         for (int y = 0; y < level->height; ++y)
             for (int x = 0; x < level->width; ++x) level->squareAt(x, y)->shown = 1;
@@ -82,6 +78,15 @@ struct SpellFixture : testing::Test {
         g_player->chooseSkill();
         g_player->placeAt(x, y, level, 1);
         return g_player;
+    }
+    // Levels delete the objects on them: the hero is taken off his before he goes.
+    void dropHero() {
+        if (Level* on = g_player ? static_cast<GameObj*>(g_player)->level : nullptr) {
+            on->removeObjectFromSquare(g_player);
+            on->removeObject(g_player);
+        }
+        delete g_player;
+        g_player = nullptr;
     }
     Monster* monster(int x, int y, int definition = 0) {
         Monster* made = new Monster(g_monsterDefs[definition].get());
