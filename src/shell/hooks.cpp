@@ -2,6 +2,8 @@
 
 #include "creatures/creature_hooks.h"
 #include "creatures/player.h"
+#include "creatures/spell_application.h"
+#include "creatures/spell_casting.h"
 #include "engine/engine_hooks.h"
 #include "interface/modal_dialog.h"
 #include "levels/level.h"
@@ -43,4 +45,6 @@ void installGameHooks() {
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
     g_creatureHooks.emptyHand = emptyHand;
     g_creatureHooks.targetingItem = itemAwaitingTarget;
+    g_creatureHooks.castSpell = castSpell;
+    g_levelHooks.applySpellEffect = applySpellEffect;
 }
