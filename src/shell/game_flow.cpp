@@ -18,7 +18,6 @@
 bool g_endSession = false;
 bool g_saveOnExit = false;
 bool g_victory = false;
-SpellDef* g_selectedSpell = nullptr;
 Item* g_targetingItem = nullptr;
 Item* g_heldItem = nullptr;
 

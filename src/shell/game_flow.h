@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "creatures/hero_casting.h"
+
 class Item;
 struct SpellDef;
 
@@ -14,9 +16,8 @@ extern bool g_endSession;
 // Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
 // its value into later games of the same run.
 extern bool g_saveOnExit;
-// Per-game state that resetGameState clears.
+// Per-game state that resetGameState clears (with g_selectedSpell of hero_casting.h).
 extern bool g_victory;
-extern SpellDef* g_selectedSpell;
 extern Item* g_targetingItem;
 extern Item* g_heldItem;
 

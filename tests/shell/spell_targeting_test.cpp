@@ -1,0 +1,60 @@
+#include "shell/spell_targeting.h"
+
+#include "creatures/hero_casting.h"
+#include "creatures/spell_fixture.h"
+#include "engine/screen_layout.h"
+
+namespace {
+
+struct SpellTargeting : SpellFixture {
+    void TearDown() override {
+        g_selectedSpell = nullptr;
+        SpellFixture::TearDown();
+    }
+    // A click in the middle of map square (x, y), the camera on the map's corner.
+    void clickSquare(int x, int y) {
+        g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
+        useAbilityAtTarget(x * g_tileWidth + g_tileWidth / 2, y * g_tileHeight + g_tileHeight / 2);
+    }
+};
+
+}  // namespace
+
+TEST_F(SpellTargeting, TheHeroCastsOnlyAtASquareTheSpellMayTakeWhenItHasRested) {
+    struct Case {
+        const char* what;
+        const char* type;
+        std::pair<int, int> target;
+        bool targetShown;
+        int downtimeLeft;
+        bool casts;
+        const char* message;
+    } cases[] = {
+        {"a floor square in view", "targetfloor", {3, 1}, true, 0, true, nullptr},
+        {"a spell still resting", "targetfloor", {3, 1}, true, 1, false, nullptr},
+        {"a square out of view", "targetfloor", {3, 1}, false, 0, false, nullptr},
+        {"a wall in view", "targetfloor", {3, 0}, true, 0, false, nullptr},
+        {"a digging beam at a wall out of view", "diggingbeam", {3, 0}, false, 0, true, nullptr},
+        {"a self spell anywhere", "self", {4, 2}, false, 0, true, nullptr},
+        {"an adjacent spell at a side neighbour", "adjacent", {2, 2}, true, 0, true, nullptr},
+        {"an adjacent spell at a diagonal one", "adjacent", {3, 2}, true, 0, false,
+         "You must be next to your target to use this ability!"},
+        {"a target spell at an empty square", "target", {1, 1}, true, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map({".#.#.", ".....", "....."});
+        hero(2, 1);
+        level->squareAt(c.target.first, c.target.second)->shown = c.targetShown;
+        g_selectedSpell = spells(std::string(R"(<spell name="Marker" mine="1" minePermanent="1" mineRadius="1" type=")") +
+                                 c.type + R"("/>)");
+        g_selectedSpell->downtimeLeft = c.downtimeLeft;
+        clearMessageLog();
+        clickSquare(c.target.first, c.target.second);
+        EXPECT_EQ(g_targetSquareX, c.target.first);
+        EXPECT_EQ(g_targetSquareY, c.target.second);
+        EXPECT_EQ(!level->spells.empty(), c.casts);
+        EXPECT_EQ(g_messageLog.empty() ? "" : g_messageLog.back().text, c.message ? c.message : "");
+        dropHero();
+    }
+}
