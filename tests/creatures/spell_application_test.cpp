@@ -50,11 +50,12 @@ TEST_F(SpellApplication, AMineThatNeedsAFreeSquareMovesOffAnOccupiedOneOrIsNotLa
     SpellDef* snare = spells(R"(<spell name="Snare" type="targetfloor" mine="1"/>)");
     monster(2, 2);
     applySpellEffect(snare, 2, 2, nullptr, false, nullptr, nullptr);
+    // The first free floor column by column from the west: beside the hero's corner.
     EXPECT_EQ(minesOn(2, 2), 0);
-    EXPECT_EQ(minesOn(1, 1), 1);
+    EXPECT_EQ(minesOn(0, 1), 1);
 
     // Fault mended: with no free floor near, no mine lands on the last square tried.
-    map({"..", ".."});
+    map({"."});
     monster(0, 0);
     applySpellEffect(snare, 0, 0, nullptr, false, nullptr, nullptr);
     EXPECT_EQ(minesOnLevel(), 0);

@@ -211,3 +211,22 @@ TEST_F(SpellCasting, AnAreaAnimationIsCentredOnTheScreenAndAMissingFrameIsSkippe
     g_screenHeight = savedHeight;
     SDL_FreeSurface(screen);
 }
+
+TEST_F(SpellCasting, FaultAMonstersFireballConeAndBeamReachTheHeroAsCastByTheMonster) {
+    map({".....", "....."});
+    for (const char* type : {"fireball", "cone", "beam", "lockable"}) {
+        SCOPED_TRACE(type);
+        dropHero();
+        Player* target = hero(2, 0);
+        (new Lock())->placeAt(2, 0, level, 1);
+        Monster* caster = monster(0, 0);
+        caster->mp = 0;
+        target->mp = 10;
+        // Half the hero's mana goes to its caster; an effect cast by the hero would pass over him.
+        SpellDef* drain = spells(std::string(R"(<spell name="Siphon" radius="2" type=")") + type +
+                                 R"("><effect type="drainMana" amount="50"/></spell>)");
+        EXPECT_EQ(castSpell(drain, 0, 0, 2, 0, caster, nullptr), 1);
+        EXPECT_LT(target->mp, 10);
+        EXPECT_GT(caster->mp, 0);
+    }
+}
