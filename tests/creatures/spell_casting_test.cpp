@@ -79,6 +79,8 @@ TEST_F(SpellCasting, EachTargetTypeReachesItsSquares) {
         {"a beam missile along a diagonal", R"(type="beammissile")", {"...", "...", "..."}, {0, 0}, {2, 2}, nullptr,
          {{1, 1}, {2, 2}}, 1},
         {"a beam missile aimed at its own square", R"(type="beammissile")", {"..."}, {1, 0}, {1, 0}, nullptr, {}, 0},
+        {"a beam missile leaving the level ends at its edge", R"(type="beammissile")", {"..."}, {0, 0}, {5, 0},
+         nullptr, {{1, 0}, {2, 0}}, 0},
         {"a square spell", R"(type="targetfloor")", {"..."}, {0, 0}, {2, 0}, nullptr, {{2, 0}}, 1},
         {"a square spell outside the level", R"(type="target")", {"..."}, {0, 0}, {3, 0}, nullptr, {}, 0},
         {"a fireball", R"(type="fireball" radius="1")", {"....", "...."}, {0, 0}, {2, 1}, nullptr,

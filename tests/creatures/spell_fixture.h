@@ -9,6 +9,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
+#include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
@@ -47,6 +48,7 @@ struct SpellFixture : testing::Test {
         freeSpellDB();
         freeMonDB();
         clearMessageLog();
+        clearEyeCandy();
         freeAllSprites();
         g_creatureHooks = savedCreatureHooks;
         g_levelHooks = savedLevelHooks;
