@@ -30,6 +30,16 @@
 #include <string>
 #include <vector>
 
+// Levels delete the objects on them: the hero is taken off his before he goes.
+inline void deleteHero() {
+    if (Level* on = g_player ? static_cast<GameObj*>(g_player)->level : nullptr) {
+        on->removeObjectFromSquare(g_player);
+        on->removeObject(g_player);
+    }
+    delete g_player;
+    g_player = nullptr;
+}
+
 struct SpellFixture : testing::Test {
     void SetUp() override {
         testing::internal::CaptureStdout();
@@ -81,15 +91,7 @@ struct SpellFixture : testing::Test {
         g_player->placeAt(x, y, level, 1);
         return g_player;
     }
-    // Levels delete the objects on them: the hero is taken off his before he goes.
-    void dropHero() {
-        if (Level* on = g_player ? static_cast<GameObj*>(g_player)->level : nullptr) {
-            on->removeObjectFromSquare(g_player);
-            on->removeObject(g_player);
-        }
-        delete g_player;
-        g_player = nullptr;
-    }
+    void dropHero() { deleteHero(); }
     Monster* monster(int x, int y, int definition = 0) {
         Monster* made = new Monster(g_monsterDefs[definition].get());
         made->placeAt(x, y, level, 1);

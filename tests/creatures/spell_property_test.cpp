@@ -7,6 +7,7 @@
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/spell_casting.h"
+#include "creatures/spell_fixture.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
@@ -70,7 +71,7 @@ struct SpellProperty : testing::Test {
         ASSERT_TRUE(loadTweakDB() && loadSpellDB() && loadMonDB() && loadManTemplateDB());
     }
     void TearDown() override {
-        dropHero();
+        deleteHero();
         levels.reset();
         freeManTemplateDB();
         freeMonDB();
@@ -86,14 +87,6 @@ struct SpellProperty : testing::Test {
         const std::string all = output + errors;
         if (HasFailure()) std::fputs(all.substr(all.size() > 20000 ? all.size() - 20000 : 0).c_str(), stderr);
     }
-    void dropHero() {
-        if (Level* on = g_player ? static_cast<GameObj*>(g_player)->level : nullptr) {
-            on->removeObjectFromSquare(g_player);
-            on->removeObject(g_player);
-        }
-        delete g_player;
-        g_player = nullptr;
-    }
     std::pair<int, int> randomSquare(Level* level) {
         return {static_cast<int>(pick() % level->width), static_cast<int>(pick() % level->height)};
     }
@@ -106,7 +99,7 @@ struct SpellProperty : testing::Test {
     // A fresh level of the fixtures with the hero (of a fighter's skill and three wizards') and
     // two monsters on free floor.
     Level* freshLevel(size_t which) {
-        dropHero();
+        deleteHero();
         Level* level = levels->add(kFixtureLevels[which % kFixtureLevels.size()]);
         g_currentLevel = level;
         level->buildTileGraphics(0, 0, level->width, level->height);
