@@ -15,13 +15,13 @@
 #include <string>
 
 SpellDef* g_selectedSpell = nullptr;
-int g_targetSquareX = 0;
-int g_targetSquareY = 0;
 
 namespace {
 
-// His casting animation for each facing code.
+// His casting animation for each facing code, and the neighbouring square he faces.
 const HeroAnimation kCastByFacing[4] = {kHeroCastDown, kHeroCastLeft, kHeroCastUp, kHeroCastRight};
+const int kFacedDx[4] = {0, -1, 0, 1};
+const int kFacedDy[4] = {1, 0, -1, 0};
 
 // Takes the spell's mana, or says he has too little; a spell that rests costs none.
 bool payMana(Player* hero, const SpellDef& spell) {
@@ -68,7 +68,12 @@ void showNormalCursor() {
 
 int castOnce(Player* hero, SpellDef* spell) {
     const int facing = hero->facing >= 0 && hero->facing < 4 ? hero->facing : kFacingDown;
-    if (!spell->attack) playAnimationBlocking(&hero->bob, hero->sprites[kCastByFacing[facing]]);
+    // An attack skill is a blow at the square he faces instead of the casting gesture.
+    if (spell->attack) {
+        hero->attackCell(hero->x + kFacedDx[facing], hero->y + kFacedDy[facing]);
+    } else {
+        playAnimationBlocking(&hero->bob, hero->sprites[kCastByFacing[facing]]);
+    }
     hero->setIdleSprite();
     // An area spell sounds during its animation.
     if (spell->targetType != kTargetArea && !spell->sfx.empty()) playSound(spell->sfx.c_str());

@@ -7,11 +7,8 @@ struct SpellDef;
 
 // The spell chosen for casting, the bottom bar's "Active Item"; null when none.
 extern SpellDef* g_selectedSpell;
-// The map square chosen for it.
-extern int g_targetSquareX;
-extern int g_targetSquareY;
 
-// The hero casts g_selectedSpell at (g_targetSquareX, g_targetSquareY). Without the mana it
+// The hero casts g_selectedSpell at (g_targetSquareX, g_targetSquareY) of player.h. Without the mana it
 // costs he only hears and reads so, and no turn passes; otherwise the turn ends whether or not
 // the cast came off, and a spell that rests starts resting only when it did.
 void playerCastSpell();

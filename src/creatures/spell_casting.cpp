@@ -269,10 +269,11 @@ int castTemplate(SpellDef* spell, Level* level, int fromX, int fromY, int toX, i
                                             spell->animFirstFrame, spell->animFrameRate, true);
         playAnimationOnSquares(sprite, squares);
     }
-    // A template without effects is the hero's blow on each square, which joins with his blows.
-    if (spell->effects.empty()) return 1;
     for (const auto& square : squares) {
-        if (!spell->affectOnlyHittables || holdsHittable(level, square.first, square.second)) {
+        // A template without effects is the hero's blow on each of its squares.
+        if (spell->effects.empty()) {
+            if (g_player) g_player->attackCell(square.first, square.second);
+        } else if (!spell->affectOnlyHittables || holdsHittable(level, square.first, square.second)) {
             strikeWithBuffs(spell, square.first, square.second, caster, nullptr);
         }
     }

@@ -21,6 +21,7 @@
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
+#include "shell/spell_targeting.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -246,8 +247,11 @@ void handleMouseButtonUp(int x, int y) {
     if (!g_player || g_player->hp < 1) return;
     if (g_currentLevel) g_currentLevel->clearScratchMap();
     g_targetPreviewActive = 0;
-    // A right release readies or casts, which comes with spells and items.
-    if (g_rightButtonHeld) return;
+    // A right release casts the selected spell there; a readied item waits for the items.
+    if (g_rightButtonHeld) {
+        if (!g_targetingItem) useAbilityAtTarget(x, y);
+        return;
+    }
     if (getModStateLogged() & KMOD_CTRL) {
         int squareX, squareY;
         squareUnderPoint(x, y, &squareX, &squareY);

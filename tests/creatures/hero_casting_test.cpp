@@ -20,7 +20,7 @@ struct HeroCasting : SpellFixture {
         hero(2, 1, {kSkillBloodMage});
         clock = spells(R"(<spell name="Clock" downtime="100"/>)");
         clock->downtimeLeft = 100;
-        for (const char* sound : {"manalow1", "manalow2", "manalow3", "manalow4", "manalow5", "combo", "zap"}) {
+        for (const char* sound : {"manalow1", "manalow2", "manalow3", "manalow4", "manalow5", "combo", "zap", "swing"}) {
             g_soundEffects[sound] = nullptr;
         }
     }
@@ -133,4 +133,13 @@ TEST_F(HeroCasting, ARestingSpellCostsNoManaAndRestsItsTurnsOnlyAfterACastThatCa
     castAt(beam, 4, 0);
     EXPECT_EQ(beam->downtimeLeft, 0);
     EXPECT_EQ(turnsPassed(), 7);
+}
+
+TEST_F(HeroCasting, AnAttackSkillRepeatedThreeTimesIsThreeBlowsEachFollowedByItsCastInOneTurn) {
+    SpellDef* flurry = marker(R"(type="targetfloor" multiAttack="3" attack="1")");
+    // He faces the target, one square to his right, and swings at it: "combo", then three blows.
+    EXPECT_EQ(soundsDuring([&] { castAt(flurry, 3, 1); }), 1 + 3);
+    EXPECT_EQ(g_player->facing, kFacingRight);
+    EXPECT_EQ(castsOn(3, 1), 3);
+    EXPECT_EQ(turnsPassed(), 1);
 }

@@ -4,6 +4,7 @@
 #include "creatures/spell_fixture.h"
 #include "engine/engine_hooks.h"
 #include "engine/screen.h"
+#include "engine/sound.h"
 #include "levels/object_queues.h"
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
@@ -231,4 +232,19 @@ TEST_F(SpellCasting, FaultAMonstersFireballConeAndBeamReachTheHeroAsCastByTheMon
         EXPECT_LT(target->mp, 10);
         EXPECT_GT(caster->mp, 0);
     }
+}
+
+TEST_F(SpellCasting, ATemplateWithoutEffectsIsTheHerosBlowOnEachOfItsSquares) {
+    const std::string templates = R"(<templates><template name="3" width="1" height="2"><row text="@"/><row text="#"/></template></templates>)";
+    ASSERT_TRUE(parseManTemplateDB("templates", templates.data(), templates.size()));
+    map({"...", "...", "..."});
+    hero(1, 2)->facing = kFacingUp;
+    g_soundEffects["swing"] = nullptr;
+    const int before = g_nextSoundChannel;
+    EXPECT_EQ(castSpell(spells(R"(<spell name="Sweep" type="template" templateID="3" anchored="1"/>)"), 1, 2, 1, 0,
+                        nullptr, nullptr),
+              1);
+    // The square above him: one swing.
+    EXPECT_EQ((g_nextSoundChannel - before + 8) % 8, 1);
+    g_soundEffects.clear();
 }

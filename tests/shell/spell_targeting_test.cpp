@@ -3,6 +3,8 @@
 #include "creatures/hero_casting.h"
 #include "creatures/spell_fixture.h"
 #include "engine/screen_layout.h"
+#include "shell/game_input.h"
+#include "shell/game_mouse.h"
 
 namespace {
 
@@ -57,4 +59,15 @@ TEST_F(SpellTargeting, TheHeroCastsOnlyAtASquareTheSpellMayTakeWhenItHasRested) 
         EXPECT_EQ(g_messageLog.empty() ? "" : g_messageLog.back().text, c.message ? c.message : "");
         dropHero();
     }
+}
+
+TEST_F(SpellTargeting, ARightReleaseOnTheMapCastsTheSelectedSpellThere) {
+    map({".....", "....."});
+    hero(1, 1);
+    g_selectedSpell = spells(R"(<spell name="Marker" type="targetfloor" mine="1" minePermanent="1" mineRadius="1"/>)");
+    g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
+    g_rightButtonHeld = 1;
+    handleMouseButtonUp(3 * g_tileWidth + 5, 0 * g_tileHeight + 5);
+    g_rightButtonHeld = 0;
+    EXPECT_EQ(level->squareAt(3, 0)->spells.size(), 1u);
 }
