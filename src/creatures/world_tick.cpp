@@ -10,6 +10,7 @@
 #include "world/spell_db.h"
 
 int g_tutorialMode = 0;
+bool g_victory = false;
 std::vector<std::string> g_ambientMessages;
 
 namespace {

@@ -10,6 +10,8 @@
 
 // 1 while a tutorial lesson runs.
 extern int g_tutorialMode;
+// The final boss has died; the game screen then ends the game.
+extern bool g_victory;
 // The ambient-message candidates of the current turn.
 extern std::vector<std::string> g_ambientMessages;
 

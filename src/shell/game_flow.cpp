@@ -17,7 +17,6 @@
 
 bool g_endSession = false;
 bool g_saveOnExit = false;
-bool g_victory = false;
 Item* g_targetingItem = nullptr;
 Item* g_heldItem = nullptr;
 

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "creatures/world_tick.h"
+
 #include <string>
 
 #include "creatures/hero_casting.h"
@@ -16,8 +18,8 @@ extern bool g_endSession;
 // Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
 // its value into later games of the same run.
 extern bool g_saveOnExit;
-// Per-game state that resetGameState clears (with g_selectedSpell of hero_casting.h).
-extern bool g_victory;
+// Per-game state that resetGameState clears (with g_selectedSpell of hero_casting.h and
+// g_victory of world_tick.h).
 extern Item* g_targetingItem;
 extern Item* g_heldItem;
 
