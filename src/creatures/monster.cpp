@@ -251,15 +251,6 @@ int Monster::isMonster() { return 1; }
 int Monster::showsAttackCursor() { return 1; }
 int Monster::isAllyTargetable() { return 1; }
 
-// Turns, combat and casting are not part of the monster yet: these answer as a monster that
-// does nothing.
-bool Monster::canCastAtPlayer() { return false; }
-void Monster::attack(Hittable*) {}
-void Monster::playAttackTowardsPlayer() {}
-void Monster::allyTurn() {}
-void Monster::castRandomSpell() {}
-void Monster::stealFromBelt() {}
-
 const char* Monster::getActionName() { return hp > 0 && !dead ? "Attack Monster" : nullptr; }
 
 bool Monster::hiddenFromHero() const {

@@ -62,13 +62,33 @@ public:
     // "Attack Monster"; null for a corpse.
     const char* getActionName() override;
     void recomputeStats() override;
+    // The hero's melee on it from a side square: one blow, or one per multi-attack of his
+    // buffs, each running whether or not an earlier one killed it. 0 when he cannot strike it.
+    int activate() override;
+    // Its whole turn: corpse timer, regeneration, buffs and timed spells, wounds, timed states;
+    // then a tame monster's turn, or sleep, flight, attack or a step, and noticing the hero.
+    void onTurn() override;
+    // Damage without an attacker (fire, bleeding, buffs): wakes and angers it, and at 0 life it
+    // dies, worth experience by its strength against the hero's level. True when it is dead.
+    bool takeDamage(int amount, std::string cause, int, int) override;
+    // Damage from an attack: wakes it and makes it aware, leaves a splat, and at 0 life it dies,
+    // worth its experience value, its corpse moved off a square nothing may lie on. Either
+    // operation ends with the noise of the fight, which may wake monsters nearby.
+    bool takeDamage2(Hittable* attacker, int amount, std::string cause, int, int) override;
 
     virtual int isAllyTargetable();
+    // Within five squares, in a clear line, and from a square the hero does not see this turn.
     virtual bool canCastAtPlayer();
+    // A blow at a creature on a side square, with the attack animation; at the hero, its on-hit
+    // spell and perhaps a theft.
     virtual void attack(Hittable* target);
     virtual void playAttackTowardsPlayer();
+    // A tame monster's turn: it fights its target, or follows the hero and picks the nearest
+    // monster it can see.
     virtual void allyTurn();
-    virtual void castRandomSpell();
+    // One of the definition's spells, aimed by its hint: the hero, itself, a living monster or a
+    // corpse near it, or a free square for a mine. Always true.
+    virtual bool castRandomSpell();
     virtual void stealFromBelt();
     // Every sprite of the definition, through its palette file (or as its hue variant), marked
     // to go at level changes; then the Bob shows the resting sprite, or the last frame of the
@@ -81,6 +101,8 @@ public:
     void resetAi();
     // How hurt it looks, for the hover tooltip; "" when unhurt.
     std::string getInjuryText();
+    // The other stands on one of the four side squares (never a diagonal).
+    bool isAdjacent4(GameObj* other);
 
     int turnsDead = 0;
     int deathMark = 0;
@@ -136,6 +158,43 @@ private:
     void forgetEverywhere();
     // Off its level's monster list (the level's object list is the level's own business).
     void leaveMonsterList();
+
+    // The turn (monster_ai.cpp).
+    void face(int lrud);
+    // The alert pop-up over it, when the hero sees its square.
+    void popUpAlert();
+    // At once, or after the animation passing over its square.
+    void moveTo(int newX, int newY);
+    void corpseTurn();
+    void sufferWounds();
+    void sleepingTurn();
+    void actAwake(bool heroInvisible);
+    void fleeStep(int* dx, int* dy);
+    // True when the turn ended with a spell or a blow.
+    bool hostileTurn(int* dx, int* dy);
+    // One square towards (toX, toY), a diagonal reduced to one axis.
+    void approachStep(int toX, int toY, bool wallRule, int* dx, int* dy);
+    void unawareStep(bool heroInvisible, int* dx, int* dy);
+    void updateAwareness(bool heroInvisible);
+    void moveBy(int dx, int dy);
+    void pathStepTowardsHero();
+    void playCastAnimation();
+    // The first monster of the level within spell reach: a corpse two turns old, or a living one.
+    Monster* firstMonsterInReach(bool wantCorpse);
+    void allyStep(int toX, int toY, bool towardsTarget);
+
+    // Fighting and dying (monster_combat.cpp).
+    void castOnHitSpellAt(Hittable* target);
+    void heroBlow();
+    void reportDamage(int amount, const std::string& cause) const;
+    void announceDeath();
+    void countZooDeath();
+    void dieWithoutAttacker();
+    void dieOfAttack(Hittable* attacker);
+    void becomeCorpse();
+    // A neighbour a corpse may lie on, when its own square is not one.
+    void chooseCorpseSquare(int* corpseX, int* corpseY);
+    void makeFightingNoise();
 };
 
 // A sprite file shown as hue variant `variant`, cached as path + "_" + variant and dropped at
