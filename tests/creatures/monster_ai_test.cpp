@@ -4,6 +4,7 @@
 
 #include "creatures/creature_hooks.h"
 #include "creatures/monster_fight_fixture.h"
+#include "engine/message_log.h"
 #include "levels/object_queues.h"
 #include "platform/random.h"
 #include "world/buff.h"
@@ -340,4 +341,28 @@ TEST_F(MonsterTurn, DecisionBlindnessWearsOffAndACorpseGoesAfterFiftyTurns) {
     ASSERT_EQ(g_pendingDestroy.size(), 1u);
     EXPECT_EQ(g_pendingDestroy[0], m);
     flushDestroyed();
+}
+
+TEST_F(MonsterTurn, FearRunsOutInAFlightStepAndAwarenessComesWithAHordeAndGoesAfterTheSpan) {
+    levelOf({"#########", "#.......#", "#########"});
+    heroAt(1, 1);
+    g_player->secondaryTotal[kStatSneakiness] = 50;
+    MonsterDef* def = define("Gnasher", R"(<ai aggressiveness="0" span="3"/>)");
+    Monster* scared = monsterAt(def, 6, 1);
+    scared->statusBits = kStatusAfraid;
+    scared->fearTurns = 1;
+    scared->onTurn();
+    EXPECT_EQ(scared->statusBits, 0);
+    EXPECT_EQ(g_messageLog.back().text, "The Gnasher is no longer afraid, and turns to fight!");
+
+    Monster* raider = monsterAt(def, 4, 1);
+    raider->hordeMember = 1;
+    raider->onTurn();
+    EXPECT_EQ(raider->aware, 1);
+    // Past its span of 3 turns it forgets, with one chance in 2 a turn, and nothing here can
+    // make it notice the hero again.
+    scared->aware = 1;
+    scared->awareTurns = 3;
+    for (int turn = 0; turn < 60 && scared->aware; ++turn) scared->onTurn();
+    EXPECT_EQ(scared->aware, 0);
 }
