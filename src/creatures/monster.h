@@ -3,7 +3,8 @@
 // spawner and spell effects) or read back from a saved level. Its stats come from the
 // definition's fighter, wizard and rogue groups and the depth; its sprites from the definition's
 // names, through a palette file or as a hue variant; it draws its status overlays, speech and
-// health bar, describes itself, and saves its record after the creature's.
+// health bar, describes itself, and saves its record after the creature's. Its turn is in
+// monster_ai.cpp, its fighting and death in monster_combat.cpp.
 
 #include "creatures/hittable.h"
 
