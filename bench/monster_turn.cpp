@@ -98,6 +98,9 @@ int main(int, char** argv) {
     }
     g_screen = SDL_SetVideoMode(640, 480, 32, 0);
     if (!loadBenchGameData(argv[0]) || !loadFonts() || !loadSpellDB() || !loadSpeech() || !loadMonDB()) return 1;
+    // The monster database writes its file in the working folder, here the built data folder,
+    // which the tests mirror: it is not left there.
+    std::remove("test.csv");
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
@@ -141,11 +144,6 @@ int main(int, char** argv) {
     }
     const double tick = benchMedian(ticks);
     const double frame = benchMedian(frames);
-    std::printf("monsters_placed %d\n", n);
-    std::printf("tick_ms_depth9 %.3f\n", tick);
-    std::printf("frame_ms_1920x1080 %.3f\n", frame);
-    std::printf("tick_vs_frame_1920x1080 %.2f\n", frame > 0 ? tick / frame : 0.0);
-
     level->removeObjectFromSquare(g_player);
     level->removeObject(g_player);
     g_player->GameObj::level = nullptr;
@@ -157,5 +155,9 @@ int main(int, char** argv) {
     freeSpellDB();
     TTF_Quit();
     SDL_Quit();
+    std::printf("monsters_placed %d\n", n);
+    std::printf("tick_ms_depth9 %.3f\n", tick);
+    std::printf("frame_ms_1920x1080 %.3f\n", frame);
+    std::printf("tick_vs_frame_1920x1080 %.2f\n", frame > 0 ? tick / frame : 0.0);
     return 0;
 }
