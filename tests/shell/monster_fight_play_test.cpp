@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -47,74 +49,89 @@ void playOutScript() {
     }
 }
 
-}  // namespace
 
-TEST(MonsterFightPlay, TheHeroOfTheNewGameScreensClicksAMonsterToDeath) {
-    testsupport::GameWorkingFolder folder;
-    testsupport::HeadlessScreen screen(1024, 768);
-    ASSERT_TRUE(screen.ok());
-    testing::internal::CaptureStdout();
-    computeScreenLayout();
-    ASSERT_TRUE(loadTweakDB());
-    ASSERT_TRUE(loadTextDB());
-    buildExperienceTable();
-    loadHudImages();
-    loadGlobalUiResources();
-    loadDialogImages();
-    gameSrand(5);
-    seedRandomMT(5);
-    script::begin(0);
-
-    testsupport::scriptRandomSkillsThenDone();
-    ASSERT_EQ(runSkillSelectScreen(1), 1);
-    script::waitFrames(3);
-    script::key(SDLK_a, 'A');
-    script::keyDown(SDLK_RETURN, '\r');
-    ASSERT_EQ(chooseName(), 1);
-    ASSERT_NE(g_player, nullptr);
-    Player* hero = g_player;
-
-    // Whatever his skills, each blow hurts it: its weakness to poison counts ten points of poison
-    // in every blow, even one that carries none.
-    const std::string xml = R"(<m><monster name="Burrowling"><secondarybuff id="0" amount="25"/>
-        <resistances toxic="-10"/></monster></m>)";
-    ASSERT_TRUE(parseMonDB("monsters", xml.data(), xml.size()));
-    {
-        testsupport::LevelFixture world;
-        Level* level = world.add({"#######", "#.....#", "#.....#", "#######"});
-        hero->placeAt(2, 1, level, 0);
+// A hero of the real skill and name screens (random skills), headless under the virtual clock;
+// the game's tuning values and words, no monster definitions but the test's own.
+struct MonsterFightPlay : testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(screen.ok());
+        testing::internal::CaptureStdout();
+        computeScreenLayout();
+        ASSERT_TRUE(loadTweakDB());
+        ASSERT_TRUE(loadTextDB());
+        buildExperienceTable();
+        loadHudImages();
+        loadGlobalUiResources();
+        loadDialogImages();
+        gameSrand(5);
+        seedRandomMT(5);
+        script::begin(0);
+        testsupport::scriptRandomSkillsThenDone();
+        ASSERT_EQ(runSkillSelectScreen(1), 1);
+        script::waitFrames(3);
+        script::key(SDLK_a, 'A');
+        script::keyDown(SDLK_RETURN, '\r');
+        ASSERT_EQ(chooseName(), 1);
+        ASSERT_NE(g_player, nullptr);
+        g_endSession = false;
+    }
+    void TearDown() override {
+        if (g_player && g_player->GameObj::level) {
+            g_player->GameObj::level->removeObjectFromSquare(g_player);
+            g_player->GameObj::level->removeObject(g_player);
+        }
+        world.reset();
+        delete g_player;
+        g_player = nullptr;
+        script::end();
+        freeMonDB();
+        freeAllSprites();
+        clearMessageLog();
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(output.c_str(), stderr);
+    }
+    // The hero on (heroX, 1) of a small room, and a Burrowling of the given definition body on
+    // (monsterX, 1).
+    Monster* roomWithBurrowling(int heroX, int monsterX, const std::string& body) {
+        const std::string xml = "<m><monster name=\"Burrowling\">" + body + "</monster></m>";
+        EXPECT_TRUE(parseMonDB("monsters", xml.data(), xml.size()));
+        Level* level = world->add({"#######", "#.....#", "#.....#", "#######"});
+        g_player->placeAt(heroX, 1, level, 0);
         initPathGrid();
         Monster* burrowling = new Monster(g_monsterDefs.back().get());
-        burrowling->placeAt(3, 1, level, 0);
-        const int life = burrowling->hp;
-        g_endSession = false;
+        burrowling->placeAt(monsterX, 1, level, 0);
         drawGameScreen();
-        const int clickX = (3 - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
-        const int clickY = (1 - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2;
+        return burrowling;
+    }
 
+    testsupport::GameWorkingFolder folder;
+    testsupport::HeadlessScreen screen{1024, 768};
+    std::unique_ptr<testsupport::LevelFixture> world = std::make_unique<testsupport::LevelFixture>();
+};
+
+}  // namespace
+
+TEST_F(MonsterFightPlay, TheHeroOfTheNewGameScreensClicksAMonsterToDeath) {
+    // Whatever his skills, each blow hurts it: its weakness to poison counts ten points of poison
+    // in every blow, even one that carries none.
+    Monster* burrowling = roomWithBurrowling(2, 3, R"(<secondarybuff id="0" amount="25"/><resistances toxic="-10"/>)");
+    Player* hero = g_player;
+    const int life = burrowling->hp;
+    const int clickX = (3 - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
+    const int clickY = (1 - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2;
+
+    script::click(clickX, clickY);
+    playOutScript();
+    EXPECT_LT(burrowling->hp, life);
+    EXPECT_EQ(burrowling->aware, 1);
+    for (int click = 0; click < 10 && !burrowling->dead; ++click) {
+        script::waitFrames(1);
         script::click(clickX, clickY);
         playOutScript();
-        EXPECT_LT(burrowling->hp, life);
-        EXPECT_EQ(burrowling->aware, 1);
-        for (int click = 0; click < 10 && !burrowling->dead; ++click) {
-            script::waitFrames(1);
-            script::click(clickX, clickY);
-            playOutScript();
-        }
-        EXPECT_EQ(burrowling->dead, 1);
-        EXPECT_EQ(burrowling->blocksMovement, 0);
-        EXPECT_TRUE(logHas("The Burrowling collapses in a pile of "));
-        EXPECT_EQ(hero->lifetimeExperience, 20);
-        EXPECT_EQ(hero->facing, kFacingRight);
-
-        level->removeObjectFromSquare(hero);
-        level->removeObject(hero);
     }
-    delete g_player;
-    g_player = nullptr;
-    script::end();
-    freeMonDB();
-    freeAllSprites();
-    clearMessageLog();
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(burrowling->dead, 1);
+    EXPECT_EQ(burrowling->blocksMovement, 0);
+    EXPECT_TRUE(logHas("The Burrowling collapses in a pile of "));
+    EXPECT_EQ(hero->lifetimeExperience, 20);
+    EXPECT_EQ(hero->facing, kFacingRight);
 }
