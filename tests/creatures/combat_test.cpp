@@ -89,6 +89,11 @@ protected:
     }
     void TearDown() override {
         clearEyeCandy();
+        // The pictures go with the fixture: later tests in the process must not find them.
+        for (Sprite** icon : {&g_iconCrit, &g_iconDodge, &g_iconCounter, &g_iconBlock, &g_iconResist, &g_iconHaywire}) {
+            *icon = nullptr;
+        }
+        for (Sprite*& impact : g_impactAnimations) impact = nullptr;
         clearMessageLog();
         g_soundEffects.clear();
         g_weapons.clear();

@@ -7,6 +7,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
+#include "engine/eye_candy.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
 #include "support/level_fixture.h"
@@ -29,6 +30,7 @@ struct MonsterFight : HeroFixture {
             g_player->GameObj::level->removeObject(g_player);
         }
         world.reset();
+        clearEyeCandy();
         freeMonDB();
         clearTweakDB();
         HeroFixture::TearDown();
