@@ -14,6 +14,7 @@
 #include "levels/astar_square.h"
 #include "levels/level.h"
 #include "platform/input.h"
+#include "platform/platform_client.h"
 #include "platform/random.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,7 +96,7 @@ struct MonsterFightPlay : testing::Test {
     // (monsterX, 1).
     Monster* roomWithBurrowling(int heroX, int monsterX, const std::string& body) {
         const std::string xml = "<m><monster name=\"Burrowling\">" + body + "</monster></m>";
-        EXPECT_TRUE(parseMonDB("monsters", xml.data(), xml.size()));
+        if (!parseMonDB("monsters", xml.data(), xml.size())) return nullptr;
         Level* level = world->add({"#######", "#.....#", "#.....#", "#######"});
         g_player->placeAt(heroX, 1, level, 0);
         initPathGrid();
@@ -115,6 +117,7 @@ TEST_F(MonsterFightPlay, TheHeroOfTheNewGameScreensClicksAMonsterToDeath) {
     // Whatever his skills, each blow hurts it: its weakness to poison counts ten points of poison
     // in every blow, even one that carries none.
     Monster* burrowling = roomWithBurrowling(2, 3, R"(<secondarybuff id="0" amount="25"/><resistances toxic="-10"/>)");
+    ASSERT_NE(burrowling, nullptr);
     Player* hero = g_player;
     const int life = burrowling->hp;
     const int clickX = (3 - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
@@ -134,4 +137,39 @@ TEST_F(MonsterFightPlay, TheHeroOfTheNewGameScreensClicksAMonsterToDeath) {
     EXPECT_TRUE(logHas("The Burrowling collapses in a pile of "));
     EXPECT_EQ(hero->lifetimeExperience, 20);
     EXPECT_EQ(hero->facing, kFacingRight);
+}
+
+namespace {
+
+// Keeps the achievements it is asked to unlock.
+struct AchievementRecorder : PlatformClient {
+    bool init() override { return true; }
+    bool hasUserStats() override { return true; }
+    void runCallbacks() override {}
+    void setAchievement(const char* name) override { unlocked.push_back(name); }
+    void storeStats() override {}
+    void findLeaderboard(const char*, LeaderboardFound) override {}
+    void uploadLeaderboardScore(uint64_t, int) override {}
+    std::vector<std::string> unlocked;
+};
+
+}  // namespace
+
+TEST_F(MonsterFightPlay, AMonsterKillsTheHeroWhoWaitsBesideIt) {
+    AchievementRecorder client;
+    setPlatformClient(&client);
+    Monster* burrowling = roomWithBurrowling(2, 3, R"(<secondarybuff id="0" amount="25"/><damage crushing="1000"/>)");
+    ASSERT_NE(burrowling, nullptr);
+    burrowling->aware = 1;
+    Player* hero = g_player;
+    for (int turn = 0; turn < 30 && !hero->dead; ++turn) {
+        script::waitFrames(1);
+        script::key(SDLK_SPACE, ' ');
+        playOutScript();
+    }
+    setPlatformClient(nullptr);
+    EXPECT_EQ(hero->dead, 1);
+    EXPECT_EQ(hero->deathCause, "by a Burrowling");
+    EXPECT_NE(std::find(client.unlocked.begin(), client.unlocked.end(), "ACHIEVEMENT_DEATH_BY_BURROWLING"),
+              client.unlocked.end());
 }
