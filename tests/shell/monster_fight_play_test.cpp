@@ -81,6 +81,8 @@ struct MonsterFightPlay : testing::Test {
         if (g_player && g_player->GameObj::level) {
             g_player->GameObj::level->removeObjectFromSquare(g_player);
             g_player->GameObj::level->removeObject(g_player);
+            // The levels go first: he must not reach his own into his destructor.
+            g_player->GameObj::level = nullptr;
         }
         world.reset();
         delete g_player;
