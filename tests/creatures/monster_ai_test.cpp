@@ -24,15 +24,22 @@ struct Cast {
 };
 std::vector<Cast> g_casts;
 
-void recordCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable*, int) {
-    g_casts.push_back({spell, fromX, fromY, toX, toY});
-}
+// Records the casts, whatever the hook's result and last argument are.
+template <class Hook>
+struct CastRecorder;
+template <class Result, class Last>
+struct CastRecorder<Result (*)(SpellDef*, int, int, int, int, Hittable*, Last)> {
+    static Result record(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable*, Last) {
+        g_casts.push_back({spell, fromX, fromY, toX, toY});
+        return Result();
+    }
+};
 
 struct MonsterTurn : MonsterFight {
     void SetUp() override {
         MonsterFight::SetUp();
         savedHooks = g_creatureHooks;
-        g_creatureHooks.castSpell = recordCast;
+        g_creatureHooks.castSpell = CastRecorder<decltype(CreatureHooks::castSpell)>::record;
         g_casts.clear();
     }
     void TearDown() override {

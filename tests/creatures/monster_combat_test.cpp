@@ -27,7 +27,16 @@ namespace {
 
 std::vector<std::pair<SpellDef*, Hittable*>> g_casts;
 
-void recordCast(SpellDef* spell, int, int, int, int, Hittable* caster, int) { g_casts.emplace_back(spell, caster); }
+// Records the casts, whatever the hook's result and last argument are.
+template <class Hook>
+struct CastRecorder;
+template <class Result, class Last>
+struct CastRecorder<Result (*)(SpellDef*, int, int, int, int, Hittable*, Last)> {
+    static Result record(SpellDef* spell, int, int, int, int, Hittable* caster, Last) {
+        g_casts.emplace_back(spell, caster);
+        return Result();
+    }
+};
 
 int messagesWith(const std::string& text) {
     return static_cast<int>(std::count_if(g_messageLog.begin(), g_messageLog.end(),
@@ -40,7 +49,7 @@ struct MonsterCombat : MonsterFight {
         savedIchor = g_ichorWords;
         g_ichorWords = {"goo"};
         savedHooks = g_creatureHooks;
-        g_creatureHooks.castSpell = recordCast;
+        g_creatureHooks.castSpell = CastRecorder<decltype(CreatureHooks::castSpell)>::record;
         g_casts.clear();
         clearMessageLog();
     }
