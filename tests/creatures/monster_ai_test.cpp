@@ -18,32 +18,8 @@
 
 namespace {
 
-struct Cast {
-    SpellDef* spell;
-    int fromX, fromY, toX, toY;
-};
-std::vector<Cast> g_casts;
-
-// Records the casts, whatever the hook's result and last argument are.
-template <class Hook>
-struct CastRecorder;
-template <class Result, class Last>
-struct CastRecorder<Result (*)(SpellDef*, int, int, int, int, Hittable*, Last)> {
-    static Result record(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable*, Last) {
-        g_casts.push_back({spell, fromX, fromY, toX, toY});
-        return Result();
-    }
-};
-
 struct MonsterTurn : MonsterFight {
-    void SetUp() override {
-        MonsterFight::SetUp();
-        savedHooks = g_creatureHooks;
-        g_creatureHooks.castSpell = CastRecorder<decltype(CreatureHooks::castSpell)>::record;
-        g_casts.clear();
-    }
     void TearDown() override {
-        g_creatureHooks = savedHooks;
         scriptGameRand({});
         MonsterFight::TearDown();
     }
@@ -54,7 +30,6 @@ struct MonsterTurn : MonsterFight {
         cloak->permanent = 1;
         g_player->buffs.push_back(cloak);
     }
-    CreatureHooks savedHooks = g_creatureHooks;
 };
 
 }  // namespace
@@ -170,13 +145,13 @@ TEST_F(MonsterTurn, AnInvisibleHeroIsNeitherNoticedInsultedCastAtNorStruck) {
         EXPECT_EQ(hunter->attacking, 0);
         EXPECT_EQ(hunter->speechTurns, 0);
     }
-    EXPECT_TRUE(g_casts.empty());
+    EXPECT_TRUE(g_recordedCasts.empty());
     // Seen again, the hunter casts at once.
     delete g_player->buffs.back();
     g_player->buffs.pop_back();
     delete watcher;
     hunter->onTurn();
-    EXPECT_EQ(g_casts.size(), 1u);
+    EXPECT_EQ(g_recordedCasts.size(), 1u);
     def->spells.clear();
 }
 
@@ -272,17 +247,17 @@ TEST_F(MonsterTurn, CastRandomSpellAimsByTheSpellsHint) {
         SpellDef spell;
         spell.aiHint = c.hint;
         def->spells = {&spell};
-        g_casts.clear();
+        g_recordedCasts.clear();
         EXPECT_TRUE(caster->castRandomSpell());
         if (c.toX < 0) {
-            EXPECT_TRUE(g_casts.empty());
+            EXPECT_TRUE(g_recordedCasts.empty());
             continue;
         }
-        ASSERT_EQ(g_casts.size(), 1u);
-        EXPECT_EQ(g_casts[0].spell, &spell);
-        EXPECT_EQ(g_casts[0].fromX, 2);
-        EXPECT_EQ(g_casts[0].toX, c.toX);
-        EXPECT_EQ(g_casts[0].toY, c.toY);
+        ASSERT_EQ(g_recordedCasts.size(), 1u);
+        EXPECT_EQ(g_recordedCasts[0].spell, &spell);
+        EXPECT_EQ(g_recordedCasts[0].fromX, 2);
+        EXPECT_EQ(g_recordedCasts[0].toX, c.toX);
+        EXPECT_EQ(g_recordedCasts[0].toY, c.toY);
     }
     def->spells.clear();
 }
@@ -296,16 +271,16 @@ TEST_F(MonsterTurn, FaultTheMineHintCastsNothingWithoutAFreeSquareNear) {
     mine.aiHint = kAiHintMine;
     def->spells = {&mine};
     caster->castRandomSpell();
-    ASSERT_EQ(g_casts.size(), 1u);
+    ASSERT_EQ(g_recordedCasts.size(), 1u);
     // Column by column from the west: (2, 2) is the first floor square with floor all round.
-    EXPECT_EQ(g_casts[0].toX, 2);
-    EXPECT_EQ(g_casts[0].toY, 2);
-    g_casts.clear();
+    EXPECT_EQ(g_recordedCasts[0].toX, 2);
+    EXPECT_EQ(g_recordedCasts[0].toY, 2);
+    g_recordedCasts.clear();
     g_player->placeAt(2, 2, level, 0);
     monsterAt(def, 3, 2);
     monsterAt(def, 4, 2);
     caster->castRandomSpell();
-    EXPECT_TRUE(g_casts.empty());
+    EXPECT_TRUE(g_recordedCasts.empty());
     def->spells.clear();
 }
 

@@ -25,19 +25,6 @@
 
 namespace {
 
-std::vector<std::pair<SpellDef*, Hittable*>> g_casts;
-
-// Records the casts, whatever the hook's result and last argument are.
-template <class Hook>
-struct CastRecorder;
-template <class Result, class Last>
-struct CastRecorder<Result (*)(SpellDef*, int, int, int, int, Hittable*, Last)> {
-    static Result record(SpellDef* spell, int, int, int, int, Hittable* caster, Last) {
-        g_casts.emplace_back(spell, caster);
-        return Result();
-    }
-};
-
 int messagesWith(const std::string& text) {
     return static_cast<int>(std::count_if(g_messageLog.begin(), g_messageLog.end(),
                                           [&](const MessageLine& line) { return line.text.find(text) != std::string::npos; }));
@@ -48,13 +35,9 @@ struct MonsterCombat : MonsterFight {
         MonsterFight::SetUp();
         savedIchor = g_ichorWords;
         g_ichorWords = {"goo"};
-        savedHooks = g_creatureHooks;
-        g_creatureHooks.castSpell = CastRecorder<decltype(CreatureHooks::castSpell)>::record;
-        g_casts.clear();
         clearMessageLog();
     }
     void TearDown() override {
-        g_creatureHooks = savedHooks;
         g_ichorWords = savedIchor;
         g_victory = false;
         clearMessageLog();
@@ -69,7 +52,6 @@ struct MonsterCombat : MonsterFight {
         g_player->buffs.push_back(buff);
         return buff;
     }
-    CreatureHooks savedHooks = g_creatureHooks;
     std::vector<std::string> savedIchor;
 };
 
@@ -287,7 +269,7 @@ TEST_F(MonsterCombat, AMonstersBlowInterruptsTheHeroAndMayCastItsOnHitSpell) {
     g_spellDefs.pop_back();
     EXPECT_TRUE(hero->interrupted);
     EXPECT_EQ(m->attacking, 1);
-    ASSERT_EQ(g_casts.size(), 1u);
-    EXPECT_EQ(g_casts[0].first, stingSpell);
-    EXPECT_EQ(g_casts[0].second, m);
+    ASSERT_EQ(g_recordedCasts.size(), 1u);
+    EXPECT_EQ(g_recordedCasts[0].spell, stingSpell);
+    EXPECT_EQ(g_recordedCasts[0].caster, m);
 }

@@ -3,6 +3,7 @@
 // making, under the virtual clock and a headless screen. Definitions have no sprites, so nothing
 // waits on an animation; "Monster takes" lines and the hero's lines stay out of the output.
 
+#include "creatures/creature_hooks.h"
 #include "creatures/hero_test_fixture.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
@@ -18,11 +19,32 @@
 #include <string>
 #include <vector>
 
+struct RecordedCast {
+    SpellDef* spell;
+    int fromX, fromY, toX, toY;
+    Hittable* caster;
+};
+inline std::vector<RecordedCast> g_recordedCasts;
+
+// Records the casts, whatever the hook's result and last argument are.
+template <class Hook>
+struct CastRecorder;
+template <class Result, class Last>
+struct CastRecorder<Result (*)(SpellDef*, int, int, int, int, Hittable*, Last)> {
+    static Result record(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, Last) {
+        g_recordedCasts.push_back({spell, fromX, fromY, toX, toY, caster});
+        return Result();
+    }
+};
+
 struct MonsterFight : HeroFixture {
     void SetUp() override {
         HeroFixture::SetUp();
         clearTweakDB();
         world = std::make_unique<testsupport::LevelFixture>();
+        savedHooks = g_creatureHooks;
+        g_creatureHooks.castSpell = CastRecorder<decltype(CreatureHooks::castSpell)>::record;
+        g_recordedCasts.clear();
     }
     void TearDown() override {
         if (g_player && g_player->GameObj::level) {
@@ -32,6 +54,7 @@ struct MonsterFight : HeroFixture {
             g_player->GameObj::level = nullptr;
         }
         world.reset();
+        g_creatureHooks = savedHooks;
         clearEyeCandy();
         freeMonDB();
         clearTweakDB();
@@ -68,6 +91,7 @@ struct MonsterFight : HeroFixture {
         return monster;
     }
 
+    CreatureHooks savedHooks = g_creatureHooks;
     testsupport::HeadlessScreen screen{640, 480};
     std::unique_ptr<testsupport::LevelFixture> world;
 };
