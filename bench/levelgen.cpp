@@ -1,12 +1,17 @@
-// Level generation from the default databases: the median time to build one 100 x 100 level,
-// over 100 seeds at each depth (one line per depth, then the median over all of them).
+// Level generation from the default databases: the median time to build one 100 x 100 level with
+// the creatures its rooms' records and its depth give it, over 100 seeds at each depth (one line
+// per depth, then the median over all of them).
+#include "creatures/monster_db.h"
+#include "creatures/population.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
+#include "shell/hooks.h"
 #include "world/tweak_db.h"
 
 #include <physfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,15 +38,25 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int, char** argv) {
-    // New levels load their branch's tile set from the built data folder.
+    // The monsters are made by the floor above the levels, as in the game.
+    installGameHooks();
+    // New levels load their branch's tile set from the built data folder, monsters their sprite
+    // files from the working folder.
     PHYSFS_init(argv[0]);
     PHYSFS_mount(MURK_BENCH_DATA_DIR, "/", 0);
+    if (chdir(MURK_BENCH_DATA_DIR) != 0) {
+        std::fprintf(stderr, "no data folder %s\n", MURK_BENCH_DATA_DIR);
+        return 1;
+    }
     std::string branches = readSource("branchDB.xml"), rooms = readSource("rooms.xml"), tweaks = readSource("tweakDB.xml");
+    std::string monsters = readSource("monDB.xml");
     if (!parseBranchDB("branchDB.xml", branches.data(), branches.size()) ||
-        !parseRooms("rooms.xml", rooms.data(), rooms.size()) || !parseTweakDB("tweakDB.xml", tweaks.data(), tweaks.size())) {
+        !parseRooms("rooms.xml", rooms.data(), rooms.size()) || !parseTweakDB("tweakDB.xml", tweaks.data(), tweaks.size()) ||
+        !parseMonDB("monDB.xml", monsters.data(), monsters.size())) {
         std::fprintf(stderr, "the default databases did not load\n");
         return 1;
     }
+    buildMonsterDefsByLevel();
     const int kSeeds = 100;
     std::vector<double> all;
     int failed = 0;

@@ -1,6 +1,8 @@
 #include "creatures/world_tick.h"
 
 #include "creatures/player.h"
+#include "creatures/population.h"
+#include "creatures/spawner.h"
 #include "engine/animation_queue.h"
 #include "engine/message_log.h"
 #include "levels/level.h"
@@ -40,6 +42,14 @@ void recomputeHeroView() {
     }
 }
 
+// Outside the tutorial, one monster comes to a random place every 100 of the hero's turns.
+void bringWanderingMonster() {
+    if (g_tutorialMode || !g_player) return;
+    if (++g_player->wandererTurnCounter <= 100) return;
+    g_player->wandererTurnCounter -= 100;
+    spawnMonsterAt(g_currentLevel, -1, -1, true);
+}
+
 }  // namespace
 
 void addAmbientMessage(const std::string& text) { g_ambientMessages.push_back(text); }
@@ -64,9 +74,9 @@ void endTurn() {
         g_player->tickTimedSpells();
     }
     flushDestroyed();
-    // [timed monster spawner]
+    spawnMonstersOverTime();
     ageSquareSpells(g_currentLevel);
-    // [wandering monster]
+    bringWanderingMonster();
     recomputeHeroView();
 
     // One chance in 500, drawn every turn, the tutorial's too.

@@ -2,6 +2,8 @@
 #include "levels/level.h"
 #include "levels/level_hooks.h"
 
+#include <algorithm>
+
 namespace {
 
 // The level as a missile sees it.
@@ -33,7 +35,17 @@ void Level::clearVisibility() {
     sight.forgetLastView(true);
 }
 
-void Level::computeFov(int ox, int oy) { sight.compute(*this, ox, oy, g_levelHooks.heroSightRadius(), g_monsterZooActive != 0); }
+void Level::computeFov(int ox, int oy) {
+    const int radius = std::max(g_levelHooks.heroSightRadius(), 0);
+    const bool zoo = g_monsterZooActive != 0;
+    sight.compute(*this, ox, oy, radius, zoo);
+    // Zoo floor is shown wherever it lies while a zoo is active.
+    if (zoo) {
+        g_levelHooks.viewComputed(this, 0, 0, width, height);
+    } else {
+        g_levelHooks.viewComputed(this, ox - radius, oy - radius, ox + radius + 1, oy + radius + 1);
+    }
+}
 
 void Level::noteObjectsChanged(const Square* square) {
     sight.noteObjects(static_cast<int>(square - squares.get()), !square->objects.empty());

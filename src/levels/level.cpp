@@ -275,8 +275,8 @@ bool isFreeSquare(Level* level, int x, int y) {
     return s->terrain == kTerrainFloor && s->objects.empty() && level->isSurroundedByFloor(x, y);
 }
 
-bool pickInRect(int* outX, int* outY, int x0, int y0, int x1, int y1, bool (*accepts)(Level*, int, int)) {
-    Level* level = g_currentLevel;
+bool pickInRect(Level* level, int* outX, int* outY, int x0, int y0, int x1, int y1,
+                bool (*accepts)(Level*, int, int)) {
     if (!level) return false;
     for (int attempt = 0; attempt < 51; ++attempt) {
         int x = x0 + randomBelow(x1 - x0);
@@ -289,6 +289,8 @@ bool pickInRect(int* outX, int* outY, int x0, int y0, int x1, int y1, bool (*acc
     }
     return false;
 }
+
+bool isLiquidSquare(Level* level, int x, int y) { return level->isFluid(x, y); }
 
 }  // namespace
 
@@ -310,16 +312,24 @@ bool findRandomFreeFloor(int* outX, int* outY, Level* level) {
 }
 
 bool findRandomFreeFloorInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1) {
-    return pickInRect(outX, outY, x0, y0, x1, y1, isFreeSquare);
+    return findRandomFreeFloorInRect(g_currentLevel, outX, outY, x0, y0, x1, y1);
+}
+
+bool findRandomFreeFloorInRect(Level* level, int* outX, int* outY, int x0, int y0, int x1, int y1) {
+    return pickInRect(level, outX, outY, x0, y0, x1, y1, isFreeSquare);
 }
 
 bool findRandomLiquidInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1) {
-    return pickInRect(outX, outY, x0, y0, x1, y1,
-                      [](Level* level, int x, int y) { return level->isFluid(x, y); });
+    return findRandomLiquidInRect(g_currentLevel, outX, outY, x0, y0, x1, y1);
 }
 
-bool findFreeFloorNear(int* outX, int* outY, int x, int y) {
-    Level* level = g_currentLevel;
+bool findRandomLiquidInRect(Level* level, int* outX, int* outY, int x0, int y0, int x1, int y1) {
+    return pickInRect(level, outX, outY, x0, y0, x1, y1, isLiquidSquare);
+}
+
+bool findFreeFloorNear(int* outX, int* outY, int x, int y) { return findFreeFloorNear(g_currentLevel, outX, outY, x, y); }
+
+bool findFreeFloorNear(Level* level, int* outX, int* outY, int x, int y) {
     if (!level) return false;
     for (int dx = -3; dx <= 3; ++dx) {
         for (int dy = -3; dy <= 3; ++dy) {

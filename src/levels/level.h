@@ -189,6 +189,9 @@ public:
     // effect.
     void stampRoom(RoomDef* room, int x, int y, int flag);
     void placeDoors();
+    // Opens the squares around every doorway, then puts in every stamped room what its
+    // template's records name (the creatures through g_levelHooks.furnishRoom).
+    void furnishPlacedRooms();
     void placeStairs();
 
     // Chooses the base, wall and wall-top tiles of the squares x0 <= x < x1, y0 <= y < y1 from
@@ -289,3 +292,8 @@ bool findRandomLiquidInRect(int* outX, int* outY, int, int, int x0, int y0, int 
 // column from the west (x offsets -3..3 outer, y offsets -3..3 inner); squares outside the map
 // are skipped.
 bool findFreeFloorNear(int* outX, int* outY, int x, int y);
+// The same three on a given level (null finds nothing): a level being built is not yet the
+// current one.
+bool findRandomFreeFloorInRect(Level* level, int* outX, int* outY, int x0, int y0, int x1, int y1);
+bool findRandomLiquidInRect(Level* level, int* outX, int* outY, int x0, int y0, int x1, int y1);
+bool findFreeFloorNear(Level* level, int* outX, int* outY, int x, int y);

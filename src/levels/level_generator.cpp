@@ -310,6 +310,7 @@ bool Level::generate(int newWidth, int newHeight) {
     allocateSquares(newWidth, newHeight);
     if (!generateLayout(*this)) return false;
     placeDoors();
+    furnishPlacedRooms();
     flushMoves();
     if (!chooseStairSquares(*this)) return false;
     placeStairs();
@@ -333,6 +334,7 @@ bool Level::generateFromRoom(const char* roomName, int startDX, int startDY) {
     int index = 0;
     while (g_roomDefs[static_cast<size_t>(index)].get() != room) ++index;
     roomNodes.push_back(makeNode(index, room, x, y));
+    furnishPlacedRooms();
     return true;
 }
 

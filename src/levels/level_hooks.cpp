@@ -5,7 +5,10 @@ namespace {
 GameObj* noHero() { return nullptr; }
 int plainSight() { return 5; }
 void strikeNothing(SpellDef*, int, int, Hittable*, bool, Item*, const char*) {}
+void furnishNothing(Level*, const PlacedRoom&) {}
+void populateNothing(Level*) {}
+void discoverNothing(Level*, int, int, int, int) {}
 
 }  // namespace
 
-LevelHooks g_levelHooks = {noHero, plainSight, strikeNothing};
+LevelHooks g_levelHooks = {noHero, plainSight, strikeNothing, furnishNothing, populateNothing, discoverNothing};

@@ -1,11 +1,14 @@
 #pragma once
-// What the map code asks about the hero, who belongs to the creatures floor above it, and of
-// spell casting; installed at start-up (installGameHooks). Until then there is no hero and a
-// spell strikes nothing.
+// What the map code asks about the hero, who belongs to the creatures floor above it, of spell
+// casting, and of the creatures that a new level and its rooms are peopled with; installed at
+// start-up (installGameHooks). Until then there is no hero, a spell strikes nothing and levels
+// stay empty of creatures.
 
 class GameObj;
 class Hittable;
 class Item;
+class Level;
+struct PlacedRoom;
 struct SpellDef;
 
 struct LevelHooks {
@@ -18,6 +21,13 @@ struct LevelHooks {
     // their squares.
     void (*applySpellEffect)(SpellDef* spell, int x, int y, Hittable* caster, bool fromMine, Item* item,
                              const char* cause);
+    // The creatures a stamped room's template records put in it, while the level is generated.
+    void (*furnishRoom)(Level* level, const PlacedRoom& room);
+    // The creatures a new level gets besides its rooms', once it is generated.
+    void (*populateLevel)(Level* level);
+    // A view of `level` was computed; every square it shows lies in [x0, x1) x [y0, y1). Rooms
+    // seen into for the first time are discovered there.
+    void (*viewComputed)(Level* level, int x0, int y0, int x1, int y1);
 };
 
 extern LevelHooks g_levelHooks;

@@ -1,4 +1,5 @@
 #include "levels/level.h"
+#include "levels/level_hooks.h"
 
 bool Level::build(int newWidth, int newHeight) {
     if (!generate(newWidth, newHeight)) return false;
@@ -8,7 +9,7 @@ bool Level::build(int newWidth, int newHeight) {
             if (squareAt(x, y)->terrain == kTerrainWater) waterSquares.emplace_back(x, y);
         }
     }
-    // The level-wide population (quest blocker, features, teleporters, money, food, the villain)
-    // follows here once its objects exist.
+    // The quest blocker, features, teleporters, money and food come here once their objects exist.
+    g_levelHooks.populateLevel(this);
     return true;
 }

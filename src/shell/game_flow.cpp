@@ -1,6 +1,7 @@
 #include "shell/game_flow.h"
 
 #include "creatures/player.h"
+#include "creatures/spawner.h"
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
 #include "interface/modal_dialog.h"
@@ -101,6 +102,7 @@ void resetGameState() {
     g_heldItem = nullptr;
     g_monsterZooActive = 0;
     g_heroInShop = 0;
+    resetSpawner();
 }
 
 void runGameSession() {

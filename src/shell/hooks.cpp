@@ -2,6 +2,8 @@
 
 #include "creatures/creature_hooks.h"
 #include "creatures/player.h"
+#include "creatures/population.h"
+#include "creatures/spawner.h"
 #include "creatures/spell_application.h"
 #include "creatures/spell_casting.h"
 #include "engine/engine_hooks.h"
@@ -41,6 +43,9 @@ void installGameHooks() {
     g_worldHooks.runningDifficulty = heroDifficulty;
     g_levelHooks.hero = heroObject;
     g_levelHooks.heroSightRadius = heroSightRadius;
+    g_levelHooks.furnishRoom = furnishRoomCreatures;
+    g_levelHooks.populateLevel = populateNewLevel;
+    g_levelHooks.viewComputed = discoverRoomsInView;
     g_creatureHooks.showMessageDialog = showMessageDialog;
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
     g_creatureHooks.emptyHand = emptyHand;

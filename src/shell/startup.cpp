@@ -4,6 +4,7 @@
 #include "creatures/hero_skills.h"
 #include "creatures/man_template_db.h"
 #include "creatures/monster_db.h"
+#include "creatures/population.h"
 #include "creatures/skill_db.h"
 #include "creatures/speech_db.h"
 #include "engine/dungeon_music.h"
@@ -182,6 +183,7 @@ int gameMain(int argc, char** argv) {
     if (!loadSkillDB()) {
         return failStartUp(1, databaseFailure("game//skillDB.xml"), logOpen);
     }
+    buildMonsterDefsByLevel();
     if (!loadBranchDB()) {
         return failStartUp(1, databaseFailure("game//branchDB.xml"), logOpen);
     }

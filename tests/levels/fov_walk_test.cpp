@@ -8,6 +8,7 @@
 #include "levels/game_obj.h"
 #include "levels/hero_fixture.h"
 #include "levels/level.h"
+#include "levels/level_hooks.h"
 #include "support/level_fixture.h"
 #include "world/buff.h"
 
@@ -103,6 +104,9 @@ struct Sight {
 // tiles made again, and a zoo found midway: after every view the level's words must be the plain
 // procedure's.
 void expectWalkMatchesPlainView(Level* level, uint32_t seed) {
+    // Sight alone: rooms discovered on the way would fill a zoo and turn its flag on mid-view.
+    const LevelHooks savedHooks = g_levelHooks;
+    g_levelHooks.viewComputed = [](Level*, int, int, int, int) {};
     DungeonHero hero;
     Buff* sightBuff = new Buff("sight", "");
     hero->buffs.push_back(sightBuff);
@@ -157,6 +161,7 @@ void expectWalkMatchesPlainView(Level* level, uint32_t seed) {
         if (differing) break;
     }
     g_monsterZooActive = 0;
+    g_levelHooks = savedHooks;
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
+#include "creatures/population.h"
 #include "levels/dungeon_data.h"
 #include "levels/level.h"
 #include "levels/level_generator.h"
@@ -69,6 +72,13 @@ int unreachableSquares(Level& level, int sx, int sy) {
         for (int x = 0; x < level.width; ++x)
             if (open(x, y) && !seen[static_cast<size_t>(y * level.width + x)]) ++missing;
     return missing;
+}
+
+bool besideDoorway(Level& level, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (level.inMap(x + dx, y + dy) && level.squareAt(x + dx, y + dy)->terrain == kTerrainDoorway) return true;
+    return false;
 }
 
 std::vector<std::string> cells(Level& level, int x0, int y0, int w, int h) {
@@ -172,6 +182,31 @@ TEST(StampRoom, FaultVoidCellsLeaveNeighbouringRoomsAlone) {
     EXPECT_EQ(level->squareAt(0, 0)->roomIndex, 0);
     EXPECT_EQ(level->squareAt(2, 0)->roomIndex, 1);
     EXPECT_EQ(g_floorSquareCount, 4);
+}
+
+TEST(Furnishing, EveryDoorwayGetsFloorOnItsEightSidesAndVoidAboveNewFloorBecomesWall) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {"a doorway on a wall line",
+         {"#####", "#...#", "##D##", "#...#", "#####"},
+         {"#####", "#...#", "#.D.#", "#...#", "#####"}},
+        {"a doorway in void",
+         {"     ", "     ", "     ", "  D  ", "     "},
+         {"     ", " ### ", " ... ", " .D. ", " ... "}},
+        {"two doorways side by side: the first opened turns the second to floor",
+         {"      ", "  DD  ", "      "},
+         {" ...  ", " .D.  ", " ...  "}},
+    };
+    for (const Case& c : cases) {
+        LevelFixture world;
+        Level* level = world.add(c.before);
+        g_placedRooms.clear();
+        level->furnishPlacedRooms();
+        EXPECT_EQ(cells(*level, 0, 0, level->width, level->height), c.after) << c.what;
+    }
 }
 
 TEST(Generator, AcceptsOnlyLevelsWithSixteenRoomsAndThreeThousandFloor) {
@@ -290,7 +325,10 @@ TEST(Generator, LevelsAreConnectedAndTheirRoomsConsistent) {
                     floor += !s->blocked && (s->terrain == kTerrainFloor || s->terrain == kTerrainShopFloor ||
                                              s->terrain == kTerrainZooFloor);
                     EXPECT_LT(s->roomIndex, level->roomCount);
-                    if (s->terrain != kTerrainVoid && s->terrain != kTerrainWall) {
+                    // Squares opened around a doorway keep the room index they had, and so does
+                    // a staircase in a wall made above such a square.
+                    const bool stairs = s->terrain == kTerrainStairsUp || s->terrain == kTerrainStairsDown;
+                    if (s->terrain != kTerrainVoid && s->terrain != kTerrainWall && !stairs && !besideDoorway(*level, x, y)) {
                         RoomNode& node = *level->roomNodes[s->roomIndex];
                         EXPECT_TRUE(x >= node.x0 && x < node.x1 && y >= node.y0 && y < node.y1) << x << "," << y;
                     }
@@ -302,17 +340,39 @@ TEST(Generator, LevelsAreConnectedAndTheirRoomsConsistent) {
                         EXPECT_TRUE(isFloorLikeTerrain(level->squareAt(x + ax, y + ay)->terrain)) << x << "," << y;
                     }
                 }
-            // Every floor square was counted once, when its room was stamped.
-            EXPECT_EQ(floor, g_floorSquareCount);
+            // Every floor square was counted when its room was stamped; opening the doorways'
+            // surroundings adds more.
+            EXPECT_GE(floor, g_floorSquareCount);
             EXPECT_GE(floor, 3000);
             for (auto [x, y] : level->waterSquares) EXPECT_EQ(level->squareAt(x, y)->terrain, kTerrainWater);
         }
     }
 }
 
+// The creatures a level was built with: kind, square, state, names.
+uint64_t populationDigest(Level& level) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const std::string& text) {
+        for (char c : text) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+    };
+    for (Monster* m : level.monsters) {
+        mix(std::to_string(m->def->index) + " " + std::to_string(m->x) + "," + std::to_string(m->y) + " " +
+            std::to_string(m->statusBits) + " " + std::to_string(m->hordeMember) + " " + m->customName + "|" +
+            m->groupName + "|" + std::to_string(m->hp) + ";");
+    }
+    return h;
+}
+
 TEST(Generator, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
+    // Levels are built with their creatures.
+    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
+    ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
+    buildMonsterDefsByLevel();
     std::ostringstream now;
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         for (int depth = 0; depth <= 9; ++depth) {
@@ -321,8 +381,9 @@ TEST(Generator, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
             Level* level = world.add({" "}, depth);
             ASSERT_TRUE(level->build(100, 100));
             char line[96];
-            std::snprintf(line, sizeof line, "%u %d %016llx\n", seed, depth,
-                          static_cast<unsigned long long>(levelLayoutDigest(*level)));
+            std::snprintf(line, sizeof line, "%u %d %016llx %zu %016llx\n", seed, depth,
+                          static_cast<unsigned long long>(levelLayoutDigest(*level)), level->monsters.size(),
+                          static_cast<unsigned long long>(populationDigest(*level)));
             now << line;
         }
     }
@@ -332,6 +393,8 @@ TEST(Generator, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     // A change to generation changes this catalogue: regenerate it deliberately with
     // MURK_UPDATE_CATALOGUE=1 and commit it with the change.
     EXPECT_EQ(now.str(), testsupport::readFile(path));
+    freeMonDB();
+    buildMonsterDefsByLevel();
 }
 
 TEST(Generator, TheTutorialLevelIsItsOneRoom) {
@@ -348,7 +411,8 @@ TEST(Generator, TheTutorialLevelIsItsOneRoom) {
     RoomNode& node = *level->roomNodes[0];
     EXPECT_EQ(level->playerStartX, node.x0 + 2);
     EXPECT_EQ(level->playerStartY, node.y0 + 1);
-    EXPECT_EQ(cells(*level, node.x0, node.y0, 5, 4), (std::vector<std::string>{"#####", "#...D", "#...#", "#####"}));
+    // Furnished like any level: the squares around its doorway are opened.
+    EXPECT_EQ(cells(*level, node.x0, node.y0, 6, 4), (std::vector<std::string>{"###...", "#...D.", "#.....", "##### "}));
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(level->generateFromRoom("lesson", 0, 0));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"lesson\""), std::string::npos);

@@ -246,7 +246,9 @@ TEST_F(GameStart, ATutorialLessonIsItsOneRoomWithTheHeroAtItsCornerUnderItsOwnTu
     EXPECT_EQ(g_player->x, level->roomNodes[0]->x0 + 2);
     EXPECT_EQ(g_player->y, level->roomNodes[0]->y0 + 1);
     EXPECT_TRUE(g_musicOverride);  // the rotation leaves the tutorial's tune alone
-    EXPECT_TRUE(g_messageLog.empty());
+    // The old game's lines are gone; the lesson's room is discovered as the hero looks round.
+    ASSERT_EQ(g_messageLog.size(), 1u);
+    EXPECT_EQ(g_messageLog.front().text.rfind("You have discovered ", 0), 0u);
 }
 
 TEST_F(GameStart, NoLevelIsLeftBehindWhenTheFirstLevelCannotBeMade) {

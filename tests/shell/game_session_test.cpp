@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The default databases and art, and a new game whose hero the real skills and name screens
@@ -126,7 +128,13 @@ TEST_F(NewGame, DrawsAndAnswersTheKeys) {
     EXPECT_EQ(g_player->y, startY + way->dy * steps);
     EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
     EXPECT_EQ(g_player->pixelOffsetY, 0.0f);
-    EXPECT_EQ(g_messageLog.front().text, "Welcome to Murkdelve!");
+    // He looks round his start room (and what he sees beyond) first, then is welcomed.
+    ASSERT_GE(g_messageLog.size(), 2u);
+    EXPECT_EQ(g_messageLog[0].text, "You have discovered " + level->roomNames[0] + "!");
+    auto welcome = std::find_if(g_messageLog.begin(), g_messageLog.end(),
+                                [](const MessageLine& line) { return line.text == "Welcome to Murkdelve!"; });
+    EXPECT_NE(welcome, g_messageLog.end());
+    EXPECT_NE(welcome, g_messageLog.begin());
 
     // The frame: the hero's square is in view and drawn, the band at the top is black.
     drawGameScreen();

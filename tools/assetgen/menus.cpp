@@ -340,6 +340,8 @@ void addMenuAssets(Catalogue& cat, const Context&) {
         std::string p = path, t = title;
         cat.png(p, [p, t] { return titleBanner(520, 92, t, static_cast<uint32_t>(hashString(p))); }, 2);
     }
+    // Shown over the game screen when a monster zoo is found.
+    cat.png("ui/monsterZoo.png", [] { return titleBanner(600, 110, "The Menagerie", 707); }, 2);
     // The big paintings cover the largest common screens: the menu shows their centred part.
     cat.add("ui/vashkel_main_big.jpg", [](Output& out) { out.writeJpg("ui/vashkel_main_big.jpg", paintFortress(2560, 1600, 101)); }, 40);
     cat.add("ui/vashkel_victory_big.jpg", [](Output& out) { out.writeJpg("ui/vashkel_victory_big.jpg", paintDawn(2560, 1600, 202)); }, 40);
