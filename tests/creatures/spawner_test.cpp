@@ -2,6 +2,7 @@
 
 #include "creatures/player.h"
 #include "creatures/population_fixture.h"
+#include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
 #include "engine/ui_resources.h"
@@ -317,4 +318,24 @@ TEST_F(SpawnerTest, FaultATimedSpawnNeedsTheHeroRoomOnThisLevelAndAFreeSquare) {
         EXPECT_EQ(g_lastSpawnTurn, g_spawnerTurn);
         EXPECT_TRUE(l->monsters.empty()) << heroRoom;
     }
+}
+
+TEST_F(SpawnerTest, AWanderingMonsterComesAtTheEndOfTheHerosHundredAndFirstTurnOutsideTheTutorial) {
+    plainTweaks();
+    monsters(R"(<monster name="Grub" level="0"/>)");
+    for (int tutorial : {0, 1}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "game");
+        g_tutorialMode = tutorial;
+        g_player->wandererTurnCounter = 0;
+        Level* l = level(kTwoRooms, 0);
+        g_currentLevel = l;
+        addRoom(l, 0, 0, 14, 7);  // no neighbours: the timed spawner brings nobody
+        for (int turn = 1; turn <= 100; ++turn) endTurn();
+        EXPECT_TRUE(l->monsters.empty());
+        endTurn();
+        EXPECT_EQ(l->monsters.size(), tutorial ? 0u : 1u);
+        for (int turn = 0; turn < 100; ++turn) endTurn();
+        EXPECT_EQ(l->monsters.size(), tutorial ? 0u : 2u);
+    }
+    g_tutorialMode = 0;
 }
