@@ -336,7 +336,8 @@ TEST_F(HeroFixture, StepsAndWaitsThroughHisOwnCalls) {
     const int counter = hero->wandererTurnCounter;
     hero->waitTurn();
     EXPECT_EQ(other->turns, 2);
-    EXPECT_EQ(hero->wandererTurnCounter, counter + 10);
+    // Waiting draws the wanderer ten turns nearer; the tick itself one more.
+    EXPECT_EQ(hero->wandererTurnCounter, counter + 11);
 
     // The hero leaves his level while it still exists.
     delete g_player;
