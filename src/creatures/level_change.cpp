@@ -59,6 +59,8 @@ void setHeroIdle() {
 
 bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
     if (avoidShopFloor && level->inMap(x, y) && level->squareAt(x, y)->terrain == kTerrainShopFloor) return false;
+    // Objects never stop the hero's own steps, but he must not land on a creature.
+    if (level->inMap(x, y) && level->isSquareOccupied(x, y, false)) return false;
     GameObj* hero = playerObject();
     const int around[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {1, 1}};
     for (const auto& d : around) {

@@ -22,7 +22,7 @@ void resumeLevelMusic(int branch);
 // when given, tells whether the square found has that stair index.
 bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY, bool* exactIndex = nullptr);
 // A random square of the level where the hero has room (it and four squares around it can be
-// entered): random draws first, then, should they all miss, the first such square column by
+// entered, and nothing that blocks movement stands on it): random draws first, then, should they all miss, the first such square column by
 // column. False when the level has none. `span` bounds the draws to 0..span-1. A warp onto a
 // level just built also refuses shop floor for the hero's own square.
 bool findWarpSquare(Level* level, int span, int* outX, int* outY, bool avoidShopFloor = false);

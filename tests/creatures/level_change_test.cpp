@@ -85,7 +85,7 @@ TEST(LevelChange, AscendingReentersTheLevelAboveAndTheTopGoesNowhere) {
     EXPECT_EQ(g_levels.size(), 2u);
 }
 
-TEST(LevelChange, WarpFindsRoomForTheHeroAndEndsWhereNoneIs) {
+TEST(LevelChange, WarpFindsRoomForTheHeroAndEndsWhereNoneIsAndFaultNeverOnACreature) {
     LevelFixture world;
     // Only (2, 1) has its four neighbours open: (2,0), (3,1), (2,2), (3,2).
     Level* level = world.add({
@@ -105,6 +105,12 @@ TEST(LevelChange, WarpFindsRoomForTheHeroAndEndsWhereNoneIs) {
     ASSERT_TRUE(findWarpSquare(level, 1, &x, &y));
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 1);
+    // Mended: a warp landed the hero on a creature standing there.
+    GameObj* creature = new GameObj();
+    creature->placeAt(2, 1, level, 0);
+    EXPECT_FALSE(findWarpSquare(level, 5, &x, &y));
+    level->removeObjectFromSquare(creature);
+    ASSERT_TRUE(findWarpSquare(level, 5, &x, &y));
     // A spot at the right edge never counts the square past it.
     Level* edge = world.add({"####.", "####.", "####."});
     EXPECT_FALSE(findWarpSquare(edge, 98, &x, &y));

@@ -1,0 +1,249 @@
+// A soak run: a hero made by the real skills and name screens takes random actions through the
+// game screen's input (steps, waits, walks to clicked squares, clicks on monsters, warps to the
+// next depth) over depths 0 to 9 of generated, peopled levels. After every turn of the world the
+// current level must hold each object on its square's list and in its own, no square two objects
+// that block movement, and the hero a life within its bounds.
+//
+// It prints soak_turns, soak_depths and soak_faults. MURK_SOAK_TURNS and MURK_SOAK_SEED change
+// its length and seed for a long run (README).
+
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
+#include "creatures/player.h"
+#include "creatures/population.h"
+#include "creatures/spawner.h"
+#include "creatures/speech_db.h"
+#include "engine/engine_hooks.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "engine/sprite_cache.h"
+#include "engine/ui_resources.h"
+#include "interface/dialog_images.h"
+#include "interface/skill_select.h"
+#include "levels/branch_db.h"
+#include "levels/level.h"
+#include "levels/room_db.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "shell/game_flow.h"
+#include "shell/game_input.h"
+#include "shell/game_screen.h"
+#include "shell/title_menu.h"
+#include "support/screen_support.h"
+#include "support/test_support.h"
+#include "support/title_fixture.h"
+#include "world/text_db.h"
+#include "world/tweak_db.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kDefaultTurns = 600;
+constexpr uint32_t kDefaultSeed = 24;
+// Frames one action may take before the run gives it up (a walk across a level takes a few
+// hundred).
+constexpr int kMaxFramesPerAction = 3000;
+
+int fromEnvironment(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+struct SoakState {
+    int lastTurn = 0;
+    int turns = 0;
+    int faults = 0;
+    std::set<int> depths;
+    void (*realEndFrame)() = nullptr;
+};
+SoakState g_soak;
+
+void fault(const std::string& what) {
+    if (++g_soak.faults <= 10) std::fprintf(stderr, "soak fault at turn %d: %s\n", g_soak.turns, what.c_str());
+}
+
+std::string at(int x, int y) { return " at " + std::to_string(x) + "," + std::to_string(y); }
+
+void checkLevel(Level* level) {
+    for (GameObj* object : level->allObjects) {
+        if (!level->inMap(object->x, object->y)) {
+            fault("an object off the map" + at(object->x, object->y));
+            continue;
+        }
+        const auto& here = level->squareAt(object->x, object->y)->objects;
+        if (std::find(here.begin(), here.end(), object) == here.end()) fault("an object missing from its square" + at(object->x, object->y));
+    }
+    for (int y = 0; y < level->height; ++y) {
+        for (int x = 0; x < level->width; ++x) {
+            int blockers = 0;
+            for (GameObj* object : level->squareAt(x, y)->objects) {
+                blockers += object->blocksMovement ? 1 : 0;
+                if (std::find(level->allObjects.begin(), level->allObjects.end(), object) == level->allObjects.end()) {
+                    fault("a square lists an object its level does not" + at(x, y));
+                }
+            }
+            if (blockers > 1) {
+                std::string names;
+                for (GameObj* object : level->squareAt(x, y)->objects) {
+                    names += " " + (object == g_player ? std::string("the hero") : object->getName());
+                }
+                fault(std::to_string(blockers) + " blockers on one square" + at(x, y) + ":" + names);
+            }
+        }
+    }
+}
+
+void checkHero() {
+    Player* hero = g_player;
+    if (hero->hp > hero->secondaryTotal[kStatLife]) fault("the hero's life above its maximum");
+    if (hero->hp < 0 && !hero->dead) fault("the hero alive below 0 life");
+}
+
+// The game's end of frame, then the checks whenever the world has taken a turn since the last.
+void endFrameAndCheck() {
+    g_soak.realEndFrame();
+    if (g_spawnerTurn == g_soak.lastTurn || !g_player || !g_currentLevel) return;
+    g_soak.turns += g_spawnerTurn - g_soak.lastTurn;
+    g_soak.lastTurn = g_spawnerTurn;
+    g_soak.depths.insert(g_currentLevel->depth);
+    checkLevel(g_currentLevel);
+    checkHero();
+}
+
+void runFrame() {
+    drawGameScreen();
+    g_engineHooks.endFrame();
+    handleGameScreenEvents();
+}
+
+// Frames until the scripted input is used up and the hero stands still.
+void settle() {
+    for (int frame = 0; frame < kMaxFramesPerAction; ++frame) {
+        runFrame();
+        if (script::remaining() == 0 && g_player && g_player->pixelOffsetX == 0.0f && g_player->pixelOffsetY == 0.0f) return;
+    }
+}
+
+// The screen point over the middle of square (x, y).
+void squareCentre(int x, int y, int* sx, int* sy) {
+    *sx = (x - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
+    *sy = (y - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2;
+}
+
+bool onScreen(int sx, int sy) { return sx >= 0 && sy >= 0 && sx < g_screenWidth && sy < g_screenHeight - 200; }
+
+void clickSquare(int x, int y) {
+    int sx, sy;
+    squareCentre(x, y, &sx, &sy);
+    if (onScreen(sx, sy)) script::click(sx, sy);
+}
+
+// A monster in the hero's view, if any.
+Monster* monsterInView(std::mt19937& random) {
+    std::vector<Monster*> seen;
+    for (Monster* m : g_currentLevel->monsters) {
+        if (g_currentLevel->inMap(m->x, m->y) && g_currentLevel->squareAt(m->x, m->y)->shown) seen.push_back(m);
+    }
+    return seen.empty() ? nullptr : seen[random() % seen.size()];
+}
+
+void randomAction(std::mt19937& random, int turnsPerDepth) {
+    static const SDLKey kSteps[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_a, SDLK_d, SDLK_w, SDLK_s};
+    const int depth = g_currentLevel->depth;
+    if (depth < 9 && g_soak.turns >= (depth + 1) * turnsPerDepth) {
+        script::key(SDLK_p, 'p', KMOD_LCTRL);
+        return;
+    }
+    const unsigned roll = random() % 100;
+    if (roll < 35) {
+        const SDLKey key = kSteps[random() % 8];
+        script::keyDown(key);
+        script::waitFrames(1);
+        script::keyUp(key);
+    } else if (roll < 55) {
+        if (Monster* m = monsterInView(random)) clickSquare(m->x, m->y);
+    } else if (roll < 75) {
+        const int radius = 6;
+        clickSquare(g_player->x + static_cast<int>(random() % (2 * radius + 1)) - radius,
+                    g_player->y + static_cast<int>(random() % (2 * radius + 1)) - radius);
+    } else {
+        script::key(SDLK_SPACE, ' ');
+    }
+}
+
+}  // namespace
+
+TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound) {
+    const int targetTurns = fromEnvironment("MURK_SOAK_TURNS", kDefaultTurns);
+    const uint32_t seed = static_cast<uint32_t>(fromEnvironment("MURK_SOAK_SEED", kDefaultSeed));
+    testsupport::GameWorkingFolder folder;
+    testsupport::HeadlessScreen screen(1024, 768);
+    ASSERT_TRUE(screen.ok());
+    testing::internal::CaptureStdout();
+    computeScreenLayout();
+    ASSERT_TRUE(loadTweakDB());
+    ASSERT_TRUE(loadSpeech());
+    ASSERT_TRUE(loadMonDB());
+    ASSERT_TRUE(loadBranchDB());
+    ASSERT_TRUE(loadRooms());
+    ASSERT_TRUE(loadTextDB());
+    buildMonsterDefsByLevel();
+    buildExperienceTable();
+    loadHudImages();
+    loadGlobalUiResources();
+    loadDialogImages();
+    gameSrand(seed);
+    seedRandomMT(seed);
+    script::begin(0);
+    // Slides take two frames: the run is about the world's turns, not the animation.
+    script::setFrameMs(120);
+
+    testsupport::scriptRandomSkillsThenDone();
+    ASSERT_EQ(runSkillSelectScreen(1), 1);
+    script::waitFrames(3);
+    script::key(SDLK_s, 'S');
+    script::keyDown(SDLK_RETURN, '\r');
+    ASSERT_EQ(chooseName(), 1);
+    script::key(SDLK_RETURN, '\r');
+    script::waitFrames(2);
+    script::key(SDLK_RETURN, '\r');
+    ASSERT_TRUE(startNewGame());
+
+    g_soak = SoakState();
+    g_soak.lastTurn = g_spawnerTurn;
+    g_soak.realEndFrame = g_engineHooks.endFrame;
+    g_engineHooks.endFrame = endFrameAndCheck;
+    std::mt19937 random(seed);
+    const int turnsPerDepth = std::max(1, targetTurns / 10);
+    for (int action = 0; g_soak.turns < targetTurns && !g_player->dead && action < 20 * targetTurns; ++action) {
+        randomAction(random, turnsPerDepth);
+        settle();
+    }
+    g_soak.depths.insert(g_currentLevel->depth);
+    g_engineHooks.endFrame = g_soak.realEndFrame;
+
+    script::key(SDLK_F4, 0, KMOD_LALT);
+    runGameSession();
+    script::end();
+    freeAllSprites();
+    freeRooms();
+    freeBranchDB();
+    freeMonDB();
+    buildMonsterDefsByLevel();
+    freeTextDB();
+    freeSpeech();
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
+    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\n", g_soak.turns, g_soak.depths.size(), g_soak.faults);
+    EXPECT_EQ(g_soak.faults, 0);
+    EXPECT_GE(g_soak.turns, targetTurns);
+    EXPECT_EQ(g_soak.depths.size(), 10u);
+}
