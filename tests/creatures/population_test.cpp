@@ -211,7 +211,7 @@ TEST_F(PopulationTest, FaultTheSquarePickersTestTheLevelBeingBuiltNotTheCurrentO
     EXPECT_TRUE(current->allObjects.empty());
 }
 
-TEST_F(PopulationTest, NamedMonstersGetTheirPointsAndNonPhysicalExtrasWithinTheLevels) {
+TEST_F(PopulationTest, NamedMonstersGetTheirPointsAndNonPhysicalExtrasAndFaultTheirLevelStaysWithinTheDepths) {
     tweaks(R"(<tweak name="additional named monster primary point budget" ival="6"/>
               <tweak name="additional named monster secondary point budget" ival="9"/>
               <tweak name="additional named monster damage per level" ival="2"/>)");

@@ -111,7 +111,7 @@ TEST_F(SpawnerTest, ARoomSeenOnlyWhereObjectsStandIsDiscoveredOnceEmptyFloorIsIn
     EXPECT_EQ(log(), "You have discovered The Room 1!\n");
 }
 
-TEST_F(SpawnerTest, AZooSeenThroughZooFloorHasOnlyItsZooMonstersAndThroughPlainFloorItsRoomsToo) {
+TEST_F(SpawnerTest, AZooSeenThroughZooFloorHasOnlyItsZooMonstersAndThroughPlainFloorItsRoomsTooAndFaultNoneJoinsABlocker) {
     plainTweaks();
     monsters(kZooMonsters);
     RoomDef zoo("Zoo", 9, 7);
