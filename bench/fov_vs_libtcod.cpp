@@ -12,6 +12,7 @@
 #include "creatures/player.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
+#include "levels/level_hooks.h"
 #include "world/buff.h"
 
 #include <algorithm>
@@ -105,6 +106,9 @@ Tally compareAtRadius(Level* level, const std::vector<std::pair<int, int>>& orig
 
 int main(int, char** argv) {
     if (!loadBenchGameData(argv[0])) return 1;
+    // The view alone, as libtcod computes it: discovering the rooms it shows is the game's
+    // business after the view, once a room.
+    g_levelHooks.viewComputed = [](Level*, int, int, int, int) {};
     WireEnd libtcod = startWirePeer(MURK_BENCH_LIBTCOD_SIDE);
     g_player = new Player();
     Buff* sightBuff = new Buff("bench sight", "");
