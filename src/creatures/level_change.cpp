@@ -30,8 +30,9 @@ void purgeSpritesFor(Level* level) {
 // The hero arrives on (x, y) of the level and it becomes the current one.
 void arriveOn(Level* level, int x, int y, int branch) {
     g_monsterZooActive = 0;
-    if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
+    // Current before he looks round, so the rooms he sees on arrival are discovered.
     g_currentLevel = level;
+    if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
     initPathGrid();
     g_engineHooks.flushInput();
     resumeLevelMusic(branch);

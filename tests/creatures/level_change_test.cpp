@@ -269,3 +269,22 @@ TEST(LevelChange, FaultTheHeroArrivedSeeingNothingUntilHeActed) {
     EXPECT_TRUE(deeper->squareAt(hero->x, hero->y)->shown);
     EXPECT_TRUE(deeper->squareAt(hero->x == 0 ? 1 : hero->x - 1, hero->y)->shown);
 }
+
+// Mended: the rooms in view on arrival were discovered only at the hero's next action, the view
+// of his arrival being computed while the level he left was still the current one.
+TEST(LevelChange, FaultTheRoomsInViewOnArrivalWaitedForHisNextAction) {
+    LevelFixture world;
+    DungeonHero hero;
+    Level* top = world.add({"..>....", "......."}, 0);
+    Level* below = world.add({"....<..", "......."}, 1);
+    for (Level* level : {top, below}) {
+        level->roomNodes.push_back(std::make_unique<RoomNode>(0));
+        level->roomNodes[0]->x1 = level->width;
+        level->roomNodes[0]->y1 = level->height;
+        level->roomNames.push_back("The Landing");
+    }
+    hero->placeAt(0, 0, top, 0);
+    descendToLevel(0, 0, 1);
+    ASSERT_EQ(g_currentLevel, below);
+    EXPECT_EQ(below->roomNodes[0]->populated, 1);
+}
