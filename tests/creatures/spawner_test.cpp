@@ -7,6 +7,8 @@
 #include "engine/message_log.h"
 #include "engine/ui_resources.h"
 #include "platform/input.h"
+#include "levels/branch_db.h"
+#include "world/text_db.h"
 
 namespace {
 
@@ -338,4 +340,49 @@ TEST_F(SpawnerTest, AWanderingMonsterComesAtTheEndOfTheHerosHundredAndFirstTurnO
         EXPECT_EQ(l->monsters.size(), tutorial ? 0u : 2u);
     }
     g_tutorialMode = 0;
+}
+
+// The shipped tuning at every depth and difficulty: rooms are peopled but not crowded, and the
+// timed spawner is felt without flooding the level.
+TEST_F(SpawnerTest, TheShippedTuningPeoplesEveryDepthWithoutFlooding) {
+    ASSERT_TRUE(loadTweakDB());
+    ASSERT_TRUE(loadMonDB());
+    ASSERT_TRUE(loadBranchDB());
+    ASSERT_TRUE(loadRooms());
+    ASSERT_TRUE(loadTextDB());
+    buildMonsterDefsByLevel();
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        g_player->difficulty = difficulty;
+        for (int depth = 1; depth <= 9; ++depth) {
+            SCOPED_TRACE("difficulty " + std::to_string(difficulty) + " depth " + std::to_string(depth));
+            gameSrand(static_cast<uint32_t>(100 * difficulty + depth));
+            seedRandomMT(static_cast<uint32_t>(100 * difficulty + depth));
+            resetSpawner();
+            g_monsterZooActive = 0;
+            Level* l = level({" "}, depth);
+            ASSERT_TRUE(l->build(100, 100));
+            g_currentLevel = l;
+            int peopledRooms = 0;
+            for (auto& node : l->roomNodes) peopledRooms += node->room->nomonsters || node->room->zoo ? 0 : 1;
+            for (int i = 0; i < l->width * l->height; ++i) l->squares[i].shown = 1;
+            discoverRoom();
+            int zooMonsters = 0;
+            for (Monster* m : l->monsters) zooMonsters += m->zooMonster;
+            const double perRoom = static_cast<double>(l->monsters.size() - zooMonsters) / peopledRooms;
+            EXPECT_GE(perRoom, 1.0);
+            EXPECT_LE(perRoom, 6.0);
+            // A thousand quiet turns in the first room, the threat back at its start.
+            resetSpawner();
+            g_player->roomIndex = 0;
+            const size_t before = l->monsters.size();
+            for (int turn = 0; turn < 1000; ++turn) spawnMonstersOverTime();
+            const size_t timed = l->monsters.size() - before;
+            EXPECT_GE(timed, 1u);
+            EXPECT_LE(timed, static_cast<size_t>(1000 / getTweakInt("monsterspawnturns") + 1));
+            world = std::make_unique<testsupport::LevelFixture>();
+        }
+    }
+    freeTextDB();
+    freeRooms();
+    freeBranchDB();
 }
