@@ -7,11 +7,10 @@
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
-#include "engine/ui_resources.h"
+#include "engine/engine_hooks.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "levels/room_db.h"
-#include "platform/platform.h"
 #include "platform/random.h"
 #include "world/text_generators.h"
 #include "world/tweak_db.h"
@@ -50,8 +49,7 @@ Square* firstSquareSeen(Level& level, const RoomNode& node, int x0, int y0, int 
 }
 
 void announceZoo() {
-    if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath("ui/monsterZoo.png").c_str());
-    g_discoveryPictureMs = 2000;
+    g_engineHooks.showDiscoveryPicture("ui/monsterZoo.png", 2000);
     playMusic("tunes/brawl-repeat.ogg", "tunes/brawl-repeat.ogg");
     g_musicOverride = true;
     g_monsterZooActive = 1;

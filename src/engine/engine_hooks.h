@@ -18,6 +18,9 @@ struct EngineHooks {
     void (*flushInput)();
     // The Bob list of square (x, y) of the current level; null without a level or outside it.
     std::list<Bob*>* (*currentSquareBobs)(int x, int y);
+    // Shows the picture at `path` in the middle of the game screen for `ms` milliseconds (a
+    // monster zoo found); the first picture asked for stays loaded for the run.
+    void (*showDiscoveryPicture)(const char* path, int ms);
 };
 
 extern EngineHooks g_engineHooks;

@@ -10,6 +10,7 @@
 #include "interface/modal_dialog.h"
 #include "levels/level.h"
 #include "levels/level_hooks.h"
+#include "platform/platform.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
@@ -22,6 +23,11 @@ int heroDifficulty() { return g_player ? g_player->difficulty : 0; }
 GameObj* heroObject() { return g_player; }
 
 int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
+
+void showDiscoveryPicture(const char* path, int ms) {
+    if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath(path).c_str());
+    g_discoveryPictureMs = ms;
+}
 
 void emptyHand() { g_heldItem = nullptr; }
 
@@ -40,6 +46,7 @@ void installGameHooks() {
     g_engineHooks.endFrame = endFrame;
     g_engineHooks.flushInput = flushInput;
     g_engineHooks.currentSquareBobs = currentLevelSquareBobs;
+    g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
     g_worldHooks.runningDifficulty = heroDifficulty;
     g_levelHooks.hero = heroObject;
     g_levelHooks.heroSightRadius = heroSightRadius;

@@ -5,7 +5,7 @@
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
-#include "engine/ui_resources.h"
+#include "shell/game_screen.h"
 #include "platform/input.h"
 #include "levels/branch_db.h"
 #include "world/text_db.h"

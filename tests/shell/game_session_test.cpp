@@ -29,8 +29,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 // The default databases and art, and a new game whose hero the real skills and name screens
@@ -131,10 +129,10 @@ TEST_F(NewGame, DrawsAndAnswersTheKeys) {
     // He looks round his start room (and what he sees beyond) first, then is welcomed.
     ASSERT_GE(g_messageLog.size(), 2u);
     EXPECT_EQ(g_messageLog[0].text, "You have discovered " + level->roomNames[0] + "!");
-    auto welcome = std::find_if(g_messageLog.begin(), g_messageLog.end(),
-                                [](const MessageLine& line) { return line.text == "Welcome to Murkdelve!"; });
-    EXPECT_NE(welcome, g_messageLog.end());
-    EXPECT_NE(welcome, g_messageLog.begin());
+    size_t welcome = 0;
+    while (welcome < g_messageLog.size() && g_messageLog[welcome].text != "Welcome to Murkdelve!") ++welcome;
+    EXPECT_LT(welcome, g_messageLog.size());
+    EXPECT_GT(welcome, 0u);
 
     // The frame: the hero's square is in view and drawn, the band at the top is black.
     drawGameScreen();
