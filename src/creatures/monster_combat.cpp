@@ -8,6 +8,7 @@
 #include "creatures/creature_hooks.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
+#include "creatures/spawner.h"
 #include "creatures/world_tick.h"
 #include "engine/animation_queue.h"
 #include "engine/dungeon_music.h"
@@ -124,6 +125,7 @@ void Monster::attack(Hittable* target) {
     if (!target) return;
     Player* hero = isHero(target) ? g_player : nullptr;
     if (hero) {
+        spawnerNoteAttack(0);
         hero->interrupted = true;
         hero->animateHit();
     }
@@ -159,6 +161,7 @@ int Monster::activate() {
     Player* hero = g_player;
     if (!hero || hero->dead || dead || hp <= 0) return 0;
     if (std::abs(hero->x - x) + std::abs(hero->y - y) != 1) return 0;
+    spawnerNoteAttack(0);
     endHeroInvisibility();
     const int blows = multiAttackCount();
     if (blows > 1) playSound("combo");
