@@ -4,8 +4,12 @@
 // current level must hold each object on its square's list and in its own, no square two objects
 // that block movement, and the hero a life within its bounds.
 //
-// It prints soak_turns, soak_depths and soak_faults. MURK_SOAK_TURNS and MURK_SOAK_SEED change
-// its length and seed for a long run (README).
+// Monsters fight back: when one kills the hero, the run answers the game over with a click as a
+// player would and goes on with a fresh hero of the new-game screens, warping down again to the
+// depth its schedule has reached.
+//
+// It prints soak_turns, soak_depths, soak_faults and soak_deaths. MURK_SOAK_TURNS and
+// MURK_SOAK_SEED change its length and seed for a long run (README).
 
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
@@ -61,6 +65,7 @@ struct SoakState {
     int lastTurn = 0;
     int turns = 0;
     int faults = 0;
+    int deaths = 0;
     std::set<int> depths;
     void (*realEndFrame)() = nullptr;
 };
@@ -124,11 +129,12 @@ void runFrame() {
     handleGameScreenEvents();
 }
 
-// Frames until the scripted input is used up and the hero stands still.
+// Frames until the scripted input is used up and the hero stands still or lies dead.
 void settle() {
     for (int frame = 0; frame < kMaxFramesPerAction; ++frame) {
         runFrame();
-        if (script::remaining() == 0 && g_player && g_player->pixelOffsetX == 0.0f && g_player->pixelOffsetY == 0.0f) return;
+        if (script::remaining() != 0 || !g_player) continue;
+        if (g_player->dead || (g_player->pixelOffsetX == 0.0f && g_player->pixelOffsetY == 0.0f)) return;
     }
 }
 
@@ -179,6 +185,42 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
     }
 }
 
+// A hero of the skills and name screens (random skills, medium difficulty) in a new game, its
+// welcome dialogs answered.
+bool startGameOfTheNewGameScreens() {
+    testsupport::scriptRandomSkillsThenDone();
+    if (runSkillSelectScreen(1) != 1) return false;
+    script::waitFrames(3);
+    script::key(SDLK_s, 'S');
+    script::keyDown(SDLK_RETURN, '\r');
+    if (chooseName() != 1) return false;
+    script::key(SDLK_RETURN, '\r');
+    script::waitFrames(2);
+    script::key(SDLK_RETURN, '\r');
+    return startNewGame();
+}
+
+// The checks watch the game screen's frames from here on; a new game counts its turns from 0.
+void watchTurns() {
+    g_soak.lastTurn = g_spawnerTurn;
+    g_engineHooks.endFrame = endFrameAndCheck;
+}
+
+// The game over answered by a click, which ends the game, then a fresh hero's game. The checks
+// pause meanwhile: the screens between games take no turns of the world.
+bool startAgainAfterDeath() {
+    ++g_soak.deaths;
+    g_engineHooks.endFrame = g_soak.realEndFrame;
+    script::click(g_screenWidth / 2, g_screenHeight / 2);
+    g_endSession = false;
+    for (int frame = 0; frame < kMaxFramesPerAction && !g_endSession; ++frame) runFrame();
+    if (!g_endSession) return false;
+    endGameSession();
+    if (!startGameOfTheNewGameScreens()) return false;
+    watchTurns();
+    return true;
+}
+
 }  // namespace
 
 TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound) {
@@ -206,32 +248,28 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     // Slides take two frames: the run is about the world's turns, not the animation.
     script::setFrameMs(120);
 
-    testsupport::scriptRandomSkillsThenDone();
-    ASSERT_EQ(runSkillSelectScreen(1), 1);
-    script::waitFrames(3);
-    script::key(SDLK_s, 'S');
-    script::keyDown(SDLK_RETURN, '\r');
-    ASSERT_EQ(chooseName(), 1);
-    script::key(SDLK_RETURN, '\r');
-    script::waitFrames(2);
-    script::key(SDLK_RETURN, '\r');
-    ASSERT_TRUE(startNewGame());
+    ASSERT_TRUE(startGameOfTheNewGameScreens());
 
     g_soak = SoakState();
-    g_soak.lastTurn = g_spawnerTurn;
     g_soak.realEndFrame = g_engineHooks.endFrame;
-    g_engineHooks.endFrame = endFrameAndCheck;
+    watchTurns();
     std::mt19937 random(seed);
     const int turnsPerDepth = std::max(1, targetTurns / 10);
-    for (int action = 0; g_soak.turns < targetTurns && !g_player->dead && action < 20 * targetTurns; ++action) {
+    bool playing = true;
+    for (int action = 0; playing && g_soak.turns < targetTurns && action < 20 * targetTurns; ++action) {
         randomAction(random, turnsPerDepth);
         settle();
+        if (g_player->dead) playing = startAgainAfterDeath();
     }
-    g_soak.depths.insert(g_currentLevel->depth);
     g_engineHooks.endFrame = g_soak.realEndFrame;
-
-    script::key(SDLK_F4, 0, KMOD_LALT);
-    runGameSession();
+    EXPECT_TRUE(playing) << "no fresh game after death " << g_soak.deaths;
+    if (playing) {
+        g_soak.depths.insert(g_currentLevel->depth);
+        script::key(SDLK_F4, 0, KMOD_LALT);
+        runGameSession();
+    } else {
+        endGameSession();
+    }
     script::end();
     freeAllSprites();
     freeRooms();
@@ -242,7 +280,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     freeSpeech();
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
-    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\n", g_soak.turns, g_soak.depths.size(), g_soak.faults);
+    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\n", g_soak.turns, g_soak.depths.size(),
+                g_soak.faults, g_soak.deaths);
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
