@@ -5,6 +5,8 @@
 #include "levels/level.h"
 #include "world/serializable.h"
 
+#include <algorithm>
+
 namespace {
 
 const SerializableRegistrar<Hittable> registerHittable("Hittable");
@@ -23,6 +25,21 @@ bool buffEnds(const Buff* buff) {
 }
 
 }  // namespace
+
+void secondaryStatsFromPrimaries(const int p[kPrimaryStatCount], int s[kSecondaryStatCount]) {
+    std::fill(s, s + kSecondaryStatCount, 0);
+    s[kStatLife] = p[kStatBrawn] + p[kStatGuile];
+    s[kStatMana] = 2 * p[kStatAcumen];
+    s[kStatMeleePower] = std::max(0, (p[kStatBrawn] - 5) / 3);
+    s[kStatMagicPower] = p[kStatAcumen] / 2;
+    s[kStatCrit] = p[kStatGuile] / 2;
+    s[kStatHaywire] = p[kStatSavvy] / 2;
+    s[kStatDodge] = p[kStatAgility] / 2;
+    s[kStatBlock] = p[kStatGrit] / 6 + p[kStatBrawn] / 6;
+    s[kStatCounter] = p[kStatGuile] / 6 + p[kStatAgility] / 6;
+    s[kStatEnemyDodgeReduction] = p[kStatAgility] / 3;
+    s[kStatMagicResistance] = p[kStatGrit] / 2;
+}
 
 Hittable::Hittable() {
     setPercentages(secondaryPercent, kSecondaryStatCount);

@@ -40,6 +40,10 @@ enum SecondaryStat {
 
 enum PrimaryStat { kStatBrawn = 0, kStatAcumen, kStatAgility, kStatGuile, kStatGrit, kStatSavvy };
 
+// The secondary statistics every creature derives from its primary totals alone, hero and
+// monster alike; the others come out zero.
+void secondaryStatsFromPrimaries(const int primary[kPrimaryStatCount], int secondary[kSecondaryStatCount]);
+
 // A spell waiting to fire on a creature.
 struct TimedSpell {
     int turnsLeft = 0;

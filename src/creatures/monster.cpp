@@ -305,19 +305,7 @@ void Monster::recomputeStats() {
         if (def) primaryBase[i] += def->primaryBuffs[i];
         primaryTotal[i] = std::max(0, (primaryBase[i] + primaryBonus[i]) * primaryPercent[i] / 100);
     }
-    const int* p = primaryTotal;
-    std::fill(secondaryBase, secondaryBase + kSecondaryStatCount, 0);
-    secondaryBase[kStatLife] = p[kStatBrawn] + p[kStatGuile];
-    secondaryBase[kStatMana] = 2 * p[kStatAcumen];
-    secondaryBase[kStatMeleePower] = std::max(0, (p[kStatBrawn] - 5) / 3);
-    secondaryBase[kStatMagicPower] = p[kStatAcumen] / 2;
-    secondaryBase[kStatCrit] = p[kStatGuile] / 2;
-    secondaryBase[kStatHaywire] = p[kStatSavvy] / 2;
-    secondaryBase[kStatDodge] = p[kStatAgility] / 2;
-    secondaryBase[kStatBlock] = p[kStatBrawn] / 6 + p[kStatGrit] / 6;
-    secondaryBase[kStatCounter] = p[kStatGuile] / 6 + p[kStatAgility] / 6;
-    secondaryBase[kStatEnemyDodgeReduction] = p[kStatAgility] / 3;
-    secondaryBase[kStatMagicResistance] = p[kStatGrit] / 2;
+    secondaryStatsFromPrimaries(primaryTotal, secondaryBase);
     if (def) {
         for (int i = 0; i < kSecondaryStatCount; ++i) secondaryBase[i] += def->secondaryBuffs[i];
     }

@@ -11,20 +11,9 @@ namespace {
 // Applies a bonus and a percentage to a formula's value.
 int scaled(int formula, int bonus, int percent) { return (formula + bonus) * percent / 100; }
 
-// The secondary statistics that follow from the primary totals alone.
-void secondaryFormulas(const int p[kPrimaryStatCount], int s[kSecondaryStatCount]) {
-    std::fill(s, s + kSecondaryStatCount, 0);
-    s[kStatLife] = p[kStatBrawn] + p[kStatGuile];
-    s[kStatMana] = 2 * p[kStatAcumen];
-    s[kStatMeleePower] = std::max(0, (p[kStatBrawn] - 5) / 3);
-    s[kStatMagicPower] = p[kStatAcumen] / 2;
-    s[kStatCrit] = p[kStatGuile] / 2;
-    s[kStatHaywire] = p[kStatSavvy] / 2;
-    s[kStatDodge] = p[kStatAgility] / 2;
-    s[kStatBlock] = p[kStatGrit] / 6 + p[kStatBrawn] / 6;
-    s[kStatCounter] = p[kStatGuile] / 6 + p[kStatAgility] / 6;
-    s[kStatEnemyDodgeReduction] = p[kStatAgility] / 3;
-    s[kStatMagicResistance] = p[kStatGrit] / 2;
+// The hero's secondaries: a monster's, and sneakiness and trap sense besides.
+void heroSecondaryFormulas(const int p[kPrimaryStatCount], int s[kSecondaryStatCount]) {
+    secondaryStatsFromPrimaries(p, s);
     s[kStatSneakiness] = static_cast<int>((p[kStatSavvy] + p[kStatAgility]) * 1.5 * 0.5);
     s[kStatTrapSense] = 1;
 }
@@ -73,7 +62,7 @@ void Player::recomputeStats() {
     std::fill(std::begin(weaponSlot8Damage), std::end(weaponSlot8Damage), 0);
 
     int secondary[kSecondaryStatCount];
-    secondaryFormulas(primaryTotal, secondary);
+    heroSecondaryFormulas(primaryTotal, secondary);
     for (int j = 0; j < kSecondaryStatCount; ++j) {
         const int total = scaled(secondary[j], secondaryBonus[j], secondaryPercent[j]);
         secondaryTotal[j] = mayBeNegative(j) ? total : std::max(0, total);
