@@ -78,7 +78,7 @@ public:
     bool takeDamage2(Hittable* attacker, int amount, std::string cause, int, int) override;
 
     virtual int isAllyTargetable();
-    // Within five squares, in a clear line, and from a square the hero does not see this turn.
+    // Within five squares, in a clear line, and from a square the hero sees this turn.
     virtual bool canCastAtPlayer();
     // A blow at a creature on a side square, with the attack animation; at the hero, its on-hit
     // spell and perhaps a theft.

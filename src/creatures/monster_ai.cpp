@@ -331,7 +331,7 @@ bool Monster::canCastAtPlayer() {
     Player* hero = g_player;
     if (!hero || !square) return false;
     return squaredDistance(this, hero) <= kSpellReach * kSpellReach && hasClearLine(x, y, hero->x, hero->y) &&
-           square->shown == 0;
+           square->shown != 0;
 }
 
 void Monster::playCastAnimation() {

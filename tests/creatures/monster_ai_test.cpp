@@ -125,12 +125,9 @@ TEST_F(MonsterTurn, TimedStatesDecideWhatATurnMayDo) {
 }
 
 TEST_F(MonsterTurn, AnInvisibleHeroIsNeitherNoticedInsultedCastAtNorStruck) {
-    Level* level = levelOf({"#######", "#.....#", "#.....#", "#######"});
+    levelOf({"#######", "#.....#", "#.....#", "#######"});
     heroAt(1, 1);
     makeHeroInvisible();
-    // Unseen squares, so that the hunter could cast.
-    for (int y = 0; y < level->height; ++y)
-        for (int x = 0; x < level->width; ++x) level->squareAt(x, y)->shown = 0;
     SpellDef bolt;
     MonsterDef* def = define("Gnasher", R"(<ai aggressiveness="20" spellPercentage="100"/>)");
     def->spells.push_back(&bolt);
@@ -153,6 +150,44 @@ TEST_F(MonsterTurn, AnInvisibleHeroIsNeitherNoticedInsultedCastAtNorStruck) {
     hunter->onTurn();
     EXPECT_EQ(g_recordedCasts.size(), 1u);
     def->spells.clear();
+}
+
+TEST_F(MonsterTurn, FaultACasterInClearViewWithinFiveSquaresMayCastButNotBehindAWallOrOutOfReach) {
+    // The hero's own sight decides what is shown: radius 5 from (1, 1), the wall at (3, 1)
+    // hiding the squares east of it.
+    struct Case {
+        const char* what;
+        int x, y;
+        bool casts;
+    } cases[] = {
+        {"in clear view, two squares away", 1, 3, true},
+        {"in clear view, at the edge of its reach", 1, 6, true},
+        {"in clear view, one square too far", 1, 7, false},
+        {"within reach behind a wall", 5, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Level* level = levelOf({"#########", "#..#....#", "#.......#", "#.......#", "#.......#", "#.......#",
+                                "#.......#", "#.......#", "#########"});
+        heroAt(1, 1);
+        level->computeFov(1, 1);
+        ASSERT_EQ(level->squareAt(c.x, c.y)->shown != 0, c.casts);
+        SpellDef bolt;
+        MonsterDef* def = define("Witch", R"(<ai spellPercentage="100"/>)");
+        def->spells = {&bolt};
+        Monster* caster = monsterAt(def, c.x, c.y);
+        caster->aware = 1;
+        EXPECT_EQ(caster->canCastAtPlayer(), c.casts);
+        caster->onTurn();
+        ASSERT_EQ(g_recordedCasts.size(), c.casts ? 1u : 0u);
+        if (c.casts) {
+            EXPECT_EQ(g_recordedCasts[0].spell, &bolt);
+            EXPECT_EQ(g_recordedCasts[0].toX, 1);
+            EXPECT_EQ(g_recordedCasts[0].toY, 1);
+        }
+        def->spells.clear();
+    }
 }
 
 TEST_F(MonsterTurn, SneakinessOfFiftyDefeatsTheUnawareRollButNotTheNearbyNotice) {
