@@ -8,12 +8,12 @@
 #include "creatures/player.h"
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
-#include "engine/sprite_cache.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
 #include "platform/input.h"
 #include "shell/game_input.h"
 #include "shell/game_mouse.h"
+#include "support/hero_test_base.h"
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
@@ -21,23 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 
-struct HeroFixture : testing::Test {
-    void SetUp() override {
-        testing::internal::CaptureStdout();
-        script::begin();
-    }
-    void TearDown() override {
-        script::end();
-        delete g_player;
-        g_player = nullptr;
-        freeAllSprites();
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fputs(output.c_str(), stderr);
-    }
+struct HeroFixture : testsupport::HeroTestBase {
     Player* newHero(std::initializer_list<int> skills) {
         g_player = new Player();
         for (int skill : skills) g_player->skillLevel[skill] = 1;

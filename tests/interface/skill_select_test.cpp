@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <vector>
 
 #include "creatures/player.h"
-#include "engine/sprite_cache.h"
 #include "platform/input.h"
 #include "interface/last_skills.h"
 #include "interface/menu_frame.h"
@@ -17,6 +15,7 @@
 #include "engine/screen_layout.h"
 #include "shell/title_menu.h"
 #include "support/fixture_art.h"
+#include "support/hero_test_base.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
@@ -30,8 +29,9 @@ constexpr Uint32 kSheet = 0xd0c0a0;
 
 // The skill screen on a headless 1024 x 768 screen, with plain fixture pictures for the
 // interface, in a save folder of its own. The hero a test makes is deleted at the end.
-struct SkillScreen : testing::Test {
+struct SkillScreen : testsupport::HeroTestBase {
     void SetUp() override {
+        HeroTestBase::SetUp();
         ASSERT_TRUE(screen.ok());
         computeScreenLayout();
         testsupport::useFixtureUi(folder);
@@ -40,16 +40,6 @@ struct SkillScreen : testing::Test {
         testsupport::writeFixturePicture("ui/menus/menubg_sepia.jpg", 800, 600, kSheet);
         setenv("HOME", home.path().c_str(), 1);
         clearLastSkills();
-        testing::internal::CaptureStdout();
-        script::begin();
-    }
-    void TearDown() override {
-        script::end();
-        delete g_player;
-        g_player = nullptr;
-        freeAllSprites();
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
     std::vector<int> heroSkills() const {
         std::vector<int> skills;

@@ -1,0 +1,34 @@
+#pragma once
+// The frame of every test that makes a hero: his lines and his buffs' on standard output stay
+// out of the test output unless the test fails, input and time run on the virtual clock, and
+// the hero and every cached sprite go at the end.
+
+#include "creatures/player.h"
+#include "engine/sprite_cache.h"
+#include "platform/input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace testsupport {
+
+struct HeroTestBase : testing::Test {
+    // Subclasses call this first, so that an assertion failing in their own set-up still
+    // finds standard output captured at tear-down.
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        script::begin();
+    }
+    void TearDown() override {
+        script::end();
+        delete g_player;
+        g_player = nullptr;
+        freeAllSprites();
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(output.c_str(), stderr);
+    }
+};
+
+}  // namespace testsupport
