@@ -73,5 +73,7 @@ TEST(DamageTypes, ImpactAnimationsLoadEveryFrameOfTheirSeries) {
     EXPECT_EQ(g_impactAnimations[kExistential]->frameDelays[0], 150);
     EXPECT_EQ(g_impactAnimations[kPiercing], findCachedSprite("pierce"));
     freeAllSprites();
+    // They pointed into the cache just freed; a later test that resolves combat must not find them.
+    for (Sprite*& impact : g_impactAnimations) impact = nullptr;
     testing::internal::GetCapturedStdout();
 }
