@@ -6,10 +6,11 @@
 //
 // Monsters fight back: when one kills the hero, the run answers the game over with a click as a
 // player would and goes on with a fresh hero of the new-game screens, warping down again to the
-// depth its schedule has reached.
+// depth its schedule has reached. A window that holds the game waiting for input is answered
+// with the keys that close it.
 //
-// It prints soak_turns, soak_depths, soak_faults and soak_deaths. MURK_SOAK_TURNS and
-// MURK_SOAK_SEED change its length and seed for a long run (README).
+// It prints soak_turns, soak_depths, soak_faults, soak_deaths and soak_answers. MURK_SOAK_TURNS
+// and MURK_SOAK_SEED change its length and seed for a long run (README).
 
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
@@ -55,6 +56,12 @@ constexpr uint32_t kDefaultSeed = 24;
 // Frames one action may take before the run gives it up (a walk across a level takes a few
 // hundred).
 constexpr int kMaxFramesPerAction = 3000;
+// Frames with no scripted input left after which the run looks whether a window of the game
+// waits for an answer. A turn's animations inside one game-screen frame take far fewer.
+constexpr int kFramesBeforeAnswering = 300;
+// Answers one game-screen frame may need before the run takes the window for one that no answer
+// closes.
+constexpr int kMaxAnswersPerFrame = 5;
 
 int fromEnvironment(const char* name, int fallback) {
     const char* value = std::getenv(name);
@@ -66,6 +73,11 @@ struct SoakState {
     int turns = 0;
     int faults = 0;
     int deaths = 0;
+    int answers = 0;
+    // The script's frame count when the game screen's current frame began, and the answers given
+    // since.
+    int gameFrameStart = 0;
+    int answersThisFrame = 0;
     std::set<int> depths;
     void (*realEndFrame)() = nullptr;
 };
@@ -124,6 +136,8 @@ void endFrameAndCheck() {
 }
 
 void runFrame() {
+    g_soak.gameFrameStart = script::framesSeen();
+    g_soak.answersThisFrame = 0;
     drawGameScreen();
     g_engineHooks.endFrame();
     handleGameScreenEvents();
@@ -183,6 +197,22 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
     } else {
         script::key(SDLK_SPACE, ' ');
     }
+}
+
+// Called when the script has run dry for a while. A game-screen frame that has lasted that long
+// is held by a window of the game waiting for input, such as the notice of a new character level
+// and the skill tome it opens: Return closes the notice, Escape the tome. A plain frame of the
+// game screen needs no answer.
+void answerWaitingWindow() {
+    if (script::framesSeen() - g_soak.gameFrameStart < kFramesBeforeAnswering) return;
+    if (++g_soak.answersThisFrame > kMaxAnswersPerFrame) {
+        std::fprintf(stderr, "soak: a window of the game still waits after %d answers\n", kMaxAnswersPerFrame);
+        std::abort();
+    }
+    ++g_soak.answers;
+    script::key(SDLK_RETURN, '\r');
+    script::waitFrames(2);
+    script::key(SDLK_ESCAPE);
 }
 
 // A hero of the skills and name screens (random skills, medium difficulty) in a new game, its
@@ -253,6 +283,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     g_soak = SoakState();
     g_soak.realEndFrame = g_engineHooks.endFrame;
     watchTurns();
+    script::setExhaustedHandler(answerWaitingWindow, kFramesBeforeAnswering);
     std::mt19937 random(seed);
     const int turnsPerDepth = std::max(1, targetTurns / 10);
     bool playing = true;
@@ -280,8 +311,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     freeSpeech();
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
-    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\n", g_soak.turns, g_soak.depths.size(),
-                g_soak.faults, g_soak.deaths);
+    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\n", g_soak.turns,
+                g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers);
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
