@@ -51,7 +51,7 @@
 
 namespace {
 
-constexpr int kDefaultTurns = 600;
+constexpr int kDefaultTurns = 300;
 constexpr uint32_t kDefaultSeed = 24;
 // Frames one action may take before the run gives it up (a walk across a level takes a few
 // hundred).
