@@ -23,7 +23,6 @@
 
 int g_discoveryPictureMs = 0;
 SDL_Surface* g_discoveryPicture = nullptr;
-int g_tooltipAllowed = 1;
 Uint8 g_windowActive = 1;
 
 Uint8 g_inventoryOpen = 0;
@@ -31,8 +30,6 @@ Uint8 g_charPanelOpen = 0;
 int g_inventoryWindowX = 750;
 int g_inventoryWindowY = 20;
 
-SDL_Surface* g_bottomBarImage = nullptr;
-SDL_Surface* g_quickbarSelectImage = nullptr;
 SDL_Surface* g_lifeBarImage = nullptr;
 SDL_Surface* g_expBarImage = nullptr;
 SDL_Surface* g_manaBarImages[2] = {nullptr, nullptr};
@@ -171,8 +168,6 @@ void keepInventoryWindowOnScreen() {
     g_inventoryWindowX = std::max(0, std::min(g_inventoryWindowX, right));
     g_inventoryWindowY = std::max(0, std::min(g_inventoryWindowY, bottom));
 }
-
-int hudBarTop() { return g_screenHeight - (g_bottomBarImage ? g_bottomBarImage->h : 0); }
 
 void centreCameraOnHero() {
     if (g_player) centreCameraOn(g_player->x, g_player->y, g_player->pixelOffsetX, g_player->pixelOffsetY);

@@ -6,11 +6,11 @@
 
 #include <SDL.h>
 
+#include "interface/hud.h"
+
 // A picture shown in the middle of the screen for a while (a monster zoo found).
 extern int g_discoveryPictureMs;
 extern SDL_Surface* g_discoveryPicture;
-// One tooltip per frame: endFrame sets it, the first tooltip drawn clears it.
-extern int g_tooltipAllowed;
 // The window has the focus; the cursor is drawn only then.
 extern Uint8 g_windowActive;
 
@@ -23,17 +23,14 @@ extern int g_inventoryWindowY;  // 20 at start
 // start place suits only the widest modes.
 void keepInventoryWindowOnScreen();
 
-// Images of the bottom bar, loaded at start-up (null when missing: nothing is drawn).
-extern SDL_Surface* g_bottomBarImage;
-extern SDL_Surface* g_quickbarSelectImage;
+// Images of the bottom bar's gauges, loaded at start-up (null when missing: nothing is drawn);
+// the bar itself and the quick bar's frame are in interface/hud.h.
 extern SDL_Surface* g_lifeBarImage;
 extern SDL_Surface* g_expBarImage;
 extern SDL_Surface* g_manaBarImages[2];  // the mana, the mana a spell would cost
 
 // Loads the bottom bar's images, in the start-up order.
 void loadHudImages();
-// The top of the bottom bar: the screen height minus the bar image's height.
-int hudBarTop();
 
 // Puts the camera so that the hero sits in the middle of the screen (no hero: unchanged).
 void centreCameraOnHero();
