@@ -1,0 +1,120 @@
+#include "interface/ability_quickbar.h"
+
+#include "creatures/player.h"
+#include "creatures/skill_db.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "engine/sprite.h"
+#include "interface/hud.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "world/spell_db.h"
+
+int g_abilityPopupOpen = 0;
+int g_hoveredQuickSlot = 0;
+int g_addSkillButtonShown = 0;
+
+namespace {
+
+constexpr int kQuickbarLeft = 626;
+constexpr int kQuickSlotPitch = 36;
+constexpr int kPopupBoxSize = 32;
+
+bool boxHolds(const AbilityPopupEntry& entry, int x, int y) {
+    return x >= entry.x && x <= entry.x + kPopupBoxSize && y >= entry.y && y <= entry.y + kPopupBoxSize;
+}
+
+std::vector<AbilityPopupEntry> heroPopupEntries(int slot) {
+    if (!g_player) return {};
+    return abilityPopupEntries(slot, g_player->skillLevel, g_hudX, hudBarTop());
+}
+
+// Skill items come with the items; until then none is made and the quick bar stays as it is.
+Item* newSkillItem(AbilityDef*) { return nullptr; }
+
+}  // namespace
+
+std::vector<AbilityPopupEntry> abilityPopupEntries(int slot, const int skillLevels[kSkillCount], int hudX, int barTop) {
+    std::vector<AbilityPopupEntry> entries;
+    const int rows = countUsableAbilityTrees(skillLevels);
+    if (rows == 0) return entries;
+    int row = 0;
+    for (int tree = 0; tree < kSkillCount; ++tree) {
+        if (skillLevels[tree] <= 0) continue;
+        int column = 0;
+        for (const auto& ability : g_abilityDefs) {
+            if (ability->skill != tree || ability->startSkill || ability->level >= skillLevels[tree]) continue;
+            const int x = hudX + kQuickbarLeft + kQuickSlotPitch * (slot + column);
+            const int y = barTop + 47 + kQuickSlotPitch * (row - rows);
+            entries.push_back({ability.get(), x, y});
+            if (ability->spell) ++column;
+        }
+        if (column > 0) ++row;
+    }
+    return entries;
+}
+
+int countUsableAbilityTrees(const int skillLevels[kSkillCount]) {
+    bool treeUsable[kSkillCount] = {};
+    for (const auto& ability : g_abilityDefs) {
+        const int tree = ability->skill;
+        if (tree < 0 || tree >= kSkillCount || !ability->spell) continue;
+        if (skillLevels[tree] >= 1 && ability->level < skillLevels[tree]) treeUsable[tree] = true;
+    }
+    int trees = 0;
+    for (bool usable : treeUsable) trees += usable ? 1 : 0;
+    return trees;
+}
+
+int countUsableAbilityTrees() { return g_player ? countUsableAbilityTrees(g_player->skillLevel) : 0; }
+
+void drawAbilityQuickbarPopup(int slot) {
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    for (const AbilityPopupEntry& entry : heroPopupEntries(slot)) {
+        SpellDef* spell = entry.ability->spell;
+        if (spell && spell->iconSprite) spell->iconSprite->blitFrame(entry.x, entry.y, 0);
+        if (boxHolds(entry, mouseX, mouseY)) blitImageAt(g_quickbarSelectImage, g_screen, entry.x, entry.y);
+    }
+}
+
+void pickAbilityForQuickSlot(int slot) {
+    if (countUsableAbilityTrees() == 0) {
+        g_abilityPopupOpen = 0;
+        return;
+    }
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    for (const AbilityPopupEntry& entry : heroPopupEntries(slot)) {
+        if (!entry.ability->spell || !boxHolds(entry, mouseX, mouseY)) continue;
+        if (slot < 0 || slot >= kQuickSlots) continue;
+        // The pick replaces whatever the slot held; readying it comes with the skill items.
+        if (Item* item = newSkillItem(entry.ability)) g_player->quickSlots[slot] = item;
+    }
+    g_addSkillButtonShown = 0;
+    g_abilityPopupOpen = 0;
+}
+
+void addNewAbilitiesToQuickbar() {
+    if (!g_player) return;
+    for (const auto& ability : g_abilityDefs) {
+        if (ability->startSkill || !ability->spell) continue;
+        if (g_player->skillLevel[ability->skill] == ability->level + 1) addAbilityToFreeQuickSlot(ability.get());
+    }
+}
+
+void addAbilityToQuickbarByName(const char* name) {
+    if (!name) return;
+    for (const auto& ability : g_abilityDefs) {
+        if (ability->spell && ability->name == name) addAbilityToFreeQuickSlot(ability.get());
+    }
+}
+
+void addAbilityToFreeQuickSlot(AbilityDef* ability) {
+    if (!g_player) return;
+    for (Item*& slot : g_player->quickSlots) {
+        if (slot) continue;
+        slot = newSkillItem(ability);
+        return;
+    }
+}
