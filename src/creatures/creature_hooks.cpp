@@ -26,4 +26,5 @@ GameObj* makeNoSplat(const char*, int) { return nullptr; }
 }  // namespace
 
 CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon,
-                                 noTargetingItem, castNothing, showNothing, makeNoSplat};
+                                 noTargetingItem, castNothing, showNothing, makeNoSplat,
+                                 nothingToForget, nothingToForget};

@@ -2,7 +2,8 @@
 // What the hero's code asks of the interface above it, installed at start-up
 // (installGameHooks). Until then a dialog is only written to the log and answered with its
 // first button, a new hero forgets nothing, no item is a weapon and none waits for a target, no
-// spell is cast, no name floats up and no splat is made.
+// spell is cast, no name floats up, no splat is made, a level-up shows nothing and the quick bar
+// is left as it is.
 
 #include "world/damage_types.h"
 
@@ -37,6 +38,10 @@ struct CreatureHooks {
     void (*showFloatingTextOver)(Hittable* creature, const char* text);
     // A new splat of a kind ("blood") and variant 0..5, on no square yet; null when none can be made.
     GameObj* (*makeSplat)(const char* kind, int variant);
+    // The hero has just gained a level: the notice, then the skill tome to spend the new point.
+    void (*showLevelUpDialog)();
+    // The hero's skills were just chosen: the abilities they reach go on the quick bar.
+    void (*addNewAbilitiesToQuickbar)();
 };
 
 extern CreatureHooks g_creatureHooks;

@@ -216,6 +216,7 @@ void Player::chooseSkill() {
     recomputeStats();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];
+    g_creatureHooks.addNewAbilitiesToQuickbar();
 }
 
 void Player::levelUp() {
@@ -225,6 +226,8 @@ void Player::levelUp() {
     setIdleSprite();
     ++level;
     ++unspentSkillPoints;
+    // The point may be spent in the tome at once; life and mana then fill to the new maxima.
+    g_creatureHooks.showLevelUpDialog();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];
 }

@@ -2,6 +2,7 @@
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
+#include "interface/skill_tome.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_mouse.h"
@@ -196,6 +197,10 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
     }
     if (key == SDLK_c) {
         g_charPanelOpen = !g_charPanelOpen;
+        return true;
+    }
+    if (key == SDLK_k) {
+        if (g_player) runSkillTome();
         return true;
     }
     if (!g_player || g_player->dead) return true;

@@ -2,6 +2,7 @@
 
 #include "creatures/player.h"
 #include "creatures/hero_skills.h"
+#include "creatures/skill_db.h"
 #include "engine/bob.h"
 #include "engine/eye_candy.h"
 #include "engine/fonts.h"
@@ -219,6 +220,7 @@ void endFrame() {
     g_discoveryPictureMs -= g_frameDeltaMs;
     if (g_discoveryPictureMs < 0) g_discoveryPictureMs = 0;
     g_cursorBob.animate(g_frameDeltaMs);
+    g_skillTomeLearnBob.animate(g_frameDeltaMs);
     for (int i = 0; i < kOverlayBobCount; ++i) {
         // Oiled creatures show the first frame of the oil only.
         if (i != kBobOil) g_overlayBobs[i].animate(g_frameDeltaMs);

@@ -7,6 +7,8 @@
 #include "creatures/spell_application.h"
 #include "creatures/spell_casting.h"
 #include "engine/engine_hooks.h"
+#include "interface/ability_quickbar.h"
+#include "interface/level_up_dialog.h"
 #include "interface/modal_dialog.h"
 #include "levels/level.h"
 #include "levels/level_hooks.h"
@@ -59,4 +61,6 @@ void installGameHooks() {
     g_creatureHooks.targetingItem = itemAwaitingTarget;
     g_creatureHooks.castSpell = castSpell;
     g_levelHooks.applySpellEffect = applySpellEffect;
+    g_creatureHooks.showLevelUpDialog = showLevelUpDialog;
+    g_creatureHooks.addNewAbilitiesToQuickbar = addNewAbilitiesToQuickbar;
 }

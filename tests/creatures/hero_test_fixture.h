@@ -3,7 +3,7 @@
 // chooseSkill), in a folder of his own where his sprite files are missing, so each is a
 // placeholder. His and his buffs' lines on standard output are kept out of the test output
 // unless the test fails. Time is the virtual clock's, so his blocking animations take no real
-// time.
+// time. A level-up only counts its notice here.
 
 #include "creatures/player.h"
 #include "engine/screen_layout.h"
@@ -15,6 +15,7 @@
 #include "shell/game_mouse.h"
 #include "support/hero_test_base.h"
 #include "support/level_fixture.h"
+#include "support/level_up_notices.h"
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
 #include "world/tweak_db.h"
@@ -32,6 +33,7 @@ struct HeroFixture : testsupport::HeroTestBase {
         return g_player;
     }
     testsupport::PictureFolder folder;
+    testsupport::LevelUpNotices levelUpNotices;
 };
 
 // A creature of the map that blocks movement and, at its first turn, steps to a square of its

@@ -1,3 +1,4 @@
+#include "creatures/creature_hooks.h"
 #include "creatures/player.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,25 @@ TEST_F(HeroFixture, LevelUpWaitsForHisLevelUpAnimationThenStandsIdle) {
     EXPECT_GE(getTicksLogged() - before, 1000u);
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleLeft]);
     EXPECT_EQ(hero->level, 1);
+    EXPECT_EQ(levelUpNotices.shown(), 1);
+}
+
+TEST_F(HeroFixture, LevelUpShowsItsNoticeWithTheNewPointThenFillsLifeToTheNewMaximum) {
+    loadExperienceTable(40, 40);
+    Player* hero = newHero({0});
+    hero->hp = 1;
+    const int lifeBefore = hero->secondaryTotal[kStatLife];
+    // As the tome behind the notice does: the new point is spent at once.
+    g_creatureHooks.showLevelUpDialog = [] {
+        EXPECT_EQ(g_player->level, 1);
+        EXPECT_EQ(g_player->unspentSkillPoints, 1);
+        ++g_player->skillLevel[0];
+        --g_player->unspentSkillPoints;
+        g_player->recomputeStats();
+    };
+    hero->levelUp();
+    EXPECT_GT(hero->secondaryTotal[kStatLife], lifeBefore);
+    EXPECT_EQ(hero->hp, hero->secondaryTotal[kStatLife]);
 }
 
 TEST_F(HeroFixture, HitAnimationWaitsForTheEndOfTheTurnAndNeverShowsOnADeadHero) {

@@ -242,6 +242,11 @@ TEST_F(GameKeys, CheatLevelNeverPassesTheExperienceTable) {
         g_player->level = c.levelBefore;
         g_player->unspentSkillPoints = 0;
         script::key(SDLK_l, 'l', KMOD_LCTRL);
+        // The level-up notice, then the skill tome behind it.
+        if (c.levelAfter > c.levelBefore) {
+            script::key(SDLK_RETURN, 13);
+            script::key(SDLK_ESCAPE);
+        }
         frames(3);
         EXPECT_EQ(g_player->level, c.levelAfter) << c.levelBefore;
         EXPECT_EQ(g_player->unspentSkillPoints, c.pointsGained) << c.levelBefore;

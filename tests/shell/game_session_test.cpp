@@ -1,6 +1,6 @@
 // A new game from the default databases and art, its hero made by the real skills and name
 // screens, played through the real in-game loop: the welcome dialogs, a step and Alt+F4; his
-// death and the click that ends the game.
+// death and the click that ends the game; a level-up, its notice and the skill tome.
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
@@ -23,6 +23,8 @@
 #include "engine/screen_layout.h"
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
+#include "interface/skill_tome.h"
+#include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
@@ -38,16 +40,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen.ok());
         testing::internal::CaptureStdout();
-        computeScreenLayout();
-        ASSERT_TRUE(loadTweakDB());
-        ASSERT_TRUE(loadBranchDB());
-        ASSERT_TRUE(loadRooms());
-        buildExperienceTable();
-        loadHudImages();
-        loadGlobalUiResources();
-        loadDialogImages();
-        gameSrand(11);
-        seedRandomMT(11);
+        ASSERT_TRUE(testsupport::loadNewGameData(11));
         script::begin(0);
 
         // Mended: this test made its hero by hand, with a life no real hero had, so it walked
@@ -73,9 +66,7 @@ protected:
     void TearDown() override {
         if (g_player) endGameSession();
         script::end();
-        freeAllSprites();
-        freeRooms();
-        freeBranchDB();
+        testsupport::freeNewGameData();
         testing::internal::GetCapturedStdout();
     }
     // Frames of the in-game loop.
@@ -169,4 +160,41 @@ TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickEndsTheGame) {
     script::click(500, 300);
     frames(2);
     EXPECT_TRUE(g_endSession);
+}
+
+TEST_F(NewGame, CtrlLShowsTheNoticeWhoseTomeLearnsAnAbilityAndKOpensTheTomeAgain) {
+    Player* hero = g_player;
+    g_skillTomeScroll = 0;
+    const int tree = hero->chosenSkills[0];
+    ASSERT_EQ(hero->skillLevel[tree], 1);
+    const int lifeBefore = hero->secondaryTotal[kStatLife];
+
+    // The tome's corner is (96, 80) on this screen: the first row's ability of level 1 lies at
+    // (312, 144), that of level 2 at (392, 144).
+    script::waitFrames(2);
+    script::key(SDLK_l, 'l', KMOD_LCTRL);
+    script::waitFrames(3);
+    script::keyDown(SDLK_RETURN, '\r');
+    script::waitFrames(3);
+    script::click(322, 154);
+    script::waitFrames(2);
+    script::key(SDLK_ESCAPE);
+    script::waitFrames(3);
+    frames(10);
+    EXPECT_EQ(script::remaining(), 0u);
+    EXPECT_EQ(hero->level, 16);
+    EXPECT_EQ(hero->unspentSkillPoints, 15);
+    EXPECT_EQ(hero->skillLevel[tree], 2);
+    EXPECT_GT(hero->secondaryTotal[kStatLife], lifeBefore);
+    EXPECT_EQ(hero->hp, hero->secondaryTotal[kStatLife]);
+
+    script::key(SDLK_k, 'k');
+    script::waitFrames(3);
+    script::click(402, 154);
+    script::waitFrames(2);
+    script::key(SDLK_k, 'k');
+    frames(10);
+    EXPECT_EQ(script::remaining(), 0u);
+    EXPECT_EQ(hero->skillLevel[tree], 3);
+    EXPECT_EQ(hero->unspentSkillPoints, 14);
 }

@@ -1,0 +1,38 @@
+#include "support/new_game_data.h"
+
+#include "creatures/hero_skills.h"
+#include "creatures/skill_db.h"
+#include "engine/screen_layout.h"
+#include "engine/sprite_cache.h"
+#include "engine/ui_resources.h"
+#include "interface/dialog_images.h"
+#include "levels/branch_db.h"
+#include "levels/room_db.h"
+#include "platform/random.h"
+#include "shell/game_screen.h"
+#include "world/spell_db.h"
+#include "world/tweak_db.h"
+
+namespace testsupport {
+
+bool loadNewGameData(unsigned seed) {
+    computeScreenLayout();
+    if (!loadTweakDB() || !loadSpellDB() || !loadSkillDB() || !loadBranchDB() || !loadRooms()) return false;
+    buildExperienceTable();
+    loadHudImages();
+    loadGlobalUiResources();
+    loadDialogImages();
+    gameSrand(seed);
+    seedRandomMT(seed);
+    return true;
+}
+
+void freeNewGameData() {
+    freeAllSprites();
+    freeRooms();
+    freeBranchDB();
+    freeSkillDB();
+    freeSpellDB();
+}
+
+}  // namespace testsupport
