@@ -161,3 +161,38 @@ TEST_F(TomeTest, BottomBarButtonPressedInsideClosesItAndIsNotLeftHeld) {
     SDL_FreeSurface(g_bottomBarImage);
     g_bottomBarImage = nullptr;
 }
+
+namespace {
+
+int g_popupFramesSeen = 0;
+
+void countPopupFrames() { g_popupFramesSeen += g_abilityPopupOpen; }
+
+}  // namespace
+
+TEST_F(TomeTest, TheAddSkillButtonOpensThePopupWhoseNextReleaseOnlyClosesIt) {
+    Player* hero = newHero();
+    hero->unspentSkillPoints = 1;
+    g_bottomBarImage = testsupport::makeSurface(1024, 120);
+    const int slotX = g_hudX + 626 + 36 * 2 + 10, slotY = hudBarTop() + 70;
+    g_addSkillButtonShown = 1;
+    g_popupFramesSeen = 0;
+    setFrameHook(countPopupFrames);
+    // The frame must have seen the mouse on the button before its release.
+    script::mouseMove(slotX, slotY);
+    script::waitFrames(1);
+    script::click(slotX, slotY);
+    script::waitFrames(2);
+    // On an ability that could be learned: the pop-up closes and nothing is learned.
+    script::click(iconX(1) + 10, iconY(0) + 10);
+    script::waitFrames(2);
+    script::key(SDLK_ESCAPE);
+    runSkillTome();
+    setFrameHook(nullptr);
+    EXPECT_GT(g_popupFramesSeen, 0);
+    EXPECT_EQ(g_abilityPopupOpen, 0);
+    EXPECT_EQ(hero->skillLevel[kTrees[0]], 1);
+    EXPECT_EQ(hero->unspentSkillPoints, 1);
+    SDL_FreeSurface(g_bottomBarImage);
+    g_bottomBarImage = nullptr;
+}
