@@ -110,6 +110,11 @@ void addAbilityToQuickbarByName(const char* name) {
     }
 }
 
+bool inQuickbarColumns(int x) {
+    const int slot = (x - g_hudX - kQuickbarLeft) / kQuickSlotPitch;
+    return slot >= 0 && slot < kQuickSlots;
+}
+
 void addAbilityToFreeQuickSlot(AbilityDef* ability) {
     if (!g_player) return;
     for (Item*& slot : g_player->quickSlots) {

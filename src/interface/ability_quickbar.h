@@ -44,5 +44,8 @@ void pickAbilityForQuickSlot(int slot);
 void addNewAbilitiesToQuickbar();
 // Every ability of that exact name with a spell goes on the quick bar.
 void addAbilityToQuickbarByName(const char* name);
+// Whether x lies in the columns of the ten quick slots, counted by (x - left edge - 626) / 36
+// truncated toward zero, which takes in up to 35 pixels left of the first slot too.
+bool inQuickbarColumns(int x);
 // A skill item for the ability into the lowest empty quick slot; nothing when all ten are taken.
 void addAbilityToFreeQuickSlot(AbilityDef* ability);

@@ -183,8 +183,7 @@ void learnAbilityAt(int x, int y) {
 
 bool onQuickbarRow(int x, int y) {
     const int barTop = hudBarTop();
-    const int slot = (x - g_hudX - 626) / 36;
-    return slot >= 0 && slot <= 9 && y >= barTop + 56 && y <= barTop + 92;
+    return inQuickbarColumns(x) && y >= barTop + 56 && y <= barTop + 92;
 }
 
 bool onHudButtonRow(int x, int y) {

@@ -13,6 +13,8 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
+#include "interface/ability_quickbar.h"
+#include "interface/hud.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/file_util.h"
@@ -47,6 +49,12 @@ constexpr int kInventoryBottomRows = 37;
 constexpr int kInventoryCloseSize = 20;
 
 bool keyboardStepUnderWay() { return g_stepUp || g_stepDown || g_stepLeft || g_stepRight; }
+
+// The add-skill button shown over an empty quick-bar slot.
+bool onAddSkillButton(int x, int y) {
+    const int barTop = hudBarTop();
+    return inQuickbarColumns(x) && y >= barTop + 59 && y <= barTop + 83;
+}
 
 // The first object of the square, back to front, among those `wanted` picks, that answers being
 // activated.
@@ -228,6 +236,8 @@ void squareUnderPoint(int x, int y, int* squareX, int* squareY) {
 }
 
 void handleMouseButtonDown(int x, int y) {
+    // The pop-up takes the release that follows.
+    if (g_abilityPopupOpen) return;
     g_rightButtonHeld = (getMouseStateLogged(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_RIGHT)) != 0;
     if (!g_player || g_player->hp < 1) return;
     Level* map = g_currentLevel;
@@ -247,6 +257,10 @@ void handleMouseButtonUp(int x, int y) {
     if (!g_player || g_player->hp < 1) return;
     if (g_currentLevel) g_currentLevel->clearScratchMap();
     g_targetPreviewActive = 0;
+    if (g_abilityPopupOpen) {
+        pickAbilityForQuickSlot(g_hoveredQuickSlot);
+        return;
+    }
     // A right release casts the selected spell there; a readied item waits for the items.
     if (g_rightButtonHeld) {
         if (!g_targetingItem) useAbilityAtTarget(x, y);
@@ -256,6 +270,10 @@ void handleMouseButtonUp(int x, int y) {
         int squareX, squareY;
         squareUnderPoint(x, y, &squareX, &squareY);
         g_player->walkTo(squareX, squareY);
+        return;
+    }
+    if (g_addSkillButtonShown && onAddSkillButton(x, y)) {
+        if (countUsableAbilityTrees() > 0) g_abilityPopupOpen = 1;
         return;
     }
     if (clickInventoryWindow(x, y)) return;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/engine_hooks.h"
 #include "engine/screen.h"
 #include "engine/ui_resources.h"
+#include "interface/ability_quickbar.h"
+#include "creatures/skill_db.h"
 #include "platform/file_util.h"
 #include "platform/platform.h"
 #include "shell/game_flow.h"
@@ -275,4 +278,31 @@ TEST_F(GameMouse, ScreenshotsTakeTheFirstFreeNumberAndStopBeforeTheThousandth) {
     for (int n = 2; n < 999; ++n) testsupport::writeFile(folder + "bitmap_" + std::to_string(n) + ".bmp", "");
     EXPECT_FALSE(saveScreenshot());
     EXPECT_FALSE(fileExists(folder + "bitmap_999.bmp"));
+}
+
+TEST_F(GameMouse, TheAddSkillButtonOpensTheAbilityPopupWhichTakesTheNextPressAndReleaseAlone) {
+    Player* hero = heroInRoom(6, 4, 1, 1);
+    const int buttonX = g_hudX + 626 + 36 * 3 + 5, buttonY = hudBarTop() + 70;
+    g_addSkillButtonShown = 1;
+    // Without a learned ability that casts, the button opens nothing.
+    handleMouseButtonUp(buttonX, buttonY);
+    EXPECT_EQ(g_abilityPopupOpen, 0);
+    auto ability = std::make_unique<AbilityDef>();
+    ability->skill = kSkillSwords;
+    ability->spell = &spell;
+    g_abilityDefs.push_back(std::move(ability));
+    handleMouseButtonUp(buttonX, buttonY);
+    EXPECT_EQ(g_abilityPopupOpen, 1);
+
+    // A press is left alone, and the release on a far square only closes the pop-up.
+    g_rightButtonHeld = 1;
+    handleMouseButtonDown(4 * 64 + 32, 2 * 64 + 32);
+    EXPECT_EQ(g_rightButtonHeld, 1);
+    g_rightButtonHeld = 0;
+    handleMouseButtonUp(4 * 64 + 32, 2 * 64 + 32);
+    EXPECT_EQ(g_abilityPopupOpen, 0);
+    EXPECT_EQ(hero->x, 1);
+    EXPECT_EQ(hero->y, 1);
+    g_addSkillButtonShown = 0;
+    freeSkillDB();
 }
