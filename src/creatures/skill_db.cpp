@@ -100,4 +100,8 @@ bool parseSkillDB(const char* name, const char* data, size_t size, AbilityPictur
     return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
 }
 
-void freeSkillDB() { g_abilityDefs.clear(); }
+void freeSkillDB() {
+    g_abilityDefs.clear();
+    // The animation lives in the sprite cache, which may be emptied after this.
+    g_skillTomeLearnBob.setSprite(nullptr);
+}

@@ -55,7 +55,7 @@ struct AbilityDef {
 };
 
 extern std::vector<std::unique_ptr<AbilityDef>> g_abilityDefs;
-// Plays the tome's learning animation, loaded with the database.
+// Plays the tome's learning animation, loaded with the database and let go with it.
 extern Bob g_skillTomeLearnBob;
 
 enum class AbilityPictures { Load, Skip };

@@ -129,3 +129,15 @@ TEST_F(SkillDbTest, AMissingFileIsRefusedWithAMessageNamingIt) {
     EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadSkillDB, errors));
     EXPECT_NE(errors.find("game//skillDB.xml"), std::string::npos) << errors;
 }
+
+// The game screen animates the learn animation every frame, after the sprite cache may have been
+// emptied.
+TEST_F(SkillDbTest, FaultTheLearnAnimationKeptACachedSpriteAfterTheDatabaseWasFreed) {
+    std::string errors;
+    testsupport::loadFromEmptyFolder(loadSkillDB, errors);
+    ASSERT_NE(g_skillTomeLearnBob.sprite, nullptr) << errors;
+    freeSkillDB();
+    freeAllSprites();
+    EXPECT_EQ(g_skillTomeLearnBob.sprite, nullptr);
+    g_skillTomeLearnBob.animate(1000);
+}
