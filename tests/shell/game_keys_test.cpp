@@ -1,6 +1,7 @@
 // The game screen's input end to end: scripted key and mouse events go through the real frame
 // loop (draw, end the frame, handle the input) with a hero on a small level.
 
+#include "creatures/creature_hooks.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/screen.h"
@@ -74,8 +75,13 @@ protected:
         g_player->placeAt(3, 1, level, 0);
         counter = new TurnCounter();
         counter->placeAt(9, 3, level, 0);
+        // A level-up's notice is only counted: the interface's tests run it.
+        levelUpNotices() = 0;
+        shownLevelUpDialog = g_creatureHooks.showLevelUpDialog;
+        g_creatureHooks.showLevelUpDialog = [] { ++levelUpNotices(); };
     }
     void TearDown() override {
+        g_creatureHooks.showLevelUpDialog = shownLevelUpDialog;
         script::end();
         delete g_player;
         g_player = nullptr;
@@ -103,6 +109,10 @@ protected:
         }
         return xs;
     }
+    static int& levelUpNotices() {
+        static int notices = 0;
+        return notices;
+    }
 
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen{1024, 768};
@@ -110,6 +120,7 @@ protected:
     testsupport::LevelFixture levels;
     Level* level = nullptr;
     TurnCounter* counter = nullptr;
+    void (*shownLevelUpDialog)() = nullptr;
 };
 
 }  // namespace
@@ -241,15 +252,12 @@ TEST_F(GameKeys, CheatLevelNeverPassesTheExperienceTable) {
     for (const Case& c : cases) {
         g_player->level = c.levelBefore;
         g_player->unspentSkillPoints = 0;
+        levelUpNotices() = 0;
         script::key(SDLK_l, 'l', KMOD_LCTRL);
-        // The level-up notice, then the skill tome behind it.
-        if (c.levelAfter > c.levelBefore) {
-            script::key(SDLK_RETURN, 13);
-            script::key(SDLK_ESCAPE);
-        }
         frames(3);
         EXPECT_EQ(g_player->level, c.levelAfter) << c.levelBefore;
         EXPECT_EQ(g_player->unspentSkillPoints, c.pointsGained) << c.levelBefore;
+        EXPECT_EQ(levelUpNotices(), c.levelAfter > c.levelBefore ? 1 : 0) << c.levelBefore;
     }
 }
 
