@@ -1,7 +1,6 @@
 // Every spell of the shipped database, cast by the hero (selected, as a click would) and by a
 // monster at random squares of small fixture levels: afterwards no square holds two objects that
 // block, and every object stands in its own square's list.
-#include "creatures/creature_hooks.h"
 #include "creatures/hero_casting.h"
 #include "creatures/man_template_db.h"
 #include "creatures/monster.h"
@@ -17,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "support/level_fixture.h"
+#include "support/level_up_notices.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 #include "world/spell_db.h"
@@ -66,16 +66,12 @@ struct SpellProperty : testing::Test {
         clearEyeCandy();
         // Casting draws thousands of frames with no input to wait for.
         script::setExhaustedHandler([] {}, 1 << 30);
-        // A spell of experience may level the hero up: its notice would wait for input forever.
-        savedLevelUpDialog = g_creatureHooks.showLevelUpDialog;
-        g_creatureHooks.showLevelUpDialog = [] {};
         gameSrand(7);
         seedRandomMT(7);
         ASSERT_TRUE(screen.ok());
         ASSERT_TRUE(loadTweakDB() && loadSpellDB() && loadMonDB() && loadManTemplateDB());
     }
     void TearDown() override {
-        g_creatureHooks.showLevelUpDialog = savedLevelUpDialog;
         deleteHero();
         levels.reset();
         freeManTemplateDB();
@@ -92,7 +88,8 @@ struct SpellProperty : testing::Test {
         const std::string all = output + errors;
         if (HasFailure()) std::fputs(all.substr(all.size() > 20000 ? all.size() - 20000 : 0).c_str(), stderr);
     }
-    void (*savedLevelUpDialog)() = nullptr;
+    // A spell of experience may level the hero up: its notice would wait for input forever.
+    testsupport::LevelUpNotices levelUpNotices;
     std::pair<int, int> randomSquare(Level* level) {
         return {static_cast<int>(pick() % level->width), static_cast<int>(pick() % level->height)};
     }

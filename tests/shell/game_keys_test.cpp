@@ -1,7 +1,6 @@
 // The game screen's input end to end: scripted key and mouse events go through the real frame
 // loop (draw, end the frame, handle the input) with a hero on a small level.
 
-#include "creatures/creature_hooks.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/screen.h"
@@ -16,6 +15,7 @@
 #include "engine/screen_layout.h"
 #include "creatures/world_tick.h"
 #include "support/level_fixture.h"
+#include "support/level_up_notices.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
@@ -75,13 +75,8 @@ protected:
         g_player->placeAt(3, 1, level, 0);
         counter = new TurnCounter();
         counter->placeAt(9, 3, level, 0);
-        // A level-up's notice is only counted: the interface's tests run it.
-        levelUpNotices() = 0;
-        shownLevelUpDialog = g_creatureHooks.showLevelUpDialog;
-        g_creatureHooks.showLevelUpDialog = [] { ++levelUpNotices(); };
     }
     void TearDown() override {
-        g_creatureHooks.showLevelUpDialog = shownLevelUpDialog;
         script::end();
         delete g_player;
         g_player = nullptr;
@@ -109,10 +104,6 @@ protected:
         }
         return xs;
     }
-    static int& levelUpNotices() {
-        static int notices = 0;
-        return notices;
-    }
 
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen{1024, 768};
@@ -120,7 +111,7 @@ protected:
     testsupport::LevelFixture levels;
     Level* level = nullptr;
     TurnCounter* counter = nullptr;
-    void (*shownLevelUpDialog)() = nullptr;
+    testsupport::LevelUpNotices levelUpNotices;
 };
 
 }  // namespace
@@ -252,12 +243,12 @@ TEST_F(GameKeys, CheatLevelNeverPassesTheExperienceTable) {
     for (const Case& c : cases) {
         g_player->level = c.levelBefore;
         g_player->unspentSkillPoints = 0;
-        levelUpNotices() = 0;
+        levelUpNotices.reset();
         script::key(SDLK_l, 'l', KMOD_LCTRL);
         frames(3);
         EXPECT_EQ(g_player->level, c.levelAfter) << c.levelBefore;
         EXPECT_EQ(g_player->unspentSkillPoints, c.pointsGained) << c.levelBefore;
-        EXPECT_EQ(levelUpNotices(), c.levelAfter > c.levelBefore ? 1 : 0) << c.levelBefore;
+        EXPECT_EQ(levelUpNotices.shown(), c.levelAfter > c.levelBefore ? 1 : 0) << c.levelBefore;
     }
 }
 
