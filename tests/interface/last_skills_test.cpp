@@ -13,13 +13,11 @@ namespace {
 // A save folder of its own for each test.
 class LastSkillsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("HOME", home_.path().c_str(), 1);
-        clearLastSkills();
-    }
+    void SetUp() override { clearLastSkills(); }
     std::string path() { return getSaveFolder() + "last.txt"; }
 
     testsupport::TempDir home_;
+    testsupport::ScopedEnv homeEnv_{"HOME", home_.path()};
 };
 
 std::vector<int> lastSkills() { return std::vector<int>(g_lastSkills, g_lastSkills + kLastSkillCount); }

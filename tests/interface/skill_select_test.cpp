@@ -38,7 +38,6 @@ struct SkillScreen : testsupport::HeroTestBase {
         testsupport::writeFixturePicture("ui/skillselect_back0.png", 128, 64, 0x303030);
         testsupport::writeFixturePicture("ui/skillselect_done0.png", 128, 64, 0x505050);
         testsupport::writeFixturePicture("ui/menus/menubg_sepia.jpg", 800, 600, kSheet);
-        setenv("HOME", home.path().c_str(), 1);
         clearLastSkills();
     }
     std::vector<int> heroSkills() const {
@@ -53,6 +52,7 @@ struct SkillScreen : testsupport::HeroTestBase {
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen{kWidth, kHeight};
     testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv{"HOME", home.path()};
 };
 
 // Pixels of the hovered skill's name box that are not the bare sheet.

@@ -13,28 +13,27 @@ using testsupport::TempDir;
 
 TEST(SaveFolder, CreatesBothLevelsInsideTheDocumentsFolder) {
     TempDir home;
-    setenv("HOME", home.path().c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
     std::string folder = getSaveFolder();
     EXPECT_EQ(folder, home.path() + "/Documents/Korreth/Murkdelve/");
     EXPECT_TRUE(testsupport::exists(folder));
 
     // The documents folder named by XDG_DOCUMENTS_DIR wins over HOME.
     TempDir documents;
-    setenv("XDG_DOCUMENTS_DIR", documents.path().c_str(), 1);
+    testsupport::ScopedEnv chosenDocuments("XDG_DOCUMENTS_DIR", documents.path());
     EXPECT_EQ(getSaveFolder(), documents.path() + "/Korreth/Murkdelve/");
-    unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST(SaveFolder, FallsBackToTheWorkingFolderWhenItCannotBeMade) {
     TempDir home;
     // A file where the documents folder should be makes the folder impossible to create.
     testsupport::writeFile(home.file("Documents"), "not a folder");
-    setenv("HOME", home.path().c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
     EXPECT_EQ(getSaveFolder(), "");
 
-    unsetenv("HOME");
+    testsupport::ScopedEnv noHome("HOME", nullptr);
     EXPECT_EQ(getSaveFolder(), "");
 }
 

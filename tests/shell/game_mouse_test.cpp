@@ -264,8 +264,8 @@ TEST_F(GameMouse, APressIsOfferedToTheSquaresObjectsBlockersFirst) {
 
 TEST_F(GameMouse, ScreenshotsTakeTheFirstFreeNumberAndStopBeforeTheThousandth) {
     testsupport::TempDir home;
-    setenv("HOME", home.path().c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
     const std::string folder = getSaveFolder();
     ASSERT_FALSE(folder.empty());
     testsupport::writeFile(folder + "bitmap_0.bmp", "kept");

@@ -138,6 +138,8 @@ TEST(ConfigText, TakesPresentLinesAndClampsEveryValue) {
 }
 
 TEST(ConfigFile, IsWrittenAsFourLinesAndReadBack) {
+    // The defaults and the file not yet read are how a process starts.
+    if (testsupport::ranInFreshProcess()) return;
     buildVideoModeList(nullptr);
     readConfig();  // none yet: the defaults stand
     EXPECT_EQ(g_videoModeIndex, 0);
@@ -155,6 +157,7 @@ TEST(ConfigFile, IsWrittenAsFourLinesAndReadBack) {
 }
 
 TEST(ConfigFile, StartUpFailingBeforeTheWindowLeavesThePlayersFileAlone) {
+    if (testsupport::ranInFreshProcess()) return;
     // The exit handler runs on every exit; before the file is read it must not write defaults.
     testsupport::writeFile(configFile(), "3\n1\n20\n30\n");
     writeConfig();
@@ -280,6 +283,8 @@ TEST(ConfigWindowEvents, ShortListDoesNotScrollAndItsEmptyRowsChooseNoModePastTh
 }
 
 TEST(ConfigWindow, StartFixesTheWindowSizeAndTheChoiceIsOfferedNextTime) {
+    // Runs of the game from its start: the values of earlier tests must not be in them.
+    if (testsupport::ranInFreshProcess()) return;
     testsupport::GameWorkingFolder folder;
     // First run: open the list, choose the second mode, music at 50, Start.
     auto firstRun = [] {
@@ -320,6 +325,7 @@ TEST(ConfigWindow, StartFixesTheWindowSizeAndTheChoiceIsOfferedNextTime) {
 }
 
 TEST(ConfigWindow, TheEventsAfterStartInTheSameFrameStillCount) {
+    if (testsupport::ranInFreshProcess()) return;
     testsupport::GameWorkingFolder folder;
     auto run = [] {
         SDL_Init(SDL_INIT_VIDEO);

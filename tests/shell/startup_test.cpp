@@ -92,6 +92,8 @@ TEST(RotateLogs, MovesTheLogAsideAndDropsTheOlderOne) {
 }
 
 TEST(GameMain, StartsUpAndShutsDownWritingTheAchievementsFileAndFreeingTheSprites) {
+    // A run of the game from its start: the settings of earlier tests must not be in it.
+    if (testsupport::ranInFreshProcess()) return;
     GameWorkingFolder folder;
     testsupport::useFixtureUi(folder);
     testsupport::writeTitleFixtureArt();

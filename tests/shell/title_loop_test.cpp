@@ -40,7 +40,11 @@ struct TitleLoopFixture {
         g_titleShown = true;
         script::begin();
     }
-    ~TitleLoopFixture() { script::end(); }
+    ~TitleLoopFixture() {
+        script::end();
+        g_titleShown = titleShownBefore;
+    }
+    const bool titleShownBefore = g_titleShown;
 };
 
 // A click on the difficulty screen's permadeath row, which flips g_permadeathChoice: proof that
@@ -129,6 +133,8 @@ TEST(TitleLoop, NewGameOpensTheDifficultyScreenAndBackReturnsToTheMenu) {
 }
 
 TEST(GameMain, QuitConfirmedOnTheTitleMenuExitsWithZeroAndWritesTheConfiguration) {
+    // A run of the game from its start: the settings of earlier tests must not be in it.
+    if (testsupport::ranInFreshProcess()) return;
     testsupport::GameWorkingFolder folder;
     testsupport::useFixtureUi(folder);
     testsupport::writeTitleFixtureArt();

@@ -156,7 +156,7 @@ TEST(UserFiles, UnreadableFileLossFaultTheFileIsKeptAndReportedOnce) {
         for (Planted kind : kPlantedKinds) {
             const std::string label = std::string(owner.label) + " as " + kPlantedNames[int(kind)];
             TempDir home;
-            setenv("HOME", home.path().c_str(), 1);
+            testsupport::ScopedEnv homeEnv("HOME", home.path());
             testsupport::ScopedCwd cwd(home.path());
             plant(kind, owner.path());
             ::testing::internal::CaptureStderr();
@@ -174,7 +174,7 @@ TEST(UserFiles, UnreadableFileLossFaultTheFileIsKeptAndReportedOnce) {
 TEST(UserFiles, MissingFilesAreWrittenAndReadableOnesReplaced) {
     for (const Owner& owner : owners()) {
         TempDir home;
-        setenv("HOME", home.path().c_str(), 1);
+        testsupport::ScopedEnv homeEnv("HOME", home.path());
         testsupport::ScopedCwd cwd(home.path());
         owner.load();
         owner.save();

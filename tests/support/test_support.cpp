@@ -123,6 +123,25 @@ ScopedCwd::~ScopedCwd() {
     }
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* previous = std::getenv(name);
+    wasSet_ = previous != nullptr;
+    if (previous) previous_ = previous;
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (wasSet_) {
+        setenv(name_.c_str(), previous_.c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
+}
+
 void mirrorTree(const std::string& from, const std::string& to) {
     struct stat st;
     if (stat(from.c_str(), &st) != 0) throw std::runtime_error("missing: " + from);
@@ -206,6 +225,28 @@ int runInChildProcess(const std::function<int()>& body, const std::string& outpu
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return -WTERMSIG(status);
     return -1001;
+}
+
+bool ranInFreshProcess() {
+    const char* const kMark = "MURK_FRESH_PROCESS";
+    if (std::getenv(kMark)) return false;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    TempDir dir;
+    const std::string outputFile = dir.file("fresh-run.txt");
+    const int code = runInChildProcess(
+        [&] {
+            setenv(kMark, "1", 1);
+            execl("/proc/self/exe", "murk_tests", filter.c_str(), static_cast<char*>(nullptr));
+            std::perror("running the test program again");
+            _exit(127);  // no exit handlers: this copy of the process has nothing to finish
+            return 127;
+        },
+        outputFile);
+    const std::string output = readFile(outputFile);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    return true;
 }
 
 bool hasSanitizerReport(const std::string& output) {

@@ -38,6 +38,22 @@ private:
     std::string previous_;
 };
 
+// Sets an environment variable (unsets it for null) for the life of the object, then puts back
+// what was there, so that the tests after it see the environment as it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string previous_;
+    bool wasSet_;
+};
+
 // The built data folder mounted read-only at "/" of the virtual file system (started when needed
 // and stopped again), for tests that only read the game's data.
 class MountedGameData {
@@ -81,6 +97,12 @@ private:
 // game. Returns the exit code, or minus the signal number that killed the child. The child's
 // standard output and error go to `outputFile` when one is given.
 int runInChildProcess(const std::function<int()>& body, const std::string& outputFile = "");
+
+// For a test of what a process starts with, which the tests before it in the same process may
+// have changed. Outside a fresh run it runs the current test alone in a fresh run of the test
+// program, fails this test with that run's output when it did not pass, and returns true: the
+// caller returns at once. Inside the fresh run it returns false and the test goes on.
+bool ranInFreshProcess();
 
 // True when a child's output holds a sanitizer's report (an error, a leak, undefined behaviour):
 // a child whose output goes to a file hides it from the check of the test run's own output.
