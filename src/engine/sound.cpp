@@ -198,12 +198,17 @@ void shutDownAudio() {
         g_currentMusic = g_queuedMusic = nullptr;
         for (auto& effect : g_soundEffects) {
             if (effect.second) Mix_FreeChunk(effect.second);
-            effect.second = nullptr;
         }
         Mix_CloseAudio();
         g_mixerOpen = false;
     }
+    // A later opening loads the effects afresh and takes the channels from the first.
+    g_soundEffects.clear();
+    g_nextSoundChannel = 0;
     if (g_mixInitDone) {
+        // The mixer's quit frees its sound-font path but keeps pointing at it, so a later opening
+        // would read freed memory and a later quit free it again: clearing it first frees it once.
+        Mix_SetSoundFonts(nullptr);
         Mix_Quit();
         g_mixInitDone = false;
     }

@@ -55,5 +55,6 @@ void serviceMusic();
 
 // A percentage as the mixer's volume 0..128, cut toward zero; percentages are clamped to 0..100.
 int mixerVolume(int percent);
-// Stops the music, frees every track and effect and closes the mixer (at shut-down).
+// Stops the music, frees every track and effect, forgets the effect names and closes the mixer
+// (at shut-down); initAudio may open it again.
 void shutDownAudio();

@@ -20,6 +20,7 @@
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
+#include "support/silent_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,7 @@ protected:
             delete g_player;
             g_player = nullptr;
         }
+        freeAllSprites();
     }
     Target* creature(const std::string& name, int x) {
         Target* target = new Target(name);
@@ -126,12 +128,10 @@ protected:
         return g_player;
     }
     // Counts the plays of the named effects while `act` runs.
-    int playsOf(std::vector<const char*> names, const std::function<void()>& act) {
-        g_soundEffects.clear();
-        for (const char* name : names) g_soundEffects[name] = nullptr;
-        const int before = g_nextSoundChannel;
+    int playsOf(const std::vector<const char*>& names, const std::function<void()>& act) {
+        testsupport::SilentSoundEffects sounds(names);
         act();
-        return (g_nextSoundChannel - before + 8) % 8;
+        return sounds.plays();
     }
     bool shows(Sprite* sprite) {
         return std::any_of(g_eyeCandy.begin(), g_eyeCandy.end(), [&](const auto& c) { return c->sprite == sprite; });

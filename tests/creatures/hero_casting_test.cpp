@@ -3,8 +3,10 @@
 #include "creatures/spell_fixture.h"
 #include "creatures/world_tick.h"
 #include "engine/sound.h"
+#include "support/silent_sounds.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -20,12 +22,10 @@ struct HeroCasting : SpellFixture {
         hero(2, 1, {kSkillBloodMage});
         clock = spells(R"(<spell name="Clock" downtime="100"/>)");
         clock->downtimeLeft = 100;
-        for (const char* sound : {"manalow1", "manalow2", "manalow3", "manalow4", "manalow5", "combo", "zap", "swing"}) {
-            g_soundEffects[sound] = nullptr;
-        }
+        sounds.emplace(std::vector<const char*>{"manalow1", "manalow2", "manalow3", "manalow4", "manalow5", "combo", "zap", "swing"});
     }
     void TearDown() override {
-        g_soundEffects.clear();
+        sounds.reset();
         g_selectedSpell = nullptr;
         clearTweakDB();
         SpellFixture::TearDown();
@@ -33,10 +33,10 @@ struct HeroCasting : SpellFixture {
     int turnsPassed() const { return 100 - clock->downtimeLeft; }
     int castsOn(int x, int y) const { return static_cast<int>(level->squareAt(x, y)->spells.size()); }
     // The sounds played while `act` runs.
-    static int soundsDuring(const std::function<void()>& act) {
-        const int before = g_nextSoundChannel;
+    int soundsDuring(const std::function<void()>& act) const {
+        const int before = sounds->plays();
         act();
-        return (g_nextSoundChannel - before + 8) % 8;
+        return (sounds->plays() - before + 8) % 8;
     }
     void castAt(SpellDef* spell, int x, int y) {
         g_selectedSpell = spell;
@@ -51,6 +51,7 @@ struct HeroCasting : SpellFixture {
     }
 
     SpellDef* clock = nullptr;
+    std::optional<testsupport::SilentSoundEffects> sounds;
 };
 
 }  // namespace

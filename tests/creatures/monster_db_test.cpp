@@ -1,6 +1,7 @@
 #include "creatures/monster_db.h"
 #include "creatures/speech_db.h"
 #include "engine/sound.h"
+#include "support/silent_sounds.h"
 #include "support/test_support.h"
 #include "world/spell_db.h"
 
@@ -224,7 +225,7 @@ TEST_F(MonsterDbTest, MissingFileFailsWithAMessageNamingIt) {
 // for the spells that raise them, and sounds the sound database has.
 TEST_F(MonsterDbTest, TheShippedMonstersCoverEveryDepthAndNameOnlyKnownSounds) {
     testsupport::GameWorkingFolder folder;
-    setSoundEnabled(false);
+    testsupport::SilentSoundEffects soundOff;
     ASSERT_TRUE(loadSoundFx());
     freeSpeech();
     ASSERT_TRUE(loadSpeech());

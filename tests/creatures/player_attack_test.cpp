@@ -12,6 +12,7 @@
 #include "creatures/monster_db.h"
 #include "engine/engine_hooks.h"
 #include "shell/game_flow.h"
+#include "support/silent_sounds.h"
 
 namespace {
 
@@ -55,11 +56,9 @@ struct HeroAttack : HeroOnLevel {
     // How often "swing" played while `act` ran.
     template <class Act>
     static int swings(Act act) {
-        g_soundEffects["swing"] = nullptr;
-        g_nextSoundChannel = 0;
+        testsupport::SilentSoundEffects sounds({"swing"});
         act();
-        g_soundEffects.erase("swing");
-        return g_nextSoundChannel;
+        return sounds.plays();
     }
     bool showed(Sprite* sprite) const {
         for (Sprite* shown : g_framesShown) {

@@ -12,6 +12,7 @@
 #include "engine/animation_queue.h"
 #include "engine/sprite.h"
 #include "support/recording_client.h"
+#include "support/silent_sounds.h"
 
 namespace {
 
@@ -46,12 +47,9 @@ struct HeroDamage : HeroOnLevel {
     // How many of the named effects played while `act` ran (each takes the next channel).
     template <class Act>
     static int played(std::initializer_list<const char*> names, Act act) {
-        g_soundEffects.clear();
-        for (const char* name : names) g_soundEffects[name] = nullptr;
-        g_nextSoundChannel = 0;
+        testsupport::SilentSoundEffects sounds(names);
         act();
-        g_soundEffects.clear();
-        return g_nextSoundChannel;
+        return sounds.plays();
     }
 
     CreatureHooks saved;

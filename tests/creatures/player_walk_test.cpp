@@ -18,6 +18,7 @@
 #include "support/screen_support.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
+#include "support/silent_sounds.h"
 
 namespace {
 
@@ -45,17 +46,15 @@ TEST_F(HeroWalk, AThreeStepWalkSoundsTheFirstFootstepFirstAndTheSecondOnTheThird
     Level* level = world.add({"....."});
     Player* hero = heroOn(level, 0, 0);
     g_footstepCounter = 0;
-    // A silent effect still takes a channel in turn: the channel count tells how often it played.
-    g_soundEffects["foot1"] = nullptr;
-    g_nextSoundChannel = 0;
-    hero->walkTo(1, 0);
-    EXPECT_EQ(g_nextSoundChannel, 1);
-    g_soundEffects.clear();
-    g_soundEffects["foot2"] = nullptr;
-    g_nextSoundChannel = 0;
+    {
+        testsupport::SilentSoundEffects firstFoot({"foot1"});
+        hero->walkTo(1, 0);
+        EXPECT_EQ(firstFoot.plays(), 1);
+    }
+    testsupport::SilentSoundEffects secondFoot({"foot2"});
     hero->walkTo(3, 0);
     EXPECT_EQ(hero->x, 3);
-    EXPECT_EQ(g_nextSoundChannel, 1);
+    EXPECT_EQ(secondFoot.plays(), 1);
     EXPECT_EQ(g_footstepCounter, 3);
 }
 

@@ -8,6 +8,7 @@
 #include "levels/object_queues.h"
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
+#include "support/silent_sounds.h"
 
 #include <algorithm>
 #include <functional>
@@ -239,12 +240,10 @@ TEST_F(SpellCasting, ATemplateWithoutEffectsIsTheHerosBlowOnEachOfItsSquares) {
     ASSERT_TRUE(parseManTemplateDB("templates", templates.data(), templates.size()));
     map({"...", "...", "..."});
     hero(1, 2)->facing = kFacingUp;
-    g_soundEffects["swing"] = nullptr;
-    const int before = g_nextSoundChannel;
+    testsupport::SilentSoundEffects sounds({"swing"});
     EXPECT_EQ(castSpell(spells(R"(<spell name="Sweep" type="template" templateID="3" anchored="1"/>)"), 1, 2, 1, 0,
                         nullptr, nullptr),
               1);
     // The square above him: one swing.
-    EXPECT_EQ((g_nextSoundChannel - before + 8) % 8, 1);
-    g_soundEffects.clear();
+    EXPECT_EQ(sounds.plays(), 1);
 }

@@ -1,5 +1,6 @@
 #include "engine/sound.h"
 #include "platform/input.h"
+#include "support/silent_sounds.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -157,11 +158,31 @@ TEST_F(OpenMixer, NewMusicReplacesThePairAndASingleTrackDropsTheQueuedLoop) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// Shutting the mixer down used to leave it pointing at its freed sound-font path, so opening it
+// again in the same run read freed memory and the next shut-down freed the path twice; the
+// effects it had loaded stayed behind as silent names that kept the new mixer from loading them.
+TEST_F(OpenMixer, FaultAMixerOpenedAgainReadItsFreedSoundFontPathAndKeptItsEffectsSilent) {
+    const std::string xml = R"(<fx><sound name="boom" wave="long.wav"/></fx>)";
+    ASSERT_TRUE(parse(xml));
+    playSound("boom");
+    shutDownAudio();
+    EXPECT_TRUE(g_soundEffects.empty());
+    EXPECT_EQ(g_nextSoundChannel, 0);
+    {
+        testsupport::ScopedEnv noFontsChosen("SDL_SOUNDFONTS", nullptr);
+        EXPECT_EQ(Mix_GetSoundFonts(), nullptr) << "the mixer still points at the path it freed";
+    }
+    initAudio();
+    ASSERT_TRUE(audioOpen());
+    ASSERT_TRUE(parse(xml));
+    EXPECT_NE(g_soundEffects["boom"], nullptr);
+}
+
 TEST(Sound, SoundOffOpensNothingAndStaysSilent) {
     testsupport::TempDir dir;
     testsupport::ScopedCwd cwd(dir.path());
     testsupport::writeFile(dir.file("long.wav"), makeWav(22050, 22050));
-    setSoundEnabled(false);
+    testsupport::SilentSoundEffects soundOff;
     initAudio();
     EXPECT_EQ(g_musicMutex, nullptr);
     EXPECT_FALSE(audioOpen());
@@ -186,7 +207,7 @@ TEST(Sound, AMixerThatCannotOpenLeavesTheGameSilent) {
     testsupport::ScopedCwd cwd(dir.path());
     testsupport::writeFile(dir.file("long.wav"), makeWav(22050, 22050));
     // Sound asked for, but no audio device can be had: opening the mixer fails.
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testsupport::ScopedEnv noDevice("SDL_AUDIODRIVER", "no-such-driver");
     setSoundEnabled(true);
     testing::internal::CaptureStderr();
     initAudio();
@@ -199,6 +220,9 @@ TEST(Sound, AMixerThatCannotOpenLeavesTheGameSilent) {
     EXPECT_EQ(g_currentMusic, nullptr);
     stopMusic();
     shutDownAudio();
+    // The failed opening left the audio subsystem started without a device: later openings
+    // would fail too.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(Sound, VolumesBecomeMixerLevelsCutTowardZero) {
@@ -227,7 +251,7 @@ TEST(Sound, EntryWithoutNameOrFileFaultIsReportedAndFailsTheLoad) {
         {R"(<sound name="mute"/>)", R"(line 2: <sound> "mute" has no wave file)"},
         {R"(<Sound Name="mute" Wave=""/>)", R"(line 2: <sound> "mute" has no wave file)"},
     };
-    setSoundEnabled(false);
+    testsupport::SilentSoundEffects soundOff;
     for (const Case& c : cases) {
         const std::string xml = std::string("<fx><sound name='ok' wave='ok.wav'/>\n") + c.entry + "</fx>";
         testing::internal::CaptureStderr();
@@ -241,7 +265,7 @@ TEST(Sound, EntryWithoutNameOrFileFaultIsReportedAndFailsTheLoad) {
 
 TEST(Sound, DefaultDatabaseNamesEverySoundTheGamePlays) {
     testsupport::GameWorkingFolder folder;
-    setSoundEnabled(false);
+    testsupport::SilentSoundEffects soundOff;
     ASSERT_TRUE(loadSoundFx());
     std::set<std::string> names = {
         "anvil", "bbq", "bow", "breakable", "tartbury", "click", "combo", "crit", "door_close", "door_open",

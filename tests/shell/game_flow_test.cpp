@@ -15,6 +15,7 @@
 #include "creatures/world_tick.h"
 #include "support/level_fixture.h"
 #include "support/screen_support.h"
+#include "support/silent_sounds.h"
 #include "support/test_support.h"
 
 #include "world/spell_db.h"
@@ -71,12 +72,13 @@ const char* const kLessonRoom =
 struct Rotation : ::testing::Test {
     void SetUp() override {
         script::begin(1000);
-        setSoundEnabled(false);
         g_musicOverride = false;
         g_currentTune = 0;
         g_lastMusicChange = 1000;
     }
     void TearDown() override { script::end(); }
+
+    testsupport::SilentSoundEffects soundOff;
 };
 
 }  // namespace
