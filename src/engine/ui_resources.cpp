@@ -42,7 +42,29 @@ void drawButton(SDL_Surface* const images[2], int x, int y) {
 
 }  // namespace
 
+void freeGlobalUiResources() {
+    SDL_Surface** const images[] = {&g_closeButtonImages[0], &g_closeButtonImages[1], &g_copperCloseButtonImages[0],
+                                    &g_copperCloseButtonImages[1], &g_liquidsSurface, &g_tileOverlayImages[0],
+                                    &g_tileOverlayImages[1], &g_tileOverlayImages[2], &g_inventoryPanelImage,
+                                    &g_inventorySortImages[0], &g_inventorySortImages[1], &g_inventorySortImages[2],
+                                    &g_gameOverImage};
+    for (SDL_Surface** image : images) {
+        SDL_FreeSurface(*image);
+        *image = nullptr;
+    }
+    g_cursorBob.sprite = nullptr;
+    g_normalCursorSprite = nullptr;
+    delete g_menuCursorSprite;
+    g_menuCursorSprite = nullptr;
+    // The overlay Bobs keep their sprites, which stay in place with no frames.
+    for (Sprite* sprite : {&g_squareCornerSprite, &g_heroGlowSprite, &g_helpfulArrowSprite, &g_gotoSprite, &g_shadesSprite}) {
+        sprite->freeFrames();
+    }
+    for (Sprite& overlay : g_overlaySprites) overlay.freeFrames();
+}
+
 void loadGlobalUiResources() {
+    freeGlobalUiResources();
     loadGlintAnimations();
     g_closeButtonImages[0] = image("ui/button_xclose0.png");
     g_closeButtonImages[1] = image("ui/button_xclose1.png");

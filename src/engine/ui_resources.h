@@ -68,7 +68,10 @@ extern SDL_Surface* g_inventorySortImages[3];
 extern Sprite g_shadesSprite;
 extern SDL_Surface* g_gameOverImage;
 
+// Loading again first frees what the last load took.
 void loadGlobalUiResources();
+// Frees every picture and sprite frame loaded above and leaves the cursor without a sprite.
+void freeGlobalUiResources();
 
 // Puts the cursor's Bob on the mouse and draws it; windows call it after their own drawing.
 void drawMouseCursor();

@@ -79,6 +79,7 @@ void shutDown() {
     clearEyeCandy();
     // The game's objects are gone by now; nothing draws a cached sprite again.
     freeAllSprites();
+    freeGlobalUiResources();
     stopMusic();
     shutDownAudio();
     SDL_Quit();

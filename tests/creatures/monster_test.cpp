@@ -42,6 +42,7 @@ struct MonsterTest : ::testing::Test {
         freeMonDB();
         clearTweakDB();
         freeAllSprites();
+        freeGlobalUiResources();
         std::string output = ::testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }

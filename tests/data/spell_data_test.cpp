@@ -14,6 +14,7 @@
 #include "creatures/man_template_db.h"
 #include "creatures/skill_db.h"
 #include "engine/sprite.h"
+#include "engine/sprite_cache.h"
 #include "support/test_support.h"
 #include "world/spell_db.h"
 #include "xml_scan.h"
@@ -432,6 +433,7 @@ TEST(ShippedDataWithPictures, TheDatabasesLoadWithTheirPictures) {
     freeSkillDB();
     freeManTemplateDB();
     freeSpellDB();
+    freeAllSprites();
     testing::internal::GetCapturedStdout();
     SDL_Quit();
 }

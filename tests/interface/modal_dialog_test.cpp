@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using testsupport::pixelRgb;
@@ -169,5 +170,6 @@ TEST(MessageDialog, OpeningItStopsTheHeroInTheMiddleOfHisSquare) {
     delete g_player;
     g_player = nullptr;
     freeAllSprites();
-    testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStdout();
+    if (testing::Test::HasFailure()) std::fputs(output.c_str(), stderr);
 }

@@ -90,6 +90,7 @@ struct MonsterFightPlay : testing::Test {
         script::end();
         freeMonDB();
         freeAllSprites();
+        freeGlobalUiResources();
         clearMessageLog();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

@@ -303,6 +303,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     }
     script::end();
     freeAllSprites();
+    freeGlobalUiResources();
     freeRooms();
     freeBranchDB();
     freeMonDB();

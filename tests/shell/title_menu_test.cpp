@@ -40,8 +40,14 @@ struct TitleFixture {
         writeFixturePicture("ui/menus/difficulty_x.png", 40, 40, kBigMark);
         writeFixturePicture("ui/menus/difficulty_x_small.png", 20, 20, kSmallMark);
         loadDialogImages();
+        g_titleShown = false;  // the first visit, unless a test says otherwise
         script::begin();
     }
+    ~TitleFixture() {
+        script::end();
+        g_titleShown = titleShownBefore;
+    }
+    const bool titleShownBefore = g_titleShown;
 };
 
 // Points at entry i of the fixture panel, lets the menu see it, and clicks.

@@ -29,6 +29,7 @@ bool loadNewGameData(unsigned seed) {
 
 void freeNewGameData() {
     freeAllSprites();
+    freeGlobalUiResources();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
