@@ -5,7 +5,7 @@
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
@@ -34,7 +34,7 @@ void arriveOn(Level* level, int x, int y, int branch) {
     g_currentLevel = level;
     if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
     initPathGrid();
-    g_engineHooks.flushInput();
+    g_framePort.flushInput();
     resumeLevelMusic(branch);
 }
 

@@ -8,7 +8,6 @@
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
-#include "engine/engine_hooks.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"

@@ -12,7 +12,7 @@
 #include "creatures/world_tick.h"
 #include "engine/animation_queue.h"
 #include "engine/dungeon_music.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
@@ -110,8 +110,8 @@ void spendBuffAttacks() {
 // Until a mouse button is released, the game screen with the cursor.
 void waitForMouseRelease() {
     for (;;) {
-        g_engineHooks.drawGameScreen();
-        g_engineHooks.endFrame();
+        g_framePort.drawGameScreen();
+        g_framePort.endFrame();
         SDL_Event event;
         while (pollEventLogged(&event)) {
             if (event.type == SDL_MOUSEBUTTONUP) return;

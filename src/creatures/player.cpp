@@ -5,7 +5,7 @@
 #include "creatures/creature_hooks.h"
 #include "creatures/spell_application.h"
 #include "creatures/world_tick.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/animation_queue.h"
 #include "engine/bob.h"
 #include "engine/sound.h"
@@ -334,7 +334,7 @@ void Player::walkTo(int targetX, int targetY) {
         if (below == kTerrainFloor || below == kTerrainShopFloor) ++targetY;
     }
     destinationMarker.removeFromTiles();
-    g_engineHooks.flushInput();
+    g_framePort.flushInput();
     int length = 0;
     AStarSquare** path = findPath(x, y, targetX, targetY, &length, 0, 0, 0, this);
     if (!path) return;
@@ -353,8 +353,8 @@ void Player::walkTo(int targetX, int targetY) {
             break;
         }
         animateWalk(nextX, nextY);
-        g_engineHooks.drawGameScreen();
-        g_engineHooks.endFrame();
+        g_framePort.drawGameScreen();
+        g_framePort.endFrame();
         if (!interrupted) endTurn();
         stoppedEarly = interrupted || dead;
     }
@@ -368,7 +368,7 @@ void Player::walkTo(int targetX, int targetY) {
 }
 
 void Player::stopWalkEarly() {
-    g_engineHooks.flushInput();
+    g_framePort.flushInput();
     destinationMarker.removeFromTiles();
     setIdleSprite();
     interrupted = false;
@@ -407,8 +407,8 @@ void Player::animateWalk(int toX, int toY) {
 }
 
 void Player::checkInterrupt() {
-    g_engineHooks.drawGameScreen();
-    g_engineHooks.endFrame();
+    g_framePort.drawGameScreen();
+    g_framePort.endFrame();
     SDL_Event event;
     while (pollEventLogged(&event)) {
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP) interrupted = true;
@@ -431,8 +431,8 @@ void Player::animateHit() {
         if (step < 1.0f) step = 1.0f;
         *offset += step;
         if (*offset > 0) *offset = 0;
-        g_engineHooks.drawGameScreen();
-        g_engineHooks.endFrame();
+        g_framePort.drawGameScreen();
+        g_framePort.endFrame();
     }
     flushEvents();
 }

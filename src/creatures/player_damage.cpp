@@ -10,7 +10,7 @@
 #include "creatures/creature_hooks.h"
 #include "engine/animation_queue.h"
 #include "engine/dungeon_music.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "levels/level.h"
@@ -117,7 +117,7 @@ void Player::die(Sprite* animation) {
     // No dungeon tune may replace it.
     g_musicOverride = true;
     unlockDeathAchievement(deathCause);
-    g_engineHooks.flushInput();
+    g_framePort.flushInput();
     g_creatureHooks.emptyHand();
     // A hit animation asked for earlier this turn must not wake the body.
     cancelAnimationsOf(&bob);

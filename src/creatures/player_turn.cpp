@@ -8,7 +8,6 @@
 #include "creatures/creature_hooks.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
-#include "engine/engine_hooks.h"
 #include "engine/eye_candy.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"

@@ -7,7 +7,7 @@
 #include "creatures/spell_application.h"
 #include "creatures/spell_buffs.h"
 #include "engine/animation_queue.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/message_log.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
@@ -122,14 +122,14 @@ void playAreaAnimation(const SpellDef& spell, Hittable* caster) {
         if (image) SDL_SetAlpha(image, SDL_SRCALPHA | SDL_RLEACCEL, 0);
         const Uint32 start = getTicksLogged();
         do {
-            g_engineHooks.drawGameScreen();
+            g_framePort.drawGameScreen();
             if (image && g_screen) {
                 const int left = spell.animCenter ? caster->bob.x - (image->w - 64) / 2 : (g_screenWidth - image->w) / 2;
                 const int top = spell.animCenter ? caster->bob.y - (image->h - 64) / 2 : (g_screenHeight - image->h) / 2;
                 SDL_Rect at = {static_cast<Sint16>(left), static_cast<Sint16>(top), 0, 0};
                 blitSurface(image, nullptr, g_screen, &at);
             }
-            g_engineHooks.endFrame();
+            g_framePort.endFrame();
         } while (getTicksLogged() - start < static_cast<Uint32>(std::max(0, spell.animFrameRate)));
         if (image) SDL_FreeSurface(image);
     }
@@ -221,11 +221,11 @@ void glideBeamMissile(Bob& bob, std::pair<int, int> from, std::pair<int, int> to
     for (float along = 0.0f; along < 1.0f; along += kBeamMissileGlide) {
         const float sx = from.first + along * (to.first - from.first);
         const float sy = from.second + along * (to.second - from.second);
-        g_engineHooks.drawGameScreen();
+        g_framePort.drawGameScreen();
         bob.x = static_cast<int>((sx - g_cameraX) * t) - g_scrollPixelX + kBeamMissileInset - w / 2;
         bob.y = static_cast<int>((sy - g_cameraY) * g_tileHeight) - g_scrollPixelY + kBeamMissileInset - h / 2;
         bob.draw();
-        g_engineHooks.endFrame();
+        g_framePort.endFrame();
         const Uint32 now = getTicksLogged();
         bob.animate(static_cast<int>(now - last));
         last = now;

@@ -4,7 +4,7 @@
 
 #include "creatures/player.h"
 #include "engine/bob.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/fonts.h"
 #include "engine/screen.h"
 #include "engine/text.h"
@@ -56,7 +56,7 @@ void showLevelUpDialog() {
     dialogOrigin(background, &dx, &dy);
     Uint32 lastTicks = getTicksLogged();
     for (bool open = true; open;) {
-        g_engineHooks.drawGameScreen();
+        g_framePort.drawGameScreen();
         blitImageAt(background, g_screen, dx, dy);
         drawTextMediumBlackCentred(dx + 395, dy + 172, title);
         drawWrappedText(kReminder, dx + 160, dy + 235, dx + 352, dy + 323, g_fontMedium, kTextBlack);

@@ -1,7 +1,7 @@
 #include "interface/modal_dialog.h"
 
 #include "creatures/player.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/fonts.h"
 #include "engine/sound.h"
 #include "engine/text.h"
@@ -60,12 +60,12 @@ void beginModalDialog() {
         g_player->pixelOffsetX = 0.0f;
         g_player->pixelOffsetY = 0.0f;
     }
-    g_engineHooks.flushInput();
+    g_framePort.flushInput();
 }
 
 void finishDialogFrame() {
     drawMouseCursor();
-    g_engineHooks.endFrame();
+    g_framePort.endFrame();
 }
 
 int showMessageDialog(const char* text, const char* buttonBase, const char* secondButtonBase) {
@@ -92,7 +92,7 @@ int showMessageDialog(const char* text, const char* buttonBase, const char* seco
     };
 
     for (;;) {
-        g_engineHooks.drawGameScreen();
+        g_framePort.drawGameScreen();
         blitImageAt(background, g_screen, dx, dy);
         drawWrappedText(text, dx + 32, dy + 48, dx + w - 32, dy + h - 64, g_fontPlain, kTextBlack);
         if (twoButtons) {

@@ -8,7 +8,7 @@
 
 #include "creatures/player.h"
 #include "creatures/skill_db.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
@@ -276,7 +276,7 @@ void runSkillTome() {
             g_mouseButtonHeld = 0;
         }
         g_tooltipAllowed = 0;
-        g_engineHooks.drawGameScreen();
+        g_framePort.drawGameScreen();
         int mouseX = 0, mouseY = 0;
         const Uint8 buttons = getMouseStateLogged(&mouseX, &mouseY);
         drawTome(images, mouseX, mouseY, buttons);

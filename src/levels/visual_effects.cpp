@@ -2,7 +2,7 @@
 
 #include "engine/animation_queue.h"
 #include "engine/bob.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
@@ -119,11 +119,11 @@ bool inCurrentLevel(int x, int y) { return g_currentLevel && g_currentLevel->inM
 void playAnimationOnSquares(Sprite* animation, const std::vector<SquarePos>& squares) {
     EffectBob effect(animation, false);
     runFramesUntilFinished(effect.bob, animation, [&] {
-        g_engineHooks.drawGameScreen();
+        g_framePort.drawGameScreen();
         for (const SquarePos& square : squares) {
             drawSpriteAtTile(square.first, square.second, effect.bob.sprite, effect.bob.frame);
         }
-        g_engineHooks.endFrame();
+        g_framePort.endFrame();
         effect.advance();
     });
 }
@@ -148,8 +148,8 @@ void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTime
         return;
     }
     runFramesUntilFinished(*bob, sprite, [] {
-        g_engineHooks.drawGameScreen();
-        g_engineHooks.endFrame();
+        g_framePort.drawGameScreen();
+        g_framePort.endFrame();
     });
     delete bob;
 }
@@ -157,8 +157,8 @@ void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTime
 void playAnimationBlocking(Bob* bob, Sprite* sprite) {
     startAnimation(bob, sprite);
     runFramesUntilFinished(*bob, sprite, [] {
-        g_engineHooks.drawGameScreen();
-        g_engineHooks.endFrame();
+        g_framePort.drawGameScreen();
+        g_framePort.endFrame();
     });
     bob->loop = 1;
 }
@@ -168,8 +168,8 @@ void playAnimationForTime(Bob* bob, Sprite* sprite, int ms) {
     const Uint32 start = getTicksLogged();
     const Uint32 wait = static_cast<Uint32>(std::max(0, ms / std::max(1, g_animationSpeed)));
     do {
-        g_engineHooks.drawGameScreen();
-        g_engineHooks.endFrame();
+        g_framePort.drawGameScreen();
+        g_framePort.endFrame();
         pumpEventsLogged();
     } while (getTicksLogged() - start < wait);
     bob->loop = 1;
@@ -180,10 +180,10 @@ void playExplosionEffect(int x1, int y1, int x2, int y2) {
     EffectBob effect(sprite, false);
     auto stops = [](Level* level, int x, int y) { return isWall(level, x, y) || level->isSquareOccupied(x, y, false); };
     runFramesUntilFinished(effect.bob, sprite, [&] {
-        g_engineHooks.drawGameScreen();
+        g_framePort.drawGameScreen();
         walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { drawSpriteAtTile(x, y, effect.bob.sprite, effect.bob.frame); });
         effect.advance();
-        g_engineHooks.endFrame();
+        g_framePort.endFrame();
     });
 }
 
@@ -206,13 +206,13 @@ void playMissileEffect(int x1, int y1, int x2, int y2, int* outX, int* outY, Spr
         for (float along = 0.0f; along < 1.0f; along += 0.8f) {
             const float px = pointX(k) + along * (pointX(k + 1) - pointX(k));
             const float py = pointY(k) + along * (pointY(k + 1) - pointY(k));
-            g_engineHooks.drawGameScreen();
+            g_framePort.drawGameScreen();
             missile.bob.x = static_cast<int>(t * px - (g_cameraX * t + g_scrollPixelX)) - spriteW / 2 + t / 2;
             missile.bob.y = static_cast<int>(g_tileHeight * py - (g_cameraY * g_tileHeight + g_scrollPixelY)) -
                             spriteH / 2 + g_tileHeight / 2;
             missile.bob.draw();
             missile.advance();
-            g_engineHooks.endFrame();
+            g_framePort.endFrame();
         }
         const int x = static_cast<int>(pointX(k + 1));
         const int y = static_cast<int>(pointY(k + 1));
@@ -271,9 +271,9 @@ void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int f
     Sprite* animation = spellAnimation(name, frameCount, 0, frameTimeMs);
     EffectBob effect(animation, false);
     runFramesUntilFinished(effect.bob, animation, [&] {
-        g_engineHooks.drawGameScreen();
+        g_framePort.drawGameScreen();
         walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { drawSpriteAtTile(x, y, effect.bob.sprite, effect.bob.frame); });
-        g_engineHooks.endFrame();
+        g_framePort.endFrame();
         effect.advance();
     });
     walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { g_levelHooks.applySpellEffect(spell, x, y, caster, false, nullptr, nullptr); });

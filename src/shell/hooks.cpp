@@ -7,6 +7,7 @@
 #include "creatures/spell_application.h"
 #include "creatures/spell_casting.h"
 #include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "interface/ability_quickbar.h"
 #include "interface/level_up_dialog.h"
 #include "interface/modal_dialog.h"
@@ -44,9 +45,9 @@ void forgetHandAndPanels() {
 }  // namespace
 
 void installGameHooks() {
-    g_engineHooks.drawGameScreen = drawGameScreen;
-    g_engineHooks.endFrame = endFrame;
-    g_engineHooks.flushInput = flushInput;
+    g_framePort.drawGameScreen = drawGameScreen;
+    g_framePort.endFrame = endFrame;
+    g_framePort.flushInput = flushInput;
     g_engineHooks.currentSquareBobs = currentLevelSquareBobs;
     g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
     g_worldHooks.runningDifficulty = heroDifficulty;

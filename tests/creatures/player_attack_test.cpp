@@ -10,7 +10,8 @@
 #include "creatures/hero_test_fixture.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
+#include "engine/frame_port.h"
 #include "shell/game_flow.h"
 #include "support/silent_sounds.h"
 
@@ -42,14 +43,14 @@ bool describeStandIn(Item* item, WeaponStats* stats) {
 struct HeroAttack : HeroOnLevel {
     void SetUp() override {
         HeroOnLevel::SetUp();
-        savedEngine = g_engineHooks;
+        savedFrame = g_framePort;
         savedCreature = g_creatureHooks;
-        g_engineHooks.drawGameScreen = recordHeroFrame;
+        g_framePort.drawGameScreen = recordHeroFrame;
         g_framesShown.clear();
     }
     void TearDown() override {
         if (g_player) g_player->weaponInSlot1 = g_player->weaponInSlot2 = nullptr;
-        g_engineHooks = savedEngine;
+        g_framePort = savedFrame;
         g_creatureHooks = savedCreature;
         HeroOnLevel::TearDown();
     }
@@ -67,7 +68,7 @@ struct HeroAttack : HeroOnLevel {
         return false;
     }
 
-    EngineHooks savedEngine;
+    FramePort savedFrame;
     CreatureHooks savedCreature;
     MonsterDef def;
 };
@@ -193,7 +194,7 @@ TEST_F(HeroAttack, AReleaseEndsTheGameOfAHeroWhoDiedAsleepFaultOfTheInputWaiting
     ASSERT_EQ(hero->dead, 1);
     script::click(100, 20);
     for (int frame = 0; frame < 3 && !g_endSession; ++frame) {
-        g_engineHooks.endFrame();
+        g_framePort.endFrame();
         handleGameScreenEvents();
     }
     EXPECT_TRUE(g_endSession);

@@ -2,7 +2,8 @@
 
 #include "creatures/man_template_db.h"
 #include "creatures/spell_fixture.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
+#include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "levels/object_queues.h"
@@ -197,9 +198,9 @@ TEST_F(SpellCasting, AnAreaAnimationIsCentredOnTheScreenAndAMissingFrameIsSkippe
     g_screen = screen;
     g_screenWidth = 1024;
     g_screenHeight = 768;
-    const EngineHooks savedEngine = g_engineHooks;
-    g_engineHooks.drawGameScreen = [] { testsupport::fillRgb(g_screen, 0); };
-    g_engineHooks.endFrame = [] { script::advanceClock(16); };
+    const FramePort savedFrame = g_framePort;
+    g_framePort.drawGameScreen = [] { testsupport::fillRgb(g_screen, 0); };
+    g_framePort.endFrame = [] { script::advanceClock(16); };
     SpellDef* spell = marker(R"(type="area" radius="1")", R"(<anim sprite="fx/burst" frames="2" framerate="20"/>)");
     // The second frame is missing: the last frame drawn is bare.
     spell->animFrames = 1;
@@ -209,7 +210,7 @@ TEST_F(SpellCasting, AnAreaAnimationIsCentredOnTheScreenAndAMissingFrameIsSkippe
     spell->animFrames = 2;
     EXPECT_EQ(castSpell(spell, 1, 0, 1, 0, nullptr, nullptr), 1);
     EXPECT_EQ(testsupport::pixelRgb(screen, 512, 384), 0u);
-    g_engineHooks = savedEngine;
+    g_framePort = savedFrame;
     g_screen = savedScreen;
     g_screenWidth = savedWidth;
     g_screenHeight = savedHeight;

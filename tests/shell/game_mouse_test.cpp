@@ -11,7 +11,7 @@
 
 #include "creatures/hero_test_fixture.h"
 #include "creatures/man_template_db.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
@@ -62,7 +62,7 @@ struct GameMouse : HeroOnLevel {
     // One frame of the game screen's loop: the frame ends (scripted events come in), then the
     // input is handled.
     static void nextFrame() {
-        g_engineHooks.endFrame();
+        g_framePort.endFrame();
         handleGameScreenEvents();
     }
 

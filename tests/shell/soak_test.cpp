@@ -18,7 +18,7 @@
 #include "creatures/population.h"
 #include "creatures/spawner.h"
 #include "creatures/speech_db.h"
-#include "engine/engine_hooks.h"
+#include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
@@ -139,7 +139,7 @@ void runFrame() {
     g_soak.gameFrameStart = script::framesSeen();
     g_soak.answersThisFrame = 0;
     drawGameScreen();
-    g_engineHooks.endFrame();
+    g_framePort.endFrame();
     handleGameScreenEvents();
 }
 
@@ -233,14 +233,14 @@ bool startGameOfTheNewGameScreens() {
 // The checks watch the game screen's frames from here on; a new game counts its turns from 0.
 void watchTurns() {
     g_soak.lastTurn = g_spawnerTurn;
-    g_engineHooks.endFrame = endFrameAndCheck;
+    g_framePort.endFrame = endFrameAndCheck;
 }
 
 // The game over answered by a click, which ends the game, then a fresh hero's game. The checks
 // pause meanwhile: the screens between games take no turns of the world.
 bool startAgainAfterDeath() {
     ++g_soak.deaths;
-    g_engineHooks.endFrame = g_soak.realEndFrame;
+    g_framePort.endFrame = g_soak.realEndFrame;
     script::click(g_screenWidth / 2, g_screenHeight / 2);
     g_endSession = false;
     for (int frame = 0; frame < kMaxFramesPerAction && !g_endSession; ++frame) runFrame();
@@ -281,7 +281,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     ASSERT_TRUE(startGameOfTheNewGameScreens());
 
     g_soak = SoakState();
-    g_soak.realEndFrame = g_engineHooks.endFrame;
+    g_soak.realEndFrame = g_framePort.endFrame;
     watchTurns();
     script::setExhaustedHandler(answerWaitingWindow, kFramesBeforeAnswering);
     std::mt19937 random(seed);
@@ -292,7 +292,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
         settle();
         if (g_player->dead) playing = startAgainAfterDeath();
     }
-    g_engineHooks.endFrame = g_soak.realEndFrame;
+    g_framePort.endFrame = g_soak.realEndFrame;
     EXPECT_TRUE(playing) << "no fresh game after death " << g_soak.deaths;
     if (playing) {
         g_soak.depths.insert(g_currentLevel->depth);
