@@ -17,6 +17,8 @@
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/achievements.h"
+#include "platform/platform.h"
+#include "platform/file_util.h"
 #include "shell/game_flow.h"
 #include "shell/game_screen.h"
 #include "shell/hooks.h"
@@ -129,6 +131,9 @@ int gameMain(int argc, char** argv) {
     const bool logOpen = openLogFile("log.log");
     setMessageBoxFontFile(kFontPath);
     parseArguments(argc, argv);
+    // A run killed while it replaced a file left the temporary beside it.
+    removeOrphanTemporaries("");
+    removeOrphanTemporaries(getSaveFolder());
 
     if (!PHYSFS_mount(".", "/", 0)) {
         logLine(std::string("Could not mount the working folder: ") + physfsLastError());

@@ -1,6 +1,7 @@
 #include "engine/sprite_cache.h"
 #include "platform/achievements.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 #include "support/test_support.h"
@@ -12,6 +13,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <cstring>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::GameWorkingFolder;
@@ -125,6 +127,31 @@ TEST(GameMain, MissingFontEndsStartUpWithCodeTwoAndANamedMessage) {
     EXPECT_FALSE(testsupport::hasSanitizerReport(output)) << output;
     // The exit handlers registered by then still ran.
     EXPECT_EQ(testsupport::readFile(dir.file("achievements.dat")).size(), static_cast<size_t>(kAchievementsFileSize));
+}
+
+// Temporaries of runs killed while they replaced a file piled up beside the files for ever.
+TEST(GameMain, OrphanTemporariesFaultStartUpRemovesItsOwnOrphansInTheFoldersItWritesAndNothingElse) {
+    TempDir dir, home;
+    testsupport::ScopedCwd cwd(dir.path());
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
+    const std::string saves = getSaveFolder();
+    ASSERT_EQ(saves, home.file("Documents/Korreth/Murkdelve/"));
+    // A process that has ended: a child reaped at once.
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string orphan = ".tmp-" + std::to_string(child) + "-1f-0";
+    testsupport::writeFile(dir.file("achievements.dat" + orphan), "half");
+    testsupport::writeFile(saves + "config.txt" + orphan, "half");
+    testsupport::writeFile(saves + "config.txt.tmp-old", "not ours");
+    copyGameDatabases(dir, "");
+    // No font: start-up ends early, after the clean-up.
+    int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, dir.file("output.txt"));
+    EXPECT_EQ(code, 2) << testsupport::readFile(dir.file("output.txt"));
+    EXPECT_FALSE(testsupport::exists(dir.file("achievements.dat" + orphan)));
+    EXPECT_FALSE(testsupport::exists(saves + "config.txt" + orphan));
+    EXPECT_EQ(testsupport::readFile(saves + "config.txt.tmp-old"), "not ours");
 }
 
 // With sound on, a start-up that failed after the sound effects had loaded returned without
