@@ -103,6 +103,16 @@ std::string databaseFailure(const char* path) { return std::string("Couldn't loa
 
 }  // namespace
 
+std::string checkDatabaseNames() {
+    DatabaseNameCheck check;
+    checkSpellNames(check);
+    checkSummonedMonsters(check);
+    checkSpellTemplates(check);
+    checkMonsterNames(check);
+    checkRoomCreatureNames(check);
+    return check.summary();
+}
+
 void rotateLogs(const char* current, const char* previous) {
     std::remove(previous);
     std::rename(current, previous);
@@ -211,6 +221,10 @@ int gameMain(int argc, char** argv) {
     }
     if (!loadTextDB()) {
         return failStartUp(1, databaseFailure("game//text.xml"), logOpen);
+    }
+    const std::string unresolved = checkDatabaseNames();
+    if (!unresolved.empty()) {
+        return failStartUp(1, unresolved, logOpen);
     }
 
     seedRandomGenerators();

@@ -4,6 +4,8 @@
 #include "platform/random.h"
 #include "platform/xml_database.h"
 
+#include <algorithm>
+
 std::map<std::string, std::vector<HelpBlock>> g_questionBlocks;
 std::map<std::string, std::vector<HelpBlock>> g_tooltipBlocks;
 std::vector<DecorationText> g_decorationTexts;
@@ -47,17 +49,20 @@ const TextWordList g_textWordLists[kTextWordListCount] = {
 
 namespace {
 
-const char* const kTextDbPath = "game//text.xml";
 // Hotspots lie on panels of a screen; nothing larger is meant.
 constexpr int kMaxHotspotValue = 4096;
 
 class TextDbHandler : public XmlDatabaseHandler {
 public:
+    explicit TextDbHandler(DatabaseScope scope) { setScope(scope, "text"); }
+
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "questionblock")) {
-            addBlock(g_questionBlocks, a);
+            if (requireAttribute(a, "panel")) addBlock(g_questionBlocks, a);
         } else if (namesEqual(name, "tooltip")) {
-            addBlock(g_tooltipBlocks, a);
+            if (requireAttribute(a, "panel")) addBlock(g_tooltipBlocks, a);
+        } else if (isWordElement(name) && !requireAttribute(a, "text")) {
+            // The word itself; its other forms (a plural, a past) may be left out.
         } else if (namesEqual(name, "noun")) {
             std::string plural = a.getString("plural");
             g_nounWords.push_back(a.getString("text"));
@@ -77,6 +82,13 @@ public:
     }
 
 private:
+    static bool isWordElement(const char* name) {
+        for (const TextWordList& list : g_textWordLists) {
+            if (namesEqual(name, list.element)) return true;
+        }
+        return false;
+    }
+
     void addBlock(std::map<std::string, std::vector<HelpBlock>>& panels, const XmlAttributes& a) {
         HelpBlock block;
         block.name = a.getString("name");
@@ -95,14 +107,17 @@ const std::vector<HelpBlock>* blocksOf(std::map<std::string, std::vector<HelpBlo
 
 }  // namespace
 
-bool parseTextDB(const char* name, const char* data, size_t size) {
-    TextDbHandler handler;
-    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+bool parseTextDB(const char* name, const char* data, size_t size, DatabaseScope scope) {
+    TextDbHandler handler(scope);
+    const bool ok = parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+    return ok && (scope == DatabaseScope::Fragment || checkTextWordLists(name));
 }
 
 bool checkTextWordLists(const char* name) {
     for (const TextWordList& list : g_textWordLists) {
-        if (list.picked && list.words->empty()) {
+        // A list of empty words would give names with holes in them.
+        const bool hasWord = std::any_of(list.words->begin(), list.words->end(), [](const std::string& word) { return !word.empty(); });
+        if (list.picked && !hasWord) {
             logLine(std::string("The database ") + name + " has no <" + list.element + "> with a " + list.attribute +
                     "; the game needs at least one");
             return false;
@@ -112,7 +127,7 @@ bool checkTextWordLists(const char* name) {
 }
 
 bool loadTextDB() {
-    TextDbHandler handler;
+    TextDbHandler handler(DatabaseScope::Whole);
     return loadXmlDatabase(kTextDbPath, handler) && checkTextWordLists(kTextDbPath);
 }
 

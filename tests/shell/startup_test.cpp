@@ -217,3 +217,39 @@ TEST(GameMain, StartUpLeakFaultADatabaseThatFailsToLoadEndsStartUpWithAMessageNa
         }
     }
 }
+
+// Renaming one spell silently broke what named it: start-up went on with an effect that casts
+// nothing. Now it stops with a box naming the database, the entry and the missing name; what
+// the game goes on without (a monster's on-hit spell of that name) is only logged.
+TEST(GameMain, UnresolvedNamesFaultANameThatMustResolveStopsStartUpWithABoxNamingFileEntryAndName) {
+    TempDir dir;
+    testsupport::ScopedCwd cwd(dir.path());
+    std::string data = testsupport::builtDataFolder();
+    DIR* top = opendir(data.c_str());
+    ASSERT_NE(top, nullptr);
+    while (dirent* entry = readdir(top)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "game") continue;
+        ASSERT_EQ(symlink((data + "/" + name).c_str(), dir.file(name).c_str()), 0);
+    }
+    closedir(top);
+    copyGameDatabases(dir, "");
+    const std::string path = dir.file("game/spellDB.xml");
+    std::string spells = testsupport::readFile(path);
+    const std::string named = R"(<spell name="Wound Rot")";
+    const size_t at = spells.find(named);
+    ASSERT_NE(at, std::string::npos);
+    testsupport::writeFile(path, spells.replace(at, named.size(), R"(<spell name="Wound Blight")"));
+
+    int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, dir.file("output.txt"));
+    const std::string output = testsupport::readFile(dir.file("output.txt"));
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_FALSE(testsupport::hasSanitizerReport(output)) << output;
+    EXPECT_NE(output.find("Murkdelve: The database game//spellDB.xml: the spell \"Festering Wound\" has a dot effect of "
+                          "the spell \"Wound Rot\", and no spell has that name"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("The database game//monDB.xml: the monster \"Sickly Burrowling\" casts \"Wound Rot\" on a hit"),
+              std::string::npos)
+        << output;
+}
