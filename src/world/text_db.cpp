@@ -61,8 +61,8 @@ public:
             if (requireAttribute(a, "panel")) addBlock(g_questionBlocks, a);
         } else if (namesEqual(name, "tooltip")) {
             if (requireAttribute(a, "panel")) addBlock(g_tooltipBlocks, a);
-        } else if (isWordElement(name) && !requireAttribute(a, "text")) {
-            // The word itself; its other forms (a plural, a past) may be left out.
+        } else if (const char* word = wordAttributeOf(name); word && !requireAttribute(a, word)) {
+            // A word element without the word the game reads from it.
         } else if (namesEqual(name, "noun")) {
             std::string plural = a.getString("plural");
             g_nounWords.push_back(a.getString("text"));
@@ -82,11 +82,15 @@ public:
     }
 
 private:
-    static bool isWordElement(const char* name) {
+    // The attribute a word element cannot do without: the word itself, or for a verb the past
+    // tense, the only form the game reads. Its other forms (a plural) may be left out. Null for
+    // any other element.
+    static const char* wordAttributeOf(const char* name) {
+        if (namesEqual(name, "verb")) return "past";
         for (const TextWordList& list : g_textWordLists) {
-            if (namesEqual(name, list.element)) return true;
+            if (namesEqual(name, list.element)) return "text";
         }
-        return false;
+        return nullptr;
     }
 
     void addBlock(std::map<std::string, std::vector<HelpBlock>>& panels, const XmlAttributes& a) {

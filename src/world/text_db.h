@@ -70,8 +70,8 @@ extern const TextWordList g_textWordLists[kTextWordListCount];
 
 // Loads "game//text.xml" as a whole database. False, with a message naming the file, when it is
 // missing or malformed, its root is not <text>, a hotspot's number is out of range, a word has
-// no "text" or a hotspot no "panel", or a list the game picks from has no word (the message
-// names the list).
+// no "text" (a verb no "past") or a hotspot no "panel", or a list the game picks from has no
+// word (the message names the list).
 bool loadTextDB();
 // The same over bytes in memory (tests and fuzzing); appends to what is loaded. A fragment is
 // checked for its numbers but not its words or lists.

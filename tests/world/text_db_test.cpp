@@ -204,11 +204,12 @@ TEST_F(TextDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRootItsWordsAndAWordInEv
             {"<words>" + wholeText("") + "</words>", "the root element is <words>"},
             {wholeText(R"(<adjective/>)"), "<adjective> has no \"text\"; every <adjective> needs one"},
             {wholeText(R"(<noun plural="Eels" text=""/>)"), "<noun> has no \"text\""},
+            {wholeText(R"(<verb text="sing"/>)"), "<verb> has no \"past\""},
             {wholeText(R"(<tooltip x="1" y="2" w="3" h="4" name="fire"/>)"), "<tooltip> has no \"panel\""},
             {wholeText(R"(<questionblock panel="" text="help"/>)"), "<questionblock> has no \"panel\""},
             {emptyPlurals, "game//text.xml has no <noun> with a plural"},
         },
         "game//text.xml", parseWholeText, freeTextDB);
     // The other forms of a word may be left out, as long as some word of each list has them.
-    EXPECT_TRUE(parseWholeText(wholeText(R"(<noun text="eel"/><verb text="sing"/><architecture text="Nook"/>)")));
+    EXPECT_TRUE(parseWholeText(wholeText(R"(<noun text="eel"/><verb past="sang"/><architecture text="Nook"/>)")));
 }
