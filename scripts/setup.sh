@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev clang libclang-rt-14-dev
   libsdl1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libsdl-image1.2-dev
   libexpat1-dev libphysfs-dev libstb-dev libpng-dev fonts-dejavu-core
-  libtcod-dev sox vorbis-tools
+  libtcod-dev sox vorbis-tools xvfb
   libpng-dev libjpeg-dev zlib1g-dev libvorbis-dev libogg-dev
 )
 

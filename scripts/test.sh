@@ -53,9 +53,15 @@ for target in build-fuzz/tests/fuzz/*_fuzz; do
   # close_fd_mask=3: what the game prints per input goes nowhere; the fuzzer's and the
   # sanitizers' reports still come through.
   if ! (cd "$work" && "$root/$target" "${args[@]}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-        -close_fd_mask=3 -print_final_stats=0 >"$work.log" 2>&1); then
+        -close_fd_mask=3 -print_final_stats=1 >"$work.log" 2>&1); then
     tail -n 60 "$work.log"
     echo "fuzz target $name failed"
+    exit 1
+  fi
+  # A target that closes its own standard error would hide a sanitizer's report as well.
+  if ! grep -q "^stat::number_of_executed_units:" "$work.log"; then
+    tail -n 20 "$work.log"
+    echo "fuzz target $name hides the fuzzer's own output"
     exit 1
   fi
   rm -rf "$work" "$work.log"

@@ -2,12 +2,14 @@
 
 #include "platform/random.h"
 #include "platform/xml_database.h"
+#include "world/spell_db.h"
+
+#include <algorithm>
 
 std::vector<std::unique_ptr<ManTemplate>> g_manTemplates;
 
 namespace {
 
-const char* const kManTemplateDbPath = "game//manTemplateDB.xml";
 // A template wider or taller than a level could never fit on one.
 constexpr int kMaxTemplateSide = 100;
 constexpr int kMaxTemplateId = 100000;
@@ -27,6 +29,7 @@ uint8_t cellValueOf(char c, uint8_t unchanged) {
 
 class ManTemplateHandler : public XmlDatabaseHandler {
 public:
+    explicit ManTemplateHandler(DatabaseScope scope) { setScope(scope, "templates"); }
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "template")) {
             openTemplate(a);
@@ -95,13 +98,37 @@ bool ManTemplate::findAnchor(int* column, int* row) const {
 }
 
 bool loadManTemplateDB() {
-    ManTemplateHandler handler;
+    ManTemplateHandler handler(DatabaseScope::Whole);
     return loadXmlDatabase(kManTemplateDbPath, handler);
 }
 
-bool parseManTemplateDB(const char* name, const char* data, size_t size) {
-    ManTemplateHandler handler;
+bool parseManTemplateDB(const char* name, const char* data, size_t size, DatabaseScope scope) {
+    ManTemplateHandler handler(scope);
     return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+}
+
+namespace {
+
+// Whether chooseManTemplate finds one, without drawing.
+bool hasManTemplate(int templateId) {
+    if (templateId == -1) return !g_manTemplates.empty();
+    return std::any_of(g_manTemplates.begin(), g_manTemplates.end(),
+                       [templateId](const auto& t) { return t->id == templateId; });
+}
+
+}  // namespace
+
+void checkSpellTemplates(DatabaseNameCheck& check) {
+    for (const auto* list : {&g_spellDefs, &g_weaponSkillDefs}) {
+        for (const auto& spell : *list) {
+            // A template spell without its template strikes nothing.
+            if (spell->targetType != kTargetTemplate || hasManTemplate(spell->templateId)) continue;
+            const std::string which =
+                spell->templateId == -1 ? std::string("any template") : "the template " + std::to_string(spell->templateId);
+            check.note(kSpellDbPath, "the spell \"" + spell->name + "\" strikes " + which + ", which " +
+                                         kManTemplateDbPath + " does not have");
+        }
+    }
 }
 
 void freeManTemplateDB() { g_manTemplates.clear(); }

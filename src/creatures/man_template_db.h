@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/xml_database.h"
+
+inline constexpr char kManTemplateDbPath[] = "game//manTemplateDB.xml";
+
 // Cell values: not struck, struck, the anchor (struck only when the template affects the player).
 enum ManTemplateCell : uint8_t { kTemplateCellClear = 0, kTemplateCellStruck = 1, kTemplateCellAnchor = 2 };
 
@@ -33,11 +37,14 @@ struct ManTemplate {
 
 extern std::vector<std::unique_ptr<ManTemplate>> g_manTemplates;
 
-// Loads "game//manTemplateDB.xml". False, with a message naming the file, when it is missing,
-// malformed or holds a number out of its range.
+// Loads "game//manTemplateDB.xml" as a whole database. False, with a message naming the file, when
+// it is missing or malformed, its root is not <templates>, or it holds a number out of its range.
 bool loadManTemplateDB();
-// The same over bytes in memory; appends to g_manTemplates.
-bool parseManTemplateDB(const char* name, const char* data, size_t size);
+// The same over bytes in memory; appends to g_manTemplates. A fragment may have any root.
+bool parseManTemplateDB(const char* name, const char* data, size_t size, DatabaseScope scope = DatabaseScope::Fragment);
+// Once every database is loaded: a template spell whose template is not there (it strikes
+// nothing) is noted.
+void checkSpellTemplates(DatabaseNameCheck& check);
 void freeManTemplateDB();
 
 // The template a spell's templateID names: the last one with that id, or for -1 a random one;

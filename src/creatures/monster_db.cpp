@@ -1,18 +1,19 @@
 #include "creatures/monster_db.h"
 
 #include "creatures/speech_db.h"
+#include "engine/sound.h"
 #include "platform/file_util.h"
 #include "platform/log.h"
 #include "platform/xml_database.h"
 #include "world/spell_db.h"
 
+#include <algorithm>
 #include <climits>
 
 std::vector<std::unique_ptr<MonsterDef>> g_monsterDefs;
 
 namespace {
 
-const char* const kMonDbPath = "game//monDB.xml";
 const char* const kTestCsvPath = "test.csv";
 const char* const kTestCsvHeader = "name,branch,min level,max level,max HP,max MP,pwr,def,ev,BW dice,BW sides,BW adds\n\n";
 
@@ -28,6 +29,7 @@ constexpr int kMaxChance = 32766;
 
 class MonDbHandler : public XmlDatabaseHandler {
 public:
+    explicit MonDbHandler(DatabaseScope scope) { setScope(scope, "monsters"); }
 
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "monster")) {
@@ -57,8 +59,13 @@ public:
             readString(a, "die", d->sfxDie);
             readString(a, "spell", d->sfxSpell);
         } else if (namesEqual(name, "spell")) {
-            // A name the spell database lacks adds nothing.
-            if (SpellDef* spell = findSpellDefByName(a.getString("name"))) d->spells.push_back(spell);
+            // A name the spell database lacks adds nothing; the monster goes without it.
+            const std::string spellName = a.getString("name");
+            if (SpellDef* spell = findSpellDefByName(spellName)) {
+                d->spells.push_back(spell);
+            } else {
+                warn("<spell> of the monster \"" + d->name + "\" names \"" + spellName + "\", which no spell is called");
+            }
         } else if (namesEqual(name, "info")) {
             readString(a, "latin", d->infoLatin);
             readString(a, "text", d->infoText);
@@ -131,6 +138,8 @@ private:
         d->subtype = readInt(a, "subtype", 0, kMaxStatValue, d->subtype);
         d->terrain = readInt(a, "terrain", kMonsterWalks, kMonsterFlies, d->terrain);
         if (d->displayName.empty()) d->displayName = d->name;
+        // Spells summon a kind by its name; a nested one may keep the name it copied.
+        if (readingWhole() && d->name.empty()) reportFault("<monster> has no \"name\"; every <monster> needs one");
     }
 
     static void readString(const XmlAttributes& a, const char* attribute, std::string& field) {
@@ -162,9 +171,60 @@ private:
 
 }  // namespace
 
-bool parseMonDB(const char* name, const char* data, size_t size) {
-    MonDbHandler handler;
-    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+bool parseMonDB(const char* name, const char* data, size_t size, DatabaseScope scope) {
+    MonDbHandler handler(scope);
+    const bool ok = parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+    return ok && (scope == DatabaseScope::Fragment || checkMonDB(name));
+}
+
+bool checkMonDB(const char* name) {
+    auto fail = [name](const std::string& what) {
+        logLine(std::string("The database ") + name + " " + what);
+        return false;
+    };
+    for (int level = 0; level <= kMaxMonsterLevel; ++level) {
+        // Rooms without water, and hordes, need a kind that does not swim.
+        const bool peopled = std::any_of(g_monsterDefs.begin(), g_monsterDefs.end(), [level](const auto& def) {
+            return def->special == 0 && def->level == level && def->terrain != kMonsterSwims;
+        });
+        if (!peopled) {
+            return fail("has no ordinary <monster> of level " + std::to_string(level) +
+                        " that walks or flies; the levels of every depth 0 to " + std::to_string(kMaxMonsterLevel) +
+                        " are peopled from them");
+        }
+    }
+    if (!findMonsterDefByDisplayName(kVillainName)) {
+        return fail(std::string("has no <monster> shown as \"") + kVillainName + "\", who waits at the deepest level");
+    }
+    return true;
+}
+
+void checkSummonedMonsters(DatabaseNameCheck& check) {
+    for (const auto* list : {&g_spellDefs, &g_weaponSkillDefs}) {
+        for (const auto& spell : *list) {
+            for (const SpellEffect& effect : spell->effects) {
+                if (effect.code != kEffectSummon || findMonsterDefByName(effect.monsterType)) continue;
+                check.fault(kSpellDbPath, "the spell \"" + spell->name + "\" summons the monster \"" + effect.monsterType +
+                                              "\", which " + kMonDbPath + " does not have");
+            }
+        }
+    }
+}
+
+void checkMonsterNames(DatabaseNameCheck& check) {
+    for (const auto& def : g_monsterDefs) {
+        const std::string monster = "the monster \"" + def->name + "\"";
+        // Cast only when found: one of no spell is never cast.
+        for (const MonsterSpellEntry& entry : def->onHitSpells) {
+            if (findSpellDefByName(entry.spell)) continue;
+            check.note(kMonDbPath, monster + " casts \"" + entry.spell + "\" on a hit, which " + kSpellDbPath +
+                                       " does not have");
+        }
+        for (const std::string* sound : {&def->sfxAttack, &def->sfxHit, &def->sfxDie, &def->sfxSpell}) {
+            if (sound->empty() || g_soundEffects.count(*sound)) continue;
+            check.note(kMonDbPath, monster + " plays the sound \"" + *sound + "\", which " + kSoundFxPath + " does not have");
+        }
+    }
 }
 
 bool loadMonDB() {
@@ -172,8 +232,8 @@ bool loadMonDB() {
     if (!writeFileReplacing(kTestCsvPath, kTestCsvHeader)) {
         logLine(std::string("Could not write ") + kTestCsvPath + " in the working folder; going on without it");
     }
-    MonDbHandler handler;
-    return loadXmlDatabase(kMonDbPath, handler);
+    MonDbHandler handler(DatabaseScope::Whole);
+    return loadXmlDatabase(kMonDbPath, handler) && checkMonDB(kMonDbPath);
 }
 
 void freeMonDB() { g_monsterDefs.clear(); }

@@ -6,6 +6,7 @@
 // end of the file, never nested into an existing one.
 
 #include "creatures/hittable.h"
+#include "platform/xml_database.h"
 #include "world/damage_types.h"
 
 #include <cstddef>
@@ -15,6 +16,10 @@
 
 struct SpeechProfile;
 struct SpellDef;
+
+inline constexpr char kMonDbPath[] = "game//monDB.xml";
+// The villain of the deepest level: the kind shown by this name.
+inline constexpr char kVillainName[] = "Lord Vashkel";
 
 // The facing each entry of a four-way sprite array stands for, in the orders the database and
 // the monster keep them.
@@ -85,13 +90,23 @@ extern std::vector<std::unique_ptr<MonsterDef>> g_monsterDefs;
 // The monster levels a definition may have: the depths of the dungeon.
 constexpr int kMaxMonsterLevel = 9;
 
-// Loads "game//monDB.xml" and writes the header of "test.csv" in the working folder (a folder
-// that cannot be written skips it with a line in the log). False, with a message naming the
-// file, when it is missing or malformed or a number is out of its range.
+// Loads "game//monDB.xml" as a whole database and writes the header of "test.csv" in the working
+// folder (a folder that cannot be written skips it with a line in the log). False, with a message
+// naming the file, when it is missing or malformed, its root is not <monsters>, a number is out
+// of its range, a monster has no name, or checkMonDB fails. A <spell> that names no spell is
+// logged and left out.
 bool loadMonDB();
 // The same over bytes in memory (tests and fuzzing) without the "test.csv"; appends to
-// g_monsterDefs, the indexes counting from 0 in each file. `name` labels the messages.
-bool parseMonDB(const char* name, const char* data, size_t size);
+// g_monsterDefs, the indexes counting from 0 in each file. `name` labels the messages. A fragment
+// is only checked for its numbers.
+bool parseMonDB(const char* name, const char* data, size_t size, DatabaseScope scope = DatabaseScope::Fragment);
+// False, with a message naming `name`, unless every monster level 0 to 9 has an ordinary (not
+// special) kind that walks or flies, and the villain of the deepest level is there.
+bool checkMonDB(const char* name);
+// Once every database is loaded: a summon must name a monster (a fault); an on-hit spell and a
+// sound the other databases lack are noted.
+void checkSummonedMonsters(DatabaseNameCheck& check);
+void checkMonsterNames(DatabaseNameCheck& check);
 void freeMonDB();
 
 // The first definition of that name (exact); null when none.

@@ -20,7 +20,6 @@ namespace {
 // needs, and a level without such a square ends it instead of hanging.
 constexpr int kMaxSquareDraws = 100000;
 constexpr int kMaxDefinitionDraws = 1000;
-const char* const kVillainName = "Lord Vashkel";
 
 int clampMonsterLevel(int level) { return std::clamp(level, 0, kMonsterLevelCount - 1); }
 
@@ -217,6 +216,19 @@ void furnishRoomCreatures(Level* level, const PlacedRoom& placed) {
     for (const RoomHordeRecord& record : placed.room->hordes) {
         if (!passesPercentRoll(record.percent)) continue;
         spawnHorde(level, placed.x0 + record.x, placed.y0 + record.y, record.name.empty() ? nullptr : record.name.c_str());
+    }
+}
+
+void checkRoomCreatureNames(DatabaseNameCheck& check) {
+    for (const auto& room : g_roomDefs) {
+        auto require = [&](const char* what, const std::string& name) {
+            // An empty name draws an ordinary monster of the level.
+            if (name.empty() || findMonsterDefByDisplayName(name.c_str())) return;
+            check.fault(kRoomsPath, "the room \"" + room->name + "\" places " + what + " \"" + name +
+                                        "\", and no monster of " + kMonDbPath + " is shown by that name");
+        };
+        for (const RoomMonsterRecord& record : room->monsters) require("the monster", record.name);
+        for (const RoomHordeRecord& record : room->hordes) require("a horde of", record.name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class DatabaseNameCheck;
 class Level;
 class Monster;
 struct MonsterDef;
@@ -44,6 +45,9 @@ Monster* createNamedMonster(Level* level, const std::string& name, int levelBonu
 
 // The monsters and hordes the room's template records name, each record with its percent roll.
 void furnishRoomCreatures(Level* level, const PlacedRoom& room);
+// Once every database is loaded: a monster or horde record of a room that names a kind must
+// name one shown by that name (a fault otherwise).
+void checkRoomCreatureNames(DatabaseNameCheck& check);
 
 // What a new level gets besides its rooms: at depth 9, Lord Vashkel on a free floor square.
 void populateNewLevel(Level* level);

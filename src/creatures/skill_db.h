@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "engine/bob.h"
+#include "platform/xml_database.h"
 #include "world/buff.h"
 #include "world/damage_types.h"
 
 struct SpellDef;
+
+inline constexpr char kSkillDbPath[] = "game//skillDB.xml";
 
 struct AbilityDef {
     AbilityDef() = default;
@@ -60,10 +63,16 @@ extern Bob g_skillTomeLearnBob;
 
 enum class AbilityPictures { Load, Skip };
 
-// Loads "game//skillDB.xml" and the learning animation. False, with a message naming the file,
-// when it is missing, malformed or holds a number out of its range (an ability's tree among them).
+// Loads "game//skillDB.xml" as a whole database, and the learning animation. False, with a
+// message naming the file, when it is missing or malformed, its root is not <skills>, it holds a
+// number out of its range (an ability's tree among them), an ability has no name, or a tree has
+// no ability. A spell an ability names that no spell is called is logged and left out.
 bool loadSkillDB();
-// The same over bytes in memory, without the learning animation; appends to g_abilityDefs.
-bool parseSkillDB(const char* name, const char* data, size_t size, AbilityPictures pictures);
+// The same over bytes in memory, without the learning animation; appends to g_abilityDefs. A
+// fragment is only checked for its numbers.
+bool parseSkillDB(const char* name, const char* data, size_t size, AbilityPictures pictures,
+                  DatabaseScope scope = DatabaseScope::Fragment);
+// False, with a message naming `name` and the tree, when a skill tree has no ability.
+bool checkSkillDB(const char* name);
 // Deletes every ability (tests and fuzzing start again from nothing).
 void freeSkillDB();

@@ -7,7 +7,6 @@ std::vector<std::unique_ptr<SpeechProfile>> g_speechProfiles;
 
 namespace {
 
-const char* const kSpeechPath = "game//speech.xml";
 
 // The line types by their word in the file (compared exactly) and the list each fills.
 struct LineType {
@@ -22,6 +21,7 @@ const LineType kLineTypes[] = {
 
 class SpeechHandler : public XmlDatabaseHandler {
 public:
+    explicit SpeechHandler(DatabaseScope scope) { setScope(scope, "speech"); }
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "profile")) {
             // A profile still open is abandoned.
@@ -45,9 +45,10 @@ private:
 
 }  // namespace
 
-bool parseSpeech(const char* name, const char* data, size_t size) {
-    SpeechHandler handler;
-    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+bool parseSpeech(const char* name, const char* data, size_t size, DatabaseScope scope) {
+    SpeechHandler handler(scope);
+    const bool ok = parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+    return ok && (scope == DatabaseScope::Fragment || checkSpeechProfiles(name));
 }
 
 bool checkSpeechProfiles(const char* name) {
@@ -66,7 +67,7 @@ bool checkSpeechProfiles(const char* name) {
 }
 
 bool loadSpeech() {
-    SpeechHandler handler;
+    SpeechHandler handler(DatabaseScope::Whole);
     return loadXmlDatabase(kSpeechPath, handler) && checkSpeechProfiles(kSpeechPath);
 }
 

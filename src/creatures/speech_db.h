@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/xml_database.h"
+
+inline constexpr char kSpeechPath[] = "game//speech.xml";
+
 struct SpeechProfile {
     std::string name;
     std::vector<std::string> insultLines;
@@ -17,12 +21,13 @@ struct SpeechProfile {
 // File order; kept for the run.
 extern std::vector<std::unique_ptr<SpeechProfile>> g_speechProfiles;
 
-// Loads "game//speech.xml". False, with a message naming the file, when it is missing or
-// malformed, or when its first profile lacks a line of some type (the message names the type).
+// Loads "game//speech.xml" as a whole database. False, with a message naming the file, when it is
+// missing or malformed, its root is not <speech>, or its first profile lacks a line of some type
+// (the message names the type).
 bool loadSpeech();
-// The same over bytes in memory (tests and fuzzing); appends to g_speechProfiles. Checks nothing
-// beyond the XML.
-bool parseSpeech(const char* name, const char* data, size_t size);
+// The same over bytes in memory (tests and fuzzing); appends to g_speechProfiles. A fragment is
+// checked for nothing beyond the XML.
+bool parseSpeech(const char* name, const char* data, size_t size, DatabaseScope scope = DatabaseScope::Fragment);
 // False, with a message naming `name`, when there is no profile or the first lacks a line of
 // some type.
 bool checkSpeechProfiles(const char* name);

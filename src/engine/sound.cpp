@@ -18,7 +18,6 @@ int g_effectsVolume = 100;
 
 namespace {
 
-const char* const kSoundFxPath = "game//soundfx.xml";
 constexpr int kChannels = 8;
 constexpr int kFadeOutMs = 500;
 constexpr int kFadeInMs = 2000;
@@ -29,6 +28,7 @@ bool g_mixInitDone = false;
 std::atomic<bool> g_musicEnded{false};
 
 struct SoundFxHandler : XmlDatabaseHandler {
+    explicit SoundFxHandler(DatabaseScope scope) { setScope(scope, "sounds"); }
     void startElement(const char* name, const XmlAttributes& attributes) override {
         if (!namesEqual(name, "sound")) return;
         const std::string soundName = attributes.getString("name"), wave = attributes.getString("wave");
@@ -121,12 +121,12 @@ Mix_Chunk* loadWave(const std::string& path) {
 }
 
 bool loadSoundFx() {
-    SoundFxHandler handler;
+    SoundFxHandler handler(DatabaseScope::Whole);
     return loadXmlDatabase(kSoundFxPath, handler);
 }
 
-bool parseSoundFx(const char* label, const char* data, size_t size) {
-    SoundFxHandler handler;
+bool parseSoundFx(const char* label, const char* data, size_t size, DatabaseScope scope) {
+    SoundFxHandler handler(scope);
     return parseXmlDatabase(label, data, size, handler, ParseAnnounce::Quiet);
 }
 

@@ -12,6 +12,10 @@
 #include <map>
 #include <string>
 
+#include "platform/xml_database.h"
+
+inline constexpr char kSoundFxPath[] = "game//soundfx.xml";
+
 extern bool g_soundEnabled;
 // Guards the two music slots; created by initAudio when sound is on.
 extern SDL_mutex* g_musicMutex;
@@ -30,10 +34,11 @@ void initAudio();
 // True once the mixer is open.
 bool audioOpen();
 // Loads "game//soundfx.xml"; false, with a message naming the file, when it is missing or
-// malformed or has an entry without a name or a wave file. Effect files that are missing or
-// undecodable play as silence.
+// malformed, its root is not <sounds>, or it has an entry without a name or a wave file. Effect
+// files that are missing or undecodable play as silence.
 bool loadSoundFx();
-bool parseSoundFx(const char* label, const char* data, size_t size);
+// The same over bytes; a fragment may have any root.
+bool parseSoundFx(const char* label, const char* data, size_t size, DatabaseScope scope = DatabaseScope::Fragment);
 void loadSoundEffect(const std::string& name, const std::string& wave);
 // A sample file of the data folder decoded for the mixer; null when the mixer is closed or the
 // file is missing or undecodable. The caller frees it.

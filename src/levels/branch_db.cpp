@@ -50,7 +50,7 @@ void loadBlockerPicture(BlockerEntry& e) {
 
 class BranchDbHandler : public XmlDatabaseHandler {
 public:
-    explicit BranchDbHandler(BranchPictures pictures) : pictures_(pictures) {}
+    BranchDbHandler(BranchPictures pictures, DatabaseScope scope) : pictures_(pictures) { setScope(scope, "branches"); }
 
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "branch")) {
@@ -210,9 +210,10 @@ void BranchDef::updateTileAnimations(int ms) {
     for (TileAnim& t : wallDecor) t.advance(ms);
 }
 
-bool parseBranchDB(const char* name, const char* data, size_t size, BranchPictures pictures) {
-    BranchDbHandler handler(pictures);
-    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+bool parseBranchDB(const char* name, const char* data, size_t size, BranchPictures pictures, DatabaseScope scope) {
+    BranchDbHandler handler(pictures, scope);
+    const bool ok = parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+    return ok && (scope == DatabaseScope::Fragment || checkBranchCoverage());
 }
 
 bool checkBranchCoverage() {
@@ -226,7 +227,7 @@ bool checkBranchCoverage() {
 }
 
 bool loadBranchDB() {
-    BranchDbHandler handler(BranchPictures::Load);
+    BranchDbHandler handler(BranchPictures::Load, DatabaseScope::Whole);
     if (!loadXmlDatabase(kBranchDbPath, handler, ParseAnnounce::Quiet)) return false;
     for (auto& b : g_branches) b->tilesetImage.reset();
     return checkBranchCoverage();

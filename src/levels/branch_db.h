@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/xml_database.h"
+
 class Sprite;
 struct TilesetImage;
 
@@ -110,14 +112,17 @@ constexpr int kDeepestDepth = 9;
 // The largest depth a database may name (a branch's or a room's range may reach past the dungeon).
 constexpr int kMaxDepthNumber = 99;
 
-// Loads "game//branchDB.xml". False, with a message naming the file, when it is missing or
-// malformed or when some depth of the dungeon lies in no branch.
+// Loads "game//branchDB.xml" as a whole database. False, with a message naming the file, when it
+// is missing or malformed, its root is not <branches>, or some depth of the dungeon lies in no
+// branch.
 bool loadBranchDB();
 // Whether the loader fetches the decorations' pictures through the sprite cache.
 enum class BranchPictures { Skip, Load };
 // The same over bytes in memory (tests, fuzzing); `name` labels the messages. Appends to
-// g_branches; the coverage of the depths is checked by `checkBranchCoverage`.
-bool parseBranchDB(const char* name, const char* data, size_t size, BranchPictures pictures = BranchPictures::Skip);
+// g_branches. A whole database's coverage of the depths is checked by `checkBranchCoverage`; a
+// fragment may have any root and cover any depths.
+bool parseBranchDB(const char* name, const char* data, size_t size, BranchPictures pictures = BranchPictures::Skip,
+                   DatabaseScope scope = DatabaseScope::Fragment);
 // False, with a message, when a depth from 0 to kDeepestDepth lies in no branch.
 bool checkBranchCoverage();
 // The first branch whose depth range holds `depth`, or null.

@@ -290,7 +290,10 @@ bool pickInRect(Level* level, int* outX, int* outY, int x0, int y0, int x1, int 
     return false;
 }
 
-bool isLiquidSquare(Level* level, int x, int y) { return level->isFluid(x, y); }
+// A swimmer is placed there: no creature or other blocker may already stand on it.
+bool isFreeLiquidSquare(Level* level, int x, int y) {
+    return level->isFluid(x, y) && !level->isSquareOccupied(x, y, true);
+}
 
 }  // namespace
 
@@ -324,7 +327,7 @@ bool findRandomLiquidInRect(int* outX, int* outY, int, int, int x0, int y0, int 
 }
 
 bool findRandomLiquidInRect(Level* level, int* outX, int* outY, int x0, int y0, int x1, int y1) {
-    return pickInRect(level, outX, outY, x0, y0, x1, y1, isLiquidSquare);
+    return pickInRect(level, outX, outY, x0, y0, x1, y1, isFreeLiquidSquare);
 }
 
 bool findFreeFloorNear(int* outX, int* outY, int x, int y) { return findFreeFloorNear(g_currentLevel, outX, outY, x, y); }

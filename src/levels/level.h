@@ -287,6 +287,7 @@ bool isDrawnWhenRemembered(GameObj* object);
 bool findRandomFreeFloor(int* outX, int* outY, Level* level);
 // In [x0, x1) x [y0, y1) of the current level, 51 draws; the first two arguments have no effect.
 bool findRandomFreeFloorInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1);
+// The same over fluid squares (7 to 10) on which nothing that blocks movement stands.
 bool findRandomLiquidInRect(int* outX, int* outY, int, int, int x0, int y0, int x1, int y1);
 // The first free square of the 7 x 7 block around (x, y) of the current level, column by
 // column from the west (x offsets -3..3 outer, y offsets -3..3 inner); squares outside the map

@@ -14,7 +14,6 @@ std::vector<int> g_roomUseCounts;
 
 namespace {
 
-const char* const kRoomsPath = "game//rooms.xml";
 
 // Ranges of the numbers of the file.
 constexpr int kMaxHordeNumber = 100;
@@ -46,6 +45,7 @@ void defaultShopkeeperCells(RoomDef& room, bool hasHome, bool hasPost) {
 
 class RoomsHandler : public XmlDatabaseHandler {
 public:
+    explicit RoomsHandler(DatabaseScope scope) { setScope(scope, "rooms"); }
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "room")) {
             std::string roomName = a.getString("name");
@@ -174,8 +174,8 @@ private:
     bool hasPost_ = false;
 };
 
-bool parseWith(const char* name, const char* data, size_t size, bool fromFile) {
-    RoomsHandler handler;
+bool parseWith(const char* name, const char* data, size_t size, bool fromFile, DatabaseScope scope) {
+    RoomsHandler handler(scope);
     bool ok = fromFile ? loadXmlDatabase(name, handler)
                        : parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
     g_roomUseCounts.assign(g_roomDefs.size(), 0);
@@ -203,9 +203,11 @@ void RoomDef::indexCells() {
             if (cell(x, y) == kCellConnector) connectorCells.emplace_back(x, y);
 }
 
-bool parseRooms(const char* name, const char* data, size_t size) { return parseWith(name, data, size, false); }
+bool parseRooms(const char* name, const char* data, size_t size, DatabaseScope scope) {
+    return parseWith(name, data, size, false, scope);
+}
 
-bool loadRooms() { return parseWith(kRoomsPath, nullptr, 0, true); }
+bool loadRooms() { return parseWith(kRoomsPath, nullptr, 0, true, DatabaseScope::Whole); }
 
 RoomDef* findRoomDef(const std::string& roomName) {
     for (auto& r : g_roomDefs) {

@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/xml_database.h"
+
+inline constexpr char kRoomsPath[] = "game//rooms.xml";
+
 // Terrain codes a template cell may hold; 15 exists only in templates and becomes blocked floor.
 enum RoomCell : uint8_t {
     kCellVoid = 0,
@@ -132,11 +136,13 @@ extern std::vector<std::unique_ptr<RoomDef>> g_roomDefs;
 // One entry per template: 1 once the generator has used it in the level being generated.
 extern std::vector<int> g_roomUseCounts;
 
-// Loads "game//rooms.xml". False, with a message naming the file, when it is missing, malformed or
-// holds a template whose size is out of range.
+// Loads "game//rooms.xml" as a whole database. False, with a message naming the file, when it is
+// missing or malformed, its root is not <rooms>, or it holds a template whose size is out of
+// range.
 bool loadRooms();
-// The same over bytes in memory; appends to g_roomDefs and sizes g_roomUseCounts.
-bool parseRooms(const char* name, const char* data, size_t size);
+// The same over bytes in memory; appends to g_roomDefs and sizes g_roomUseCounts. A fragment may
+// have any root.
+bool parseRooms(const char* name, const char* data, size_t size, DatabaseScope scope = DatabaseScope::Fragment);
 // The template of exactly that name, or null.
 RoomDef* findRoomDef(const std::string& name);
 // False, with a message, when the rooms cannot make a level at some depth of the branches: a seed

@@ -70,7 +70,8 @@ const char* signalName(int sig) {
 }
 
 void writeCrashReport(int sig, siginfo_t* info) {
-    int fd = open(g_dumpPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A new file only: whatever already stands at the path, a planted link above all, is left alone.
+    int fd = open(g_dumpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return;
     }

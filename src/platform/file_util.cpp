@@ -1,12 +1,15 @@
 #include "platform/file_util.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -46,12 +49,14 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+const char* const kTemporaryMark = ".tmp-";
+
 // A name no one can guess beforehand: the process, the time and a counter.
 std::string temporaryNameFor(const std::string& path, unsigned attempt) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%lx-%u", static_cast<long>(getpid()),
+    std::snprintf(suffix, sizeof suffix, "%s%ld-%lx-%u", kTemporaryMark, static_cast<long>(getpid()),
                   static_cast<unsigned long>(now.tv_nsec) ^ static_cast<unsigned long>(now.tv_sec), attempt);
     return path + suffix;
 }
@@ -65,6 +70,33 @@ int createTemporaryBeside(const std::string& path, std::string& temporary) {
     }
     return -1;
 }
+
+// Advances past one or more characters of `accepted` at `p`; null when there is none.
+const char* skipRun(const char* p, const char* accepted) {
+    const char* start = p;
+    while (*p && std::strchr(accepted, *p)) ++p;
+    return p == start ? nullptr : p;
+}
+
+// The process of a name temporaryNameFor made ("<file>.tmp-<pid>-<hex>-<counter>"); 0 for any
+// other name.
+long temporaryOwner(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return 0;
+    const char* pid = name.c_str() + mark + std::strlen(kTemporaryMark);
+    const char* p = skipRun(pid, "0123456789");
+    // A process number has at most ten digits.
+    if (!p || p - pid > 10 || *p != '-') return 0;
+    const long owner = std::strtol(pid, nullptr, 10);
+    p = skipRun(p + 1, "0123456789abcdef");
+    if (!p || *p != '-') return 0;
+    p = skipRun(p + 1, "0123456789");
+    return p && *p == '\0' ? owner : 0;
+}
+
+// A process that no longer runs cannot be writing its temporary any more. One that runs under
+// another user still answers (EPERM).
+bool processEnded(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -95,6 +127,23 @@ bool writeFileReplacing(const std::string& path, const std::string& bytes) {
         return false;
     }
     return syncFolderOf(path);
+}
+
+int removeOrphanTemporaries(const std::string& folder) {
+    const std::string base = folder.empty() ? "." : folder;
+    DIR* dir = opendir(base.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!processEnded(temporaryOwner(name))) continue;
+        // Only a plain file: a link or a folder of that name is not ours.
+        struct stat st;
+        if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (unlinkat(dirfd(dir), name.c_str(), 0) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {

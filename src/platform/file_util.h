@@ -9,6 +9,10 @@
 // `path` and flushes the folder, so a crash or a full disk leaves either the old file or the new
 // one, never a torn one. False when any step fails; the old file then stays.
 bool writeFileReplacing(const std::string& path, const std::string& bytes);
+// Removes from `folder` ("" is the working folder) the temporaries writeFileReplacing left when
+// its process was killed between writing and renaming: plain files named "<file>.tmp-<process>-
+// <hex>-<number>" whose process no longer runs. Nothing else is touched. Returns how many went.
+int removeOrphanTemporaries(const std::string& folder);
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& bytes);
 bool fileExists(const std::string& path);

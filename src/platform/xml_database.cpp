@@ -48,13 +48,21 @@ public:
         handler.fileName_ = name;
         handler.line_ = 0;
         handler.fault_.clear();
+        handler.rootSeen_ = false;
     }
 
     static void XMLCALL onStart(void* parserArg, const XML_Char* name, const XML_Char** attributes) {
         XML_Parser parser = static_cast<XML_Parser>(parserArg);
         XmlDatabaseHandler& handler = *static_cast<XmlDatabaseHandler*>(XML_GetUserData(parser));
         handler.line_ = XML_GetCurrentLineNumber(parser);
-        handler.startElement(name, XmlAttributes(name, attributes));
+        if (!handler.rootSeen_) {
+            handler.rootSeen_ = true;
+            // Another document read as this database would leave it empty without a word.
+            if (handler.root_ && !namesEqual(name, handler.root_)) {
+                handler.reportFault(std::string("the root element is <") + name + ">; it must be <" + handler.root_ + ">");
+            }
+        }
+        if (!handler.faulted()) handler.startElement(name, XmlAttributes(name, attributes));
         if (handler.faulted()) XML_StopParser(parser, XML_FALSE);
     }
 
@@ -195,6 +203,33 @@ void XmlDatabaseHandler::reportFault(const std::string& message) {
     fault_ = "The database " + fileName_;
     if (line_ > 0) fault_ += ", line " + std::to_string(line_);
     fault_ += ": " + message;
+}
+
+void XmlDatabaseHandler::setScope(DatabaseScope scope, const char* root) {
+    root_ = scope == DatabaseScope::Whole ? root : nullptr;
+}
+
+bool XmlDatabaseHandler::requireAttribute(const XmlAttributes& a, const char* attribute) {
+    if (!readingWhole()) return true;
+    const char* value = a.find(attribute);
+    if (value && *value) return true;
+    reportFault(std::string("<") + a.element() + "> has no \"" + attribute + "\"; every <" + a.element() + "> needs one");
+    return false;
+}
+
+void DatabaseNameCheck::fault(const char* database, const std::string& what) {
+    const std::string message = std::string("The database ") + database + ": " + what;
+    logLine(message);
+    if (faults_++ == 0) first_ = message;
+}
+
+void DatabaseNameCheck::note(const char* database, const std::string& what) {
+    logLine(std::string("The database ") + database + ": " + what + " (the game goes on without it)");
+}
+
+std::string DatabaseNameCheck::summary() const {
+    if (faults_ <= 1) return first_;
+    return first_ + "\n(and " + std::to_string(faults_ - 1) + " more in the log)";
 }
 
 bool parseXmlDatabase(const char* name, const char* data, size_t size, XmlDatabaseHandler& handler,

@@ -12,6 +12,12 @@
 
 bool namesEqual(const char* a, const char* b);
 
+// How much of a database a parse holds the bytes to. A fragment (tests, fuzzing) is read as it
+// stands, whatever encloses its entries. A whole database, as the game loads it, must also have
+// its own root element, every attribute an entry cannot do without, and the entries the game
+// needs.
+enum class DatabaseScope { Fragment, Whole };
+
 // The text of a number as the checked reads take it: blanks around it allowed, nothing else.
 // A whole number is decimal with an optional sign; a decimal number is what strtod reads.
 bool parseWholeNumber(const char* text, long long& out);
@@ -70,6 +76,14 @@ public:
                           int maximum);
     // A fault the database found by its own rules; the message is prefixed with the file and line.
     void reportFault(const std::string& message);
+    // Read as a whole database whose root element is `root` (see DatabaseScope); a fragment
+    // otherwise.
+    void setScope(DatabaseScope scope, const char* root);
+    bool readingWhole() const { return root_ != nullptr; }
+    // In a whole database, a fault when the attribute is missing or empty, such as
+    //   <monster> has no "name"; every <monster> needs one
+    // True when the entry may be read on (always, in a fragment).
+    bool requireAttribute(const XmlAttributes& a, const char* attribute);
     // Something the database skips and goes on without, written to the log with the file and line.
     void warn(const std::string& message) const;
     bool faulted() const { return !fault_.empty(); }
@@ -80,6 +94,8 @@ private:
     std::string fileName_;
     unsigned long line_ = 0;
     std::string fault_;
+    const char* root_ = nullptr;
+    bool rootSeen_ = false;
 };
 
 enum class ParseAnnounce { Quiet, Announce };
@@ -91,3 +107,19 @@ bool loadXmlDatabase(const char* path, XmlDatabaseHandler& handler, ParseAnnounc
 // The same over bytes in memory; `name` only labels the messages.
 bool parseXmlDatabase(const char* name, const char* data, size_t size, XmlDatabaseHandler& handler,
                       ParseAnnounce announce = ParseAnnounce::Announce);
+
+// The check, once every database is loaded, of the names one database gives another. A name
+// that must resolve and does not is a fault, which ends start-up; one the game is meant to go
+// on without is a note. Each is logged as it is found, prefixed with the database that gives it.
+class DatabaseNameCheck {
+public:
+    void fault(const char* database, const std::string& what);
+    void note(const char* database, const std::string& what);
+    bool passed() const { return faults_ == 0; }
+    // The first fault, and how many more the log holds; empty when none.
+    std::string summary() const;
+
+private:
+    std::string first_;
+    int faults_ = 0;
+};

@@ -17,6 +17,8 @@
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/achievements.h"
+#include "platform/platform.h"
+#include "platform/file_util.h"
 #include "shell/game_flow.h"
 #include "shell/game_screen.h"
 #include "shell/hooks.h"
@@ -101,6 +103,16 @@ std::string databaseFailure(const char* path) { return std::string("Couldn't loa
 
 }  // namespace
 
+std::string checkDatabaseNames() {
+    DatabaseNameCheck check;
+    checkSpellNames(check);
+    checkSummonedMonsters(check);
+    checkSpellTemplates(check);
+    checkMonsterNames(check);
+    checkRoomCreatureNames(check);
+    return check.summary();
+}
+
 void rotateLogs(const char* current, const char* previous) {
     std::remove(previous);
     std::rename(current, previous);
@@ -129,6 +141,9 @@ int gameMain(int argc, char** argv) {
     const bool logOpen = openLogFile("log.log");
     setMessageBoxFontFile(kFontPath);
     parseArguments(argc, argv);
+    // A run killed while it replaced a file left the temporary beside it.
+    removeOrphanTemporaries("");
+    removeOrphanTemporaries(getSaveFolder());
 
     if (!PHYSFS_mount(".", "/", 0)) {
         logLine(std::string("Could not mount the working folder: ") + physfsLastError());
@@ -206,6 +221,10 @@ int gameMain(int argc, char** argv) {
     }
     if (!loadTextDB()) {
         return failStartUp(1, databaseFailure("game//text.xml"), logOpen);
+    }
+    const std::string unresolved = checkDatabaseNames();
+    if (!unresolved.empty()) {
+        return failStartUp(1, unresolved, logOpen);
     }
 
     seedRandomGenerators();

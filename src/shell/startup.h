@@ -2,7 +2,14 @@
 // The program's entry: brings every service up in a fixed order, runs the title loop and shuts
 // down. The executable's main only calls gameMain, so tests can run the whole program.
 
+#include <string>
+
 int gameMain(int argc, char** argv);
+
+// The start-up's check, once every database is loaded, of the names one database gives another:
+// the first that must resolve and does not (with how many more the log holds), for the message
+// box; empty when all resolve. Names the game goes on without are only logged.
+std::string checkDatabaseNames();
 
 // Deletes `previous`, then renames `current` to `previous`; failures are ignored.
 void rotateLogs(const char* current, const char* previous);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sound.h"
 #include "engine/sprite_cache.h"
+#include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/xml_database.h"
 
@@ -14,8 +16,6 @@ std::vector<std::unique_ptr<SpellDef>> g_weaponSkillDefs;
 std::vector<std::pair<std::string, std::string>> g_fountainTexts;
 
 namespace {
-
-const char* const kSpellDbPath = "game//spellDB.xml";
 
 // Generous bounds: wide enough for any spell the game could want, narrow enough that no count,
 // loop or sum built from them can overflow or run away.
@@ -160,7 +160,7 @@ void loadMineSprite(SpellDef& spell) {
 
 class SpellDbHandler : public XmlDatabaseHandler {
 public:
-    explicit SpellDbHandler(SpellPictures pictures) : pictures_(pictures) {}
+    SpellDbHandler(SpellPictures pictures, DatabaseScope scope) : pictures_(pictures) { setScope(scope, "spells"); }
 
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "spell") || namesEqual(name, "weaponSkill")) {
@@ -192,6 +192,8 @@ private:
     void openSpell(const XmlAttributes& a) {
         spell_ = std::make_unique<SpellDef>();
         SpellDef& s = *spell_;
+        // Everything that casts a spell finds it by its name.
+        requireAttribute(a, "name");
         s.name = a.getString("name", "buggy spell name");
         std::string type = a.getString("type");
         s.targetType = parseSpellTargetType(type);
@@ -341,11 +343,10 @@ private:
         } else if (namesEqual(name, "multiBuff")) {
             b.multiBuff = readInt(a, "amount", 0, 100, 0);
         } else if (namesEqual(name, "targetHitEffectBuff")) {
-            // Only spells read so far are found: a later one reads as none.
-            b.targetHitEffect = findSpellDefByName(a.getString("name"));
+            b.targetHitEffect = findHitSpell(a);
             b.targetHitEffectPercentage = readInt(a, "percentage", 0, 100, 100);
         } else if (namesEqual(name, "playerHitEffectBuff")) {
-            b.playerHitEffect = findSpellDefByName(a.getString("name"));
+            b.playerHitEffect = findHitSpell(a);
             b.playerHitEffectPercentage = readInt(a, "percentage", 0, 100, 100);
         } else if (namesEqual(name, "secondarybuff")) {
             readIdAmount(a, b.secondary, kSecondaryStatCount, -kMaxAmount, kMaxAmount);
@@ -362,6 +363,18 @@ private:
         } else if (namesEqual(name, "invisible")) {
             b.invisible = 1;
         }
+    }
+
+    // Only spells read so far are found: a later one, or none of that name, reads as none, and
+    // the buff goes without its hit spell.
+    SpellDef* findHitSpell(const XmlAttributes& a) const {
+        const std::string hitSpell = a.getString("name");
+        SpellDef* found = findSpellDefByName(hitSpell);
+        if (!found) {
+            warn(std::string("<") + a.element() + "> of the spell \"" + spell_->name + "\" names \"" + hitSpell +
+                 "\", which no spell before it is called");
+        }
+        return found;
     }
 
     void readHalo(Buff& b, const XmlAttributes& a) {
@@ -394,13 +407,39 @@ int SpellDef::manaCost(int magicPower) const {
 }
 
 bool loadSpellDB() {
-    SpellDbHandler handler(SpellPictures::Load);
-    return loadXmlDatabase(kSpellDbPath, handler);
+    SpellDbHandler handler(SpellPictures::Load, DatabaseScope::Whole);
+    return loadXmlDatabase(kSpellDbPath, handler) && checkSpellDB(kSpellDbPath);
 }
 
-bool parseSpellDB(const char* name, const char* data, size_t size, SpellPictures pictures) {
-    SpellDbHandler handler(pictures);
-    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+bool parseSpellDB(const char* name, const char* data, size_t size, SpellPictures pictures, DatabaseScope scope) {
+    SpellDbHandler handler(pictures, scope);
+    const bool ok = parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+    return ok && (scope == DatabaseScope::Fragment || checkSpellDB(name));
+}
+
+bool checkSpellDB(const char* name) {
+    if (!g_spellDefs.empty()) return true;
+    logLine(std::string("The database ") + name + " has no <spell>; the game needs at least one");
+    return false;
+}
+
+void checkSpellNames(DatabaseNameCheck& check) {
+    for (const auto* list : {&g_spellDefs, &g_weaponSkillDefs}) {
+        for (const auto& spell : *list) {
+            for (const SpellEffect& effect : spell->effects) {
+                // Neither kind has anything to cast without its spell.
+                if (effect.code != kEffectDot && effect.code != kEffectTrigger) continue;
+                if (findSpellDefByName(effect.spell)) continue;
+                check.fault(kSpellDbPath, "the spell \"" + spell->name + "\" has a " +
+                                              (effect.code == kEffectDot ? "dot" : "trigger") + " effect of the spell \"" +
+                                              effect.spell + "\", and no spell has that name");
+            }
+            if (!spell->sfx.empty() && !g_soundEffects.count(spell->sfx)) {
+                check.note(kSpellDbPath, "the spell \"" + spell->name + "\" plays the sound \"" + spell->sfx +
+                                             "\", which " + kSoundFxPath + " does not have");
+            }
+        }
+    }
 }
 
 void freeSpellDB() {

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "engine/bob.h"
+#include "platform/xml_database.h"
 #include "world/buff.h"
 #include "world/damage_types.h"
 
 class Sprite;
+
+inline constexpr char kSpellDbPath[] = "game//spellDB.xml";
 
 // How a spell is aimed (SpellDef::targetType). 18 has no word; -1 is no known type.
 enum SpellTargetType {
@@ -206,11 +209,20 @@ extern std::vector<std::pair<std::string, std::string>> g_fountainTexts;
 // the data checks read the records alone).
 enum class SpellPictures { Load, Skip };
 
-// Loads "game//spellDB.xml". False, with a message naming the file, when it is missing,
-// malformed or holds a number out of its range.
+// Loads "game//spellDB.xml" as a whole database. False, with a message naming the file, when it
+// is missing or malformed, its root is not <spells>, a number is out of its range, a spell has no
+// name, or it holds no spell. A hit spell of a buff that names no spell before it is logged and
+// left out.
 bool loadSpellDB();
-// The same over bytes in memory; appends to the containers. `name` labels the messages.
-bool parseSpellDB(const char* name, const char* data, size_t size, SpellPictures pictures);
+// The same over bytes in memory; appends to the containers. `name` labels the messages. A
+// fragment is only checked for its numbers.
+bool parseSpellDB(const char* name, const char* data, size_t size, SpellPictures pictures,
+                  DatabaseScope scope = DatabaseScope::Fragment);
+// False, with a message naming `name`, when no spell is loaded.
+bool checkSpellDB(const char* name);
+// Once every database is loaded: a dot or trigger effect must name a spell (a fault); a cast's
+// sound the sound effects lack is noted.
+void checkSpellNames(DatabaseNameCheck& check);
 // Empties every container (tests and fuzzing start again from nothing).
 void freeSpellDB();
 

@@ -4,6 +4,8 @@
 #include "platform/random.h"
 #include "platform/xml_database.h"
 
+#include <algorithm>
+
 std::map<std::string, std::vector<HelpBlock>> g_questionBlocks;
 std::map<std::string, std::vector<HelpBlock>> g_tooltipBlocks;
 std::vector<DecorationText> g_decorationTexts;
@@ -47,17 +49,20 @@ const TextWordList g_textWordLists[kTextWordListCount] = {
 
 namespace {
 
-const char* const kTextDbPath = "game//text.xml";
 // Hotspots lie on panels of a screen; nothing larger is meant.
 constexpr int kMaxHotspotValue = 4096;
 
 class TextDbHandler : public XmlDatabaseHandler {
 public:
+    explicit TextDbHandler(DatabaseScope scope) { setScope(scope, "text"); }
+
     void startElement(const char* name, const XmlAttributes& a) override {
         if (namesEqual(name, "questionblock")) {
-            addBlock(g_questionBlocks, a);
+            if (requireAttribute(a, "panel")) addBlock(g_questionBlocks, a);
         } else if (namesEqual(name, "tooltip")) {
-            addBlock(g_tooltipBlocks, a);
+            if (requireAttribute(a, "panel")) addBlock(g_tooltipBlocks, a);
+        } else if (const char* word = wordAttributeOf(name); word && !requireAttribute(a, word)) {
+            // A word element without the word the game reads from it.
         } else if (namesEqual(name, "noun")) {
             std::string plural = a.getString("plural");
             g_nounWords.push_back(a.getString("text"));
@@ -77,6 +82,17 @@ public:
     }
 
 private:
+    // The attribute a word element cannot do without: the word itself, or for a verb the past
+    // tense, the only form the game reads. Its other forms (a plural) may be left out. Null for
+    // any other element.
+    static const char* wordAttributeOf(const char* name) {
+        if (namesEqual(name, "verb")) return "past";
+        for (const TextWordList& list : g_textWordLists) {
+            if (namesEqual(name, list.element)) return "text";
+        }
+        return nullptr;
+    }
+
     void addBlock(std::map<std::string, std::vector<HelpBlock>>& panels, const XmlAttributes& a) {
         HelpBlock block;
         block.name = a.getString("name");
@@ -95,14 +111,17 @@ const std::vector<HelpBlock>* blocksOf(std::map<std::string, std::vector<HelpBlo
 
 }  // namespace
 
-bool parseTextDB(const char* name, const char* data, size_t size) {
-    TextDbHandler handler;
-    return parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+bool parseTextDB(const char* name, const char* data, size_t size, DatabaseScope scope) {
+    TextDbHandler handler(scope);
+    const bool ok = parseXmlDatabase(name, data, size, handler, ParseAnnounce::Quiet);
+    return ok && (scope == DatabaseScope::Fragment || checkTextWordLists(name));
 }
 
 bool checkTextWordLists(const char* name) {
     for (const TextWordList& list : g_textWordLists) {
-        if (list.picked && list.words->empty()) {
+        // A list of empty words would give names with holes in them.
+        const bool hasWord = std::any_of(list.words->begin(), list.words->end(), [](const std::string& word) { return !word.empty(); });
+        if (list.picked && !hasWord) {
             logLine(std::string("The database ") + name + " has no <" + list.element + "> with a " + list.attribute +
                     "; the game needs at least one");
             return false;
@@ -112,7 +131,7 @@ bool checkTextWordLists(const char* name) {
 }
 
 bool loadTextDB() {
-    TextDbHandler handler;
+    TextDbHandler handler(DatabaseScope::Whole);
     return loadXmlDatabase(kTextDbPath, handler) && checkTextWordLists(kTextDbPath);
 }
 

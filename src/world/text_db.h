@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/xml_database.h"
+
+inline constexpr char kTextDbPath[] = "game//text.xml";
+
 // One hotspot of a panel: a rectangle relative to the panel's origin and what it explains. In
 // the panels "damages" and "resistances" the name is the lower-case damage-type word.
 struct HelpBlock {
@@ -64,14 +68,16 @@ struct TextWordList {
 constexpr int kTextWordListCount = 16;
 extern const TextWordList g_textWordLists[kTextWordListCount];
 
-// Loads "game//text.xml". False, with a message naming the file, when it is missing or
-// malformed, when a hotspot's number is out of range, or when a list the game picks from is
-// empty (the message names the list).
+// Loads "game//text.xml" as a whole database. False, with a message naming the file, when it is
+// missing or malformed, its root is not <text>, a hotspot's number is out of range, a word has
+// no "text" (a verb no "past") or a hotspot no "panel", or a list the game picks from has no
+// word (the message names the list).
 bool loadTextDB();
-// The same over bytes in memory (tests and fuzzing); appends to what is loaded. Checks the
-// numbers but not the lists.
-bool parseTextDB(const char* name, const char* data, size_t size);
-// False, with a message naming `name` and the element and attribute, when a picked list is empty.
+// The same over bytes in memory (tests and fuzzing); appends to what is loaded. A fragment is
+// checked for its numbers but not its words or lists.
+bool parseTextDB(const char* name, const char* data, size_t size, DatabaseScope scope = DatabaseScope::Fragment);
+// False, with a message naming `name` and the element and attribute, when a picked list holds no
+// word that is not empty.
 bool checkTextWordLists(const char* name);
 // Empties every list, map and decoration (tests and fuzzing).
 void freeTextDB();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "world/tweak_db.h"
 
@@ -96,6 +99,8 @@ TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
 
 // A huge step from a damaged tuning table used to overflow the sums (undefined behaviour).
 TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
+    // A table of INT_MIN left behind made every later hero level up at once.
+    const std::vector<int> saved(std::begin(g_experienceTable), std::end(g_experienceTable));
     clearTweakDB();
     for (int step : {INT_MAX, INT_MIN}) {
         g_tweakInts[0]["experience n"] = step;
@@ -104,4 +109,5 @@ TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
         EXPECT_EQ(g_experienceTable[kExperienceTableSize - 1], step) << step;
     }
     clearTweakDB();
+    std::copy(saved.begin(), saved.end(), g_experienceTable);
 }

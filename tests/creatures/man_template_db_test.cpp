@@ -11,6 +11,7 @@
 #include "support/malformed_input.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
+#include "world/spell_db.h"
 
 namespace {
 
@@ -134,4 +135,48 @@ TEST_F(ManTemplateTest, AMissingFileIsRefusedWithAMessageNamingIt) {
     std::string errors;
     EXPECT_FALSE(testsupport::loadFromEmptyFolder(loadManTemplateDB, errors));
     EXPECT_NE(errors.find("game//manTemplateDB.xml"), std::string::npos) << errors;
+}
+
+// A document of another root was read as a database without templates.
+TEST_F(ManTemplateTest, WrongShapeFaultAWholeDatabaseNeedsItsRoot) {
+    const std::string cross = R"(<template name="1" width="1" height="1"><row text="#"/></template>)";
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <templates>"},
+            {"<spells>" + cross + "</spells>", "the root element is <spells>"},
+        },
+        "game//manTemplateDB.xml",
+        [](const std::string& xml) {
+            return parseManTemplateDB("game//manTemplateDB.xml", xml.data(), xml.size(), DatabaseScope::Whole);
+        },
+        freeManTemplateDB);
+    const std::string fine = "<templates>" + cross + "</templates>";
+    EXPECT_TRUE(parseManTemplateDB("game//manTemplateDB.xml", fine.data(), fine.size(), DatabaseScope::Whole));
+}
+
+// A template spell whose template is not there strikes nothing, as it always did, but no longer
+// without a word in the log.
+TEST_F(ManTemplateTest, ATemplateSpellWithoutItsTemplateIsLogged) {
+    const std::string spells = R"(<spells><spell name="Cross" type="template" templateID="4"/>
+        <spell name="Any" type="template"/><spell name="Bolt" type="missile" templateID="9"/></spells>)";
+    ASSERT_TRUE(parseSpellDB("spells", spells.data(), spells.size(), SpellPictures::Skip));
+    ASSERT_TRUE(parse(R"(<templates><template name="2" width="1" height="1"><row text="#"/></template></templates>)"));
+    DatabaseNameCheck check;
+    ::testing::internal::CaptureStderr();
+    checkSpellTemplates(check);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(check.passed());
+    EXPECT_NE(log.find("The database game//spellDB.xml: the spell \"Cross\" strikes the template 4, which "
+                       "game//manTemplateDB.xml does not have (the game goes on without it)"),
+              std::string::npos)
+        << log;
+    // Any template will do for the one that takes a random one; a missile takes none.
+    EXPECT_EQ(log.find("\"Any\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"Bolt\""), std::string::npos) << log;
+    freeManTemplateDB();
+    ::testing::internal::CaptureStderr();
+    checkSpellTemplates(check);
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the spell \"Any\" strikes any template"), std::string::npos) << log;
+    freeSpellDB();
 }

@@ -1,6 +1,7 @@
 #include "creatures/monster_db.h"
 #include "creatures/speech_db.h"
 #include "engine/sound.h"
+#include "support/malformed_input.h"
 #include "support/silent_sounds.h"
 #include "support/test_support.h"
 #include "world/spell_db.h"
@@ -255,4 +256,88 @@ TEST_F(MonsterDbTest, TheShippedMonstersCoverEveryDepthAndNameOnlyKnownSounds) {
         EXPECT_EQ(def->name, name);
     }
     for (const char* name : {"Fenwick", "Lord Vashkel", "Grim Bailiff"}) EXPECT_TRUE(findMonsterDefByName(name)->special) << name;
+}
+
+namespace {
+
+// A whole monster database: an ordinary walker of each level 0 to 9 (`skipLevel` left out) and
+// the villain, with `more` inside the root.
+std::string wholeMonsters(const std::string& more, int skipLevel = -1) {
+    std::string xml = "<monsters>";
+    for (int level = 0; level <= kMaxMonsterLevel; ++level) {
+        if (level != skipLevel) xml += "<monster name=\"Walker " + std::to_string(level) + "\" level=\"" + std::to_string(level) + "\"/>";
+    }
+    return xml + R"(<monster name="Lord Vashkel" level="9" special="1"/>)" + more + "</monsters>";
+}
+
+}  // namespace
+
+// Another root, a nameless kind or a depth without ordinary monsters loaded, and the game ran with
+// no monsters, one no spell could summon, or levels left empty.
+TEST_F(MonsterDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRootNamesAndOrdinaryMonstersAtEveryDepth) {
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <monsters>"},
+            {"<m>" + wholeMonsters("") + "</m>", "the root element is <m>"},
+            {wholeMonsters(R"(<monster level="2"/>)"), "<monster> has no \"name\"; every <monster> needs one"},
+            {wholeMonsters(R"(<monster name=""><monster/></monster>)"), "<monster> has no \"name\""},
+            {wholeMonsters("", 0), "has no ordinary <monster> of level 0 that walks or flies"},
+            {wholeMonsters("", 7), "of level 7"},
+            {wholeMonsters(R"(<monster name="Eel" level="4" terrain="1"/>)", 4), "of level 4"},
+            {wholeMonsters(R"(<monster name="Ogre" level="5" special="1"/>)", 5), "of level 5"},
+            {"<monsters><monster name=\"Walker\" level=\"0\"/></monsters>", "of level 1"},
+        },
+        "game//monDB.xml",
+        [](const std::string& xml) { return parseMonDB("game//monDB.xml", xml.data(), xml.size(), DatabaseScope::Whole); },
+        freeMonDB);
+    // Without the villain of the deepest level the game could not be won.
+    std::string noVillain = wholeMonsters("");
+    noVillain.replace(noVillain.find("Lord Vashkel"), 12, "Lord Vashkle");
+    testsupport::expectEachRefused({{noVillain, "has no <monster> shown as \"Lord Vashkel\""}}, "game//monDB.xml",
+                                   [](const std::string& xml) {
+                                       return parseMonDB("game//monDB.xml", xml.data(), xml.size(), DatabaseScope::Whole);
+                                   },
+                                   freeMonDB);
+    // A fliers' depth is peopled, and a nested kind keeps the name it copied.
+    const std::string fine = wholeMonsters(R"(<monster name="Moth" level="3" terrain="2"><monster level="4"/></monster>)", 3);
+    EXPECT_TRUE(parseMonDB("game//monDB.xml", fine.data(), fine.size(), DatabaseScope::Whole));
+}
+
+// A spell that summons a kind nobody is called stood its caster idle; an on-hit spell or a sound of
+// no name went unnoticed.
+TEST_F(MonsterDbTest, UnresolvedNamesFaultASummonMustNameAKindAndWhatTheGameGoesWithoutIsLogged) {
+    freeSpellDB();
+    const std::string spells = R"(<spells><spell name="Call Rats"><effect type="summon" monsterType="Sewer Rat"/></spell>
+        <spell name="Spark"/></spells>)";
+    ASSERT_TRUE(parseSpellDB("spells", spells.data(), spells.size(), SpellPictures::Skip));
+    testsupport::SilentSoundEffects sounds({"squeak"});
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(parse(R"(<monsters><monster name="Sewer Rats">
+        <spell name="Call Rats"/><spell name="Sparks"/><onhit spell="Bite" onechancein="3"/><onhit spell="Spark"/>
+        <sfx attack="squeak" die="squeal"/></monster></monsters>)"));
+    DatabaseNameCheck check;
+    checkSummonedMonsters(check);
+    checkMonsterNames(check);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(check.summary(),
+              "The database game//spellDB.xml: the spell \"Call Rats\" summons the monster \"Sewer Rat\", which "
+              "game//monDB.xml does not have");
+    // As the monster database always did, a spell of no name is left out of the kind's spells.
+    ASSERT_EQ(g_monsterDefs[0]->spells.size(), 1u);
+    for (const char* line : {
+             "The database game//monDB.xml, line 2: <spell> of the monster \"Sewer Rats\" names \"Sparks\", which no spell "
+             "is called (skipped)",
+             "The database game//monDB.xml: the monster \"Sewer Rats\" casts \"Bite\" on a hit, which game//spellDB.xml "
+             "does not have (the game goes on without it)",
+             "the monster \"Sewer Rats\" plays the sound \"squeal\", which game//soundfx.xml does not have",
+         }) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find("\"Spark\" on a hit"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"squeak\""), std::string::npos) << log;
+
+    g_monsterDefs[0]->name = "Sewer Rat";
+    DatabaseNameCheck resolved;
+    checkSummonedMonsters(resolved);
+    EXPECT_TRUE(resolved.passed());
 }

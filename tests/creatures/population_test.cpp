@@ -321,3 +321,39 @@ TEST_F(PopulationTest, ARecordWithoutANamePutsARandomMonsterThereButASwimmerOnly
     EXPECT_EQ(l->squareAt(2, 1)->terrain, kTerrainWater);
     freeRooms();
 }
+
+// A room record naming a kind that no monster is shown as placed nothing, and nobody was told.
+TEST_F(PopulationTest, UnresolvedNamesFaultEveryMonsterOrHordeARoomNamesMustBeAKind) {
+    monsters(R"(<monster name="grub" displayName="Cave Grub" level="0"/>)");
+    const struct {
+        const char* record;
+        const char* message;
+    } cases[] = {
+        {R"(<monster name="Cave Grubs"/>)",
+         "The database game//rooms.xml: the room \"Den\" places the monster \"Cave Grubs\", and no monster of "
+         "game//monDB.xml is shown by that name"},
+        {R"(<monster name="grub"/>)", "places the monster \"grub\""},
+        {R"(<monster name="Cave Grub"/><horde name="Grub Swarm"/>)", "the room \"Den\" places a horde of \"Grub Swarm\""},
+    };
+    for (const auto& c : cases) {
+        const std::string rooms =
+            std::string(R"(<rooms><room name="Den" width="1" height="1"><row text="."/>)") + c.record + "</room></rooms>";
+        ASSERT_TRUE(parseRooms("rooms", rooms.data(), rooms.size()));
+        DatabaseNameCheck check;
+        ::testing::internal::CaptureStderr();
+        checkRoomCreatureNames(check);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(check.passed()) << c.record;
+        EXPECT_NE(check.summary().find(c.message), std::string::npos) << check.summary();
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        freeRooms();
+    }
+    // An empty name draws an ordinary monster; a display name finds its kind.
+    const std::string rooms = R"(<rooms><room name="Den" width="1" height="1"><row text="."/><monster/>
+        <horde/><monster name="Cave Grub"/><horde name="Cave Grub"/></room></rooms>)";
+    ASSERT_TRUE(parseRooms("rooms", rooms.data(), rooms.size()));
+    DatabaseNameCheck check;
+    checkRoomCreatureNames(check);
+    EXPECT_TRUE(check.passed());
+    freeRooms();
+}

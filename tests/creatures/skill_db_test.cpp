@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "creatures/hero_skills.h"
 #include "engine/sprite_cache.h"
 #include "support/malformed_input.h"
 #include "support/picture_fixtures.h"
@@ -140,4 +141,59 @@ TEST_F(SkillDbTest, FaultTheLearnAnimationKeptACachedSpriteAfterTheDatabaseWasFr
     freeAllSprites();
     EXPECT_EQ(g_skillTomeLearnBob.sprite, nullptr);
     g_skillTomeLearnBob.animate(1000);
+}
+
+namespace {
+
+// A whole ability database: one ability in each tree but `skipTree`, and `more` inside the root.
+std::string wholeSkills(const std::string& more, int skipTree = -1) {
+    std::string xml = "<skills>";
+    for (int skill = 0; skill < kSkillCount; ++skill) {
+        if (skill != skipTree) xml += "<ability name=\"Knack " + std::to_string(skill) + "\" skill=\"" + std::to_string(skill) + "\"/>";
+    }
+    return xml + more + "</skills>";
+}
+
+bool parseWhole(const std::string& xml) {
+    return parseSkillDB("game//skillDB.xml", xml.data(), xml.size(), AbilityPictures::Skip, DatabaseScope::Whole);
+}
+
+}  // namespace
+
+// Another root, a nameless ability or a tree without abilities loaded: no abilities at all, a
+// blank name in the tome, or a blank row.
+TEST_F(SkillDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRootNamedAbilitiesAndEveryTree) {
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <skills>"},
+            {"<spells>" + wholeSkills("") + "</spells>", "the root element is <spells>"},
+            {wholeSkills(R"(<ability skill="3" level="1"/>)"), "<ability> has no \"name\"; every <ability> needs one"},
+            {wholeSkills(R"(<ability name="" skill="3"/>)"), "<ability> has no \"name\""},
+            {wholeSkills("", 0), "has no <ability> of the skill tree 0 (Swords); every tree needs one"},
+            {wholeSkills("", 33), "of the skill tree 33 (Tinkering)"},
+            {"<skills/>", "of the skill tree 0"},
+        },
+        "game//skillDB.xml", parseWhole, freeSkillDB);
+    EXPECT_TRUE(parseWhole(wholeSkills("")));
+}
+
+// The spell an ability names was dropped without a word when no spell had that name; it still
+// is (the ability then counts as passive), with a line in the log.
+TEST_F(SkillDbTest, ASpellOfNoNameIsLoggedAndTheAbilityGoesWithoutIt) {
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(parse(R"(<skills><ability name="Lunge"><spell name="Lunge Strike"/>
+        <targetHitEffectBuff name="Flurry"/><playerHitEffectBuff name="Ripost"/></ability></skills>)"));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(g_abilityDefs.size(), 1u);
+    const AbilityDef& lunge = *g_abilityDefs[0];
+    EXPECT_EQ(lunge.spellName, "Lunge Strike");
+    EXPECT_EQ(lunge.spell, nullptr);
+    EXPECT_NE(lunge.targetHitEffect, nullptr);
+    EXPECT_EQ(lunge.playerHitEffect, nullptr);
+    EXPECT_NE(log.find("The database test, line 2: <spell> of the ability \"Lunge\" names \"Lunge Strike\", which no "
+                       "spell is called (skipped)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("<playerHitEffectBuff> of the ability \"Lunge\" names \"Ripost\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("Flurry"), std::string::npos) << log;
 }

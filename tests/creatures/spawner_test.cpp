@@ -242,6 +242,22 @@ TEST_F(SpawnerTest, FaultASwimmerWithoutLiquidLeavesThroughTheDeletionQueueAndAF
     EXPECT_TRUE(l->squareAt(2, 2)->objects.empty());
 }
 
+// The long soak run found two swimmers on one water square: a swimmer went to any liquid square
+// of its room, taken or not.
+TEST_F(SpawnerTest, TwoSwimmersOnOneSquareFaultASwimmerNeverLandsWhereAnotherStands) {
+    plainTweaks(R"(<tweak name="minimum number of monsters in room" ival="5"/>)");
+    monsters(R"(<monster name="Eel" level="0" terrain="1"/>)");
+    // One free floor square, on which each pass makes a swimmer, and three of water for them.
+    Level* l = level({"#####", "#...#", "#...#", "#...#", "#~~~#"}, 0);
+    addRoom(l, 0, 0, 1, 1);
+    RoomNode* room = addRoom(l, 0, 0, 5, 5);
+    spawnRoomMonsters(room);
+    flushDestroyed();
+    for (int x = 1; x <= 3; ++x) EXPECT_LE(l->squareAt(x, 4)->objects.size(), 1u) << x;
+    EXPECT_TRUE(l->squareAt(2, 2)->objects.empty());
+    EXPECT_LE(l->monsters.size(), 3u);
+}
+
 TEST_F(SpawnerTest, TheThreatFallsEverySecondTurnAndTheFirstTimedSpawnComesAtTurnThirtyOne) {
     plainTweaks();
     monsters(R"(<monster name="Grub" level="0"/>)");

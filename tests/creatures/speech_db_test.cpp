@@ -1,4 +1,5 @@
 #include "creatures/speech_db.h"
+#include "support/malformed_input.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -76,4 +77,21 @@ TEST_F(SpeechDbTest, TheDefaultDatabaseGivesTheFirstProfileLinesOfEveryType) {
         EXPECT_GE(lines->size(), 10u);
         for (const std::string& line : *lines) EXPECT_FALSE(line.empty());
     }
+}
+
+// A document of another root was read as a database without profiles.
+TEST_F(SpeechDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRootAndAProfile) {
+    const std::string lines = R"(<profile><speech type="insult" text="a"/><speech type="injured" text="b"/>
+        <speech type="dead" text="c"/></profile>)";
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <speech>"},
+            {"<profiles>" + lines + "</profiles>", "the root element is <profiles>"},
+            {"<speech/>", "has no <profile>"},
+        },
+        "game//speech.xml",
+        [](const std::string& xml) { return parseSpeech("game//speech.xml", xml.data(), xml.size(), DatabaseScope::Whole); },
+        freeSpeech);
+    const std::string fine = "<speech>" + lines + "</speech>";
+    EXPECT_TRUE(parseSpeech("game//speech.xml", fine.data(), fine.size(), DatabaseScope::Whole));
 }

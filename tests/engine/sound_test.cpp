@@ -1,5 +1,6 @@
 #include "engine/sound.h"
 #include "platform/input.h"
+#include "support/malformed_input.h"
 #include "support/silent_sounds.h"
 #include "support/test_support.h"
 
@@ -260,6 +261,25 @@ TEST(Sound, EntryWithoutNameOrFileFaultIsReportedAndFailsTheLoad) {
         EXPECT_NE(message.find(std::string("The database game//soundfx.xml, ") + c.expected), std::string::npos)
             << c.entry << "\n" << message;
     }
+    shutDownAudio();
+}
+
+// A document of another root was read as a database without sounds.
+TEST(Sound, WrongShapeFaultAWholeSoundDatabaseNeedsItsRoot) {
+    testsupport::SilentSoundEffects soundOff;
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <sounds>"},
+            {R"(<fx><sound name="ok" wave="ok.wav"/></fx>)", "the root element is <fx>"},
+        },
+        "game//soundfx.xml",
+        [](const std::string& xml) {
+            return parseSoundFx("game//soundfx.xml", xml.data(), xml.size(), DatabaseScope::Whole);
+        },
+        [] {});
+    const std::string fine = R"(<Sounds><sound name="ok" wave="ok.wav"/></Sounds>)";
+    EXPECT_TRUE(parseSoundFx("game//soundfx.xml", fine.data(), fine.size(), DatabaseScope::Whole));
+    EXPECT_EQ(g_soundEffects.count("ok"), 1u);
     shutDownAudio();
 }
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Sprites a kind names are looked for in the fuzzer's folder; their messages go nowhere.
+    // Sprites a kind names are looked for in the fuzzer's folder: each load announces itself on
+    // standard output. Standard error stays open for the fuzzer's figures and the sanitizers.
     std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
     return 0;
 }
 

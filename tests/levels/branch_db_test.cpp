@@ -1,5 +1,6 @@
 #include "engine/sprite.h"
 #include "levels/branch_db.h"
+#include "support/malformed_input.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -313,4 +314,22 @@ TEST_F(BranchDbTest, AnimationTimerSaturatesInsteadOfWrapping) {
     t.advance(100);
     EXPECT_EQ(t.timer, INT_MAX);
     EXPECT_EQ(t.frame, 1);
+}
+
+// A document of another root was read as a database without branches.
+TEST_F(BranchDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRootAndEveryDepth) {
+    const std::string branch = R"(<branch id="0" name="All"><leveldata min="0" max="9"/></branch>)";
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <branches>"},
+            {"<b>" + branch + "</b>", "the root element is <b>"},
+            {R"(<branches><branch id="0"><leveldata min="0" max="8"/></branch></branches>)", "has no branch for depth 9"},
+        },
+        "game//branchDB.xml",
+        [](const std::string& xml) {
+            return parseBranchDB("game//branchDB.xml", xml.data(), xml.size(), BranchPictures::Skip, DatabaseScope::Whole);
+        },
+        freeBranchDB);
+    const std::string fine = "<branches>" + branch + "</branches>";
+    EXPECT_TRUE(parseBranchDB("game//branchDB.xml", fine.data(), fine.size(), BranchPictures::Skip, DatabaseScope::Whole));
 }

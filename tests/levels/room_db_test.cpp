@@ -1,5 +1,6 @@
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
+#include "support/malformed_input.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,20 @@ TEST_F(RoomDbTest, OutOfRangeNumbersFaultEveryNumberIsCheckedAtLoadNamingTheFiel
             << c.record << "\n" << message;
         freeRooms();
     }
+}
+
+// A document of another root was read as a database without rooms.
+TEST_F(RoomDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRoot) {
+    const std::string room = R"(<room name="Start" width="3" height="1"><row text="D.D"/></room>)";
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <rooms>"},
+            {"<templates>" + room + "</templates>", "the root element is <templates>"},
+        },
+        "game//rooms.xml",
+        [](const std::string& xml) { return parseRooms("game//rooms.xml", xml.data(), xml.size(), DatabaseScope::Whole); },
+        freeRooms);
+    const std::string fine = "<ROOMS>" + room + "</ROOMS>";
+    EXPECT_TRUE(parseRooms("game//rooms.xml", fine.data(), fine.size(), DatabaseScope::Whole));
+    EXPECT_EQ(g_roomDefs.size(), 1u);
 }

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -56,4 +57,24 @@ TEST(CrashHandler, NoReportPathWithoutAFolderOrAShortName) {
     installCrashHandler("/opt/game/murkdelve");
     EXPECT_EQ(std::string(crashDumpPath()).rfind("/opt/game/", 0), 0u);
     restoreCrashHandler();
+}
+
+// A link planted where the report goes would have had its target overwritten.
+TEST(CrashHandler, TheReportNeverFollowsALinkPlantedAtItsPath) {
+    TempDir dir;
+    std::string executable = dir.file("murkdelve");
+    std::string target = dir.file("precious.txt");
+    testsupport::writeFile(target, "keep me");
+    int code = testsupport::runInChildProcess(
+        [&] {
+            installCrashHandler(executable.c_str());
+            if (symlink(target.c_str(), crashDumpPath()) != 0) return 3;
+            raise(SIGSEGV);
+            return 0;
+        },
+        "/dev/null");
+    EXPECT_EQ(code, -SIGSEGV);
+    EXPECT_EQ(testsupport::readFile(target), "keep me");
+    std::vector<std::string> files = filesIn(dir.path());
+    EXPECT_EQ(files.size(), 2u);
 }

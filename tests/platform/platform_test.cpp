@@ -6,6 +6,8 @@
 
 #include <physfs.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -82,6 +84,53 @@ TEST(FileUtil, DeleteAndReplace) {
     EXPECT_FALSE(fileExists(path));
     // A folder that does not exist cannot take the file, and says so.
     EXPECT_FALSE(writeFileReplacing(dir.file("missing/save.dat"), "x"));
+}
+
+namespace {
+
+// The number of a process that has ended: a child that exits at once, reaped.
+long endedProcess() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+}  // namespace
+
+// A kill between writing a temporary and renaming it left the temporary beside the file for ever.
+TEST(FileUtil, OrphanTemporariesFaultOnlyTheTemporariesOfEndedProcessesAreRemoved) {
+    TempDir dir;
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(getpid());
+    const std::string orphans[] = {"config.txt.tmp-" + ended + "-5f3a9c-0", "bitmap_3.bmp.tmp-" + ended + "-0-12"};
+    const std::string kept[] = {
+        "config.txt",
+        "config.txt.tmp-" + running + "-5f3a9c-0",  // a run still writing it
+        "config.txt.tmp-" + ended + "-5F3A9C-0",    // not the pattern: capital hex
+        "config.txt.tmp-" + ended + "-5f3a9c",      // no counter
+        "config.txt.tmp-" + ended + "-5f3a9c-0.bak",
+        ".tmp-" + ended + "-1-0",                   // no file it stood for
+        "notes.tmp-x" + ended + "-1-0",
+        "config.txt.tmp-99999999999-1-0",
+    };
+    for (const std::string& name : orphans) testsupport::writeFile(dir.file(name), "half");
+    for (const std::string& name : kept) testsupport::writeFile(dir.file(name), "mine");
+    // A link or a folder that looks like one is not a temporary the game wrote.
+    const std::string link = "hiscores.txt.tmp-" + ended + "-1-0";
+    ASSERT_EQ(symlink(dir.file("config.txt").c_str(), dir.file(link).c_str()), 0);
+    const std::string folder = "last.txt.tmp-" + ended + "-1-0";
+    ASSERT_EQ(mkdir(dir.file(folder).c_str(), 0755), 0);
+
+    EXPECT_EQ(removeOrphanTemporaries(dir.path()), 2);
+    for (const std::string& name : orphans) EXPECT_FALSE(testsupport::exists(dir.file(name))) << name;
+    for (const std::string& name : kept) EXPECT_EQ(testsupport::readFile(dir.file(name)), "mine") << name;
+    struct stat st;
+    EXPECT_EQ(lstat(dir.file(link).c_str(), &st), 0);
+    EXPECT_TRUE(testsupport::exists(dir.file(folder)));
+    rmdir(dir.file(folder).c_str());
+    EXPECT_EQ(removeOrphanTemporaries(dir.file("missing")), 0);
 }
 
 // Picture paths read from a save file once went to the file functions unchecked.

@@ -137,3 +137,70 @@ TEST(XmlCheckedNumbers, TheTextReaderTakesOnlyNumbers) {
     EXPECT_FALSE(parseWholeNumber(nullptr, whole));
     EXPECT_FALSE(parseDecimalNumber(nullptr, decimal));
 }
+
+namespace {
+
+// Entries <e> that cannot do without a name.
+struct NamedEntries : XmlDatabaseHandler {
+    void startElement(const char* name, const XmlAttributes& a) override {
+        if (namesEqual(name, "e") && requireAttribute(a, "name")) names.push_back(a.getString("name"));
+    }
+    std::vector<std::string> names;
+};
+
+struct ParsedEntries {
+    bool ok;
+    std::string message;
+    std::vector<std::string> names;
+};
+
+ParsedEntries parseEntries(const std::string& xml, DatabaseScope scope) {
+    NamedEntries handler;
+    handler.setScope(scope, "db");
+    ::testing::internal::CaptureStderr();
+    bool ok = parseXmlDatabase("game//entries.xml", xml.data(), xml.size(), handler, ParseAnnounce::Quiet);
+    return ParsedEntries{ok, ::testing::internal::GetCapturedStderr(), handler.names};
+}
+
+}  // namespace
+
+// A document of another shape was read as an empty database, and an entry without its name was
+// kept with an empty one.
+TEST(XmlDatabase, WrongShapeFaultAWholeDatabaseNeedsItsRootAndTheAttributesItsEntriesCannotDoWithout) {
+    const struct {
+        const char* xml;
+        const char* message;
+    } refused[] = {
+        {"<r/>", "The database game//entries.xml, line 1: the root element is <r>; it must be <db>"},
+        {"<r><db><e name='a'/></db></r>", "the root element is <r>; it must be <db>"},
+        {"<db>\n<e/></db>", "line 2: <e> has no \"name\"; every <e> needs one"},
+        {"<db><e name='a'/><e name=''/></db>", "<e> has no \"name\""},
+    };
+    for (const auto& c : refused) {
+        ParsedEntries whole = parseEntries(c.xml, DatabaseScope::Whole);
+        EXPECT_FALSE(whole.ok) << c.xml;
+        EXPECT_NE(whole.message.find(c.message), std::string::npos) << c.xml << "\n" << whole.message;
+        // A fragment (tests, fuzzing) is read as it stands.
+        EXPECT_TRUE(parseEntries(c.xml, DatabaseScope::Fragment).ok) << c.xml;
+    }
+    ParsedEntries fine = parseEntries("<DB><e name='a'/><E NAME='b'/></DB>", DatabaseScope::Whole);
+    EXPECT_TRUE(fine.ok) << fine.message;
+    EXPECT_EQ(fine.names, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(DatabaseNameCheck, FaultsStopStartUpWithTheFirstAndNotesAreOnlyLogged) {
+    DatabaseNameCheck check;
+    ::testing::internal::CaptureStderr();
+    check.note("game//a.xml", "the thing \"x\" plays \"y\"");
+    EXPECT_TRUE(check.passed());
+    EXPECT_EQ(check.summary(), "");
+    check.fault("game//a.xml", "the thing \"x\" names \"z\"");
+    EXPECT_EQ(check.summary(), "The database game//a.xml: the thing \"x\" names \"z\"");
+    check.fault("game//b.xml", "the other names \"w\"");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(check.passed());
+    EXPECT_EQ(check.summary(), "The database game//a.xml: the thing \"x\" names \"z\"\n(and 1 more in the log)");
+    EXPECT_NE(log.find("The database game//a.xml: the thing \"x\" plays \"y\" (the game goes on without it)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("The database game//b.xml: the other names \"w\""), std::string::npos) << log;
+}

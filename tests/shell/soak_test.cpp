@@ -9,7 +9,8 @@
 // depth its schedule has reached. A window that holds the game waiting for input is answered
 // with the keys that close it.
 //
-// It prints soak_turns, soak_depths, soak_faults, soak_deaths and soak_answers. MURK_SOAK_TURNS
+// It prints soak_turns, soak_depths, soak_faults, soak_deaths, soak_answers and soak_peak_rss_mib
+// (the most memory the test process held, the captured output included). MURK_SOAK_TURNS
 // and MURK_SOAK_SEED change its length and seed for a long run (README).
 
 #include "creatures/monster.h"
@@ -42,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +65,13 @@ constexpr int kFramesBeforeAnswering = 300;
 // Answers one game-screen frame may need before the run takes the window for one that no answer
 // closes.
 constexpr int kMaxAnswersPerFrame = 5;
+
+// The peak resident memory of this process so far, in MiB.
+long peakResidentMib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
 
 int fromEnvironment(const char* name, int fallback) {
     const char* value = std::getenv(name);
@@ -312,8 +322,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     freeSpeech();
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
-    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\n", g_soak.turns,
-                g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers);
+    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_peak_rss_mib %ld\n",
+                g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);

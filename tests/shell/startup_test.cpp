@@ -1,6 +1,7 @@
 #include "engine/sprite_cache.h"
 #include "platform/achievements.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 #include "support/test_support.h"
@@ -12,6 +13,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <cstring>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::GameWorkingFolder;
@@ -127,6 +129,31 @@ TEST(GameMain, MissingFontEndsStartUpWithCodeTwoAndANamedMessage) {
     EXPECT_EQ(testsupport::readFile(dir.file("achievements.dat")).size(), static_cast<size_t>(kAchievementsFileSize));
 }
 
+// Temporaries of runs killed while they replaced a file piled up beside the files for ever.
+TEST(GameMain, OrphanTemporariesFaultStartUpRemovesItsOwnOrphansInTheFoldersItWritesAndNothingElse) {
+    TempDir dir, home;
+    testsupport::ScopedCwd cwd(dir.path());
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", nullptr);
+    const std::string saves = getSaveFolder();
+    ASSERT_EQ(saves, home.file("Documents/Korreth/Murkdelve/"));
+    // A process that has ended: a child reaped at once.
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string orphan = ".tmp-" + std::to_string(child) + "-1f-0";
+    testsupport::writeFile(dir.file("achievements.dat" + orphan), "half");
+    testsupport::writeFile(saves + "config.txt" + orphan, "half");
+    testsupport::writeFile(saves + "config.txt.tmp-old", "not ours");
+    copyGameDatabases(dir, "");
+    // No font: start-up ends early, after the clean-up.
+    int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, dir.file("output.txt"));
+    EXPECT_EQ(code, 2) << testsupport::readFile(dir.file("output.txt"));
+    EXPECT_FALSE(testsupport::exists(dir.file("achievements.dat" + orphan)));
+    EXPECT_FALSE(testsupport::exists(saves + "config.txt" + orphan));
+    EXPECT_EQ(testsupport::readFile(saves + "config.txt.tmp-old"), "not ours");
+}
+
 // With sound on, a start-up that failed after the sound effects had loaded returned without
 // releasing them (a leak under LeakSanitizer); the children also used to run with "-n", which hid
 // it, and a sanitizer's exit code could pass for the expected 1.
@@ -189,4 +216,40 @@ TEST(GameMain, StartUpLeakFaultADatabaseThatFailsToLoadEndsStartUpWithAMessageNa
             }
         }
     }
+}
+
+// Renaming one spell silently broke what named it: start-up went on with an effect that casts
+// nothing. Now it stops with a box naming the database, the entry and the missing name; what
+// the game goes on without (a monster's on-hit spell of that name) is only logged.
+TEST(GameMain, UnresolvedNamesFaultANameThatMustResolveStopsStartUpWithABoxNamingFileEntryAndName) {
+    TempDir dir;
+    testsupport::ScopedCwd cwd(dir.path());
+    std::string data = testsupport::builtDataFolder();
+    DIR* top = opendir(data.c_str());
+    ASSERT_NE(top, nullptr);
+    while (dirent* entry = readdir(top)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "game") continue;
+        ASSERT_EQ(symlink((data + "/" + name).c_str(), dir.file(name).c_str()), 0);
+    }
+    closedir(top);
+    copyGameDatabases(dir, "");
+    const std::string path = dir.file("game/spellDB.xml");
+    std::string spells = testsupport::readFile(path);
+    const std::string named = R"(<spell name="Wound Rot")";
+    const size_t at = spells.find(named);
+    ASSERT_NE(at, std::string::npos);
+    testsupport::writeFile(path, spells.replace(at, named.size(), R"(<spell name="Wound Blight")"));
+
+    int code = testsupport::runInChildProcess([] { return runGameWith({"murkdelve", "-n"}); }, dir.file("output.txt"));
+    const std::string output = testsupport::readFile(dir.file("output.txt"));
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_FALSE(testsupport::hasSanitizerReport(output)) << output;
+    EXPECT_NE(output.find("Murkdelve: The database game//spellDB.xml: the spell \"Festering Wound\" has a dot effect of "
+                          "the spell \"Wound Rot\", and no spell has that name"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("The database game//monDB.xml: the monster \"Sickly Burrowling\" casts \"Wound Rot\" on a hit"),
+              std::string::npos)
+        << output;
 }

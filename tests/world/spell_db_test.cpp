@@ -10,6 +10,7 @@
 #include "levels/level.h"
 #include "support/level_fixture.h"
 #include "support/malformed_input.h"
+#include "support/silent_sounds.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
 
@@ -441,4 +442,82 @@ TEST_F(SpellDbTest, SpellTargetsByTypeOnALevel) {
     for (const auto& c : cases) {
         EXPECT_EQ(isValidSpellTarget(c.spell, 2, 2, c.x, c.y), c.valid) << c.spell->name << " at " << c.x << "," << c.y;
     }
+}
+
+// The game loaded a database of another root, a spell without a name or no spell at all, and ran
+// without spells or with one nothing could find.
+TEST_F(SpellDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRootNamedSpellsAndOneSpell) {
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <spells>"},
+            {"<r><spell name=\"A\"/></r>", "the root element is <r>"},
+            {"<spells><spell name=\"A\"/><spell type=\"self\"/></spells>", "<spell> has no \"name\""},
+            {"<spells><spell name=\"A\"/><weaponSkill name=\"\"/></spells>", "<weaponSkill> has no \"name\""},
+            {"<spells/>", "game//spellDB.xml has no <spell>"},
+            {"<spells><weaponSkill name=\"Lunge\"/></spells>", "has no <spell>"},
+        },
+        "game//spellDB.xml",
+        [](const std::string& xml) {
+            return parseSpellDB("game//spellDB.xml", xml.data(), xml.size(), SpellPictures::Skip, DatabaseScope::Whole);
+        },
+        freeSpellDB);
+    const std::string fine = R"(<SPELLS><spell name="A"/></SPELLS>)";
+    EXPECT_TRUE(parseSpellDB("game//spellDB.xml", fine.data(), fine.size(), SpellPictures::Skip, DatabaseScope::Whole));
+}
+
+// Renaming one spell silently emptied the effects that cast it later.
+TEST_F(SpellDbTest, UnresolvedNamesFaultADotOrTriggerEffectMustNameASpell) {
+    const struct {
+        const char* spells;
+        const char* message;
+    } cases[] = {
+        {R"(<spell name="Toxic Mist"><effect type="dot" spell="Venom Tick" amount="3"/></spell>)",
+         "The database game//spellDB.xml: the spell \"Toxic Mist\" has a dot effect of the spell \"Venom Tick\", "
+         "and no spell has that name"},
+        {R"(<spell name="Tick"/><spell name="Gust"><effect type="trigger" spell="Burst"/></spell>)",
+         "the spell \"Gust\" has a trigger effect of the spell \"Burst\""},
+        {R"(<spell name="Tick"/><weaponSkill name="Lunge"><effect type="dot" spell="tick"/></weaponSkill>)",
+         "the spell \"Lunge\" has a dot effect of the spell \"tick\""},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = std::string("<spells>") + c.spells + "</spells>";
+        ASSERT_TRUE(parse(xml)) << xml;
+        DatabaseNameCheck check;
+        testing::internal::CaptureStderr();
+        checkSpellNames(check);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(check.passed()) << xml;
+        EXPECT_NE(check.summary().find(c.message), std::string::npos) << check.summary();
+        EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        freeSpellDB();
+    }
+    // Resolved, in whatever order the file gives them.
+    ASSERT_TRUE(parse(R"(<spells><spell name="Gust"><effect type="trigger" spell="Burst"/><effect type="dot" spell="Gust"/>
+        </spell><spell name="Burst"/></spells>)"));
+    DatabaseNameCheck check;
+    checkSpellNames(check);
+    EXPECT_TRUE(check.passed());
+}
+
+// A hit spell of a buff that names no spell before it stays out, as it always did, but no longer
+// without a word; so does a cast's sound that the sound effects lack.
+TEST_F(SpellDbTest, AHitSpellOrSoundThatNamesNothingIsLoggedAndLeftOut) {
+    testsupport::SilentSoundEffects silence;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(parse(R"(<spells><spell name="Ward"><anim sfx="hum"/><buff><targetHitEffectBuff name="Later"/>
+        <playerHitEffectBuff name="Ward"/></buff></spell><spell name="Later"/></spells>)"));
+    DatabaseNameCheck check;
+    checkSpellNames(check);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(check.passed());
+    ASSERT_EQ(g_spellDefs[0]->buffs.size(), 1u);
+    EXPECT_EQ(g_spellDefs[0]->buffs[0].targetHitEffect, nullptr);
+    EXPECT_EQ(g_spellDefs[0]->buffs[0].playerHitEffect, nullptr);
+    EXPECT_NE(log.find("<targetHitEffectBuff> of the spell \"Ward\" names \"Later\", which no spell before it is called"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("the spell \"Ward\" plays the sound \"hum\", which game//soundfx.xml does not have (the game goes "
+                       "on without it)"),
+              std::string::npos)
+        << log;
 }

@@ -1,5 +1,6 @@
 #include "world/damage_types.h"
 #include "platform/random.h"
+#include "support/malformed_input.h"
 #include "support/test_support.h"
 #include "world/text_db.h"
 
@@ -173,4 +174,42 @@ TEST_F(TextDbTest, TheDefaultDatabaseFillsEveryListAndPanelTheGameReads) {
             EXPECT_FALSE((*blocks)[static_cast<size_t>(type)].text.empty()) << panel;
         }
     }
+}
+
+namespace {
+
+// A whole text database: a word of every list the game picks from, and `more` inside the root.
+std::string wholeText(const std::string& more) {
+    return R"(<text><adjective text="Damp"/><architecture text="Hall" plural="Halls"/><noun text="owl" plural="Owls"/>
+        <title text="Bold"/><verb text="fall" past="fell"/><quality text="q"/><material text="m"/><decor text="d"/>
+        <startPhoneme text="Gr"/><phoneme text="ob"/><ichor text="goo"/><random text="Drip."/>)" +
+           more + "</text>";
+}
+
+bool parseWholeText(const std::string& xml) {
+    return parseTextDB("game//text.xml", xml.data(), xml.size(), DatabaseScope::Whole);
+}
+
+}  // namespace
+
+// Another root gave a database of no words, a word without its text an empty word, and a list of
+// empty words passed as a list with words.
+TEST_F(TextDbTest, WrongShapeFaultAWholeDatabaseNeedsItsRootItsWordsAndAWordInEveryPickedList) {
+    std::string emptyPlurals = wholeText(R"(<noun text="eel"/>)");
+    const std::string owls = R"( plural="Owls")";
+    emptyPlurals.replace(emptyPlurals.find(owls), owls.size(), "");
+    testsupport::expectEachRefused(
+        {
+            {"<r/>", "the root element is <r>; it must be <text>"},
+            {"<words>" + wholeText("") + "</words>", "the root element is <words>"},
+            {wholeText(R"(<adjective/>)"), "<adjective> has no \"text\"; every <adjective> needs one"},
+            {wholeText(R"(<noun plural="Eels" text=""/>)"), "<noun> has no \"text\""},
+            {wholeText(R"(<verb text="sing"/>)"), "<verb> has no \"past\""},
+            {wholeText(R"(<tooltip x="1" y="2" w="3" h="4" name="fire"/>)"), "<tooltip> has no \"panel\""},
+            {wholeText(R"(<questionblock panel="" text="help"/>)"), "<questionblock> has no \"panel\""},
+            {emptyPlurals, "game//text.xml has no <noun> with a plural"},
+        },
+        "game//text.xml", parseWholeText, freeTextDB);
+    // The other forms of a word may be left out, as long as some word of each list has them.
+    EXPECT_TRUE(parseWholeText(wholeText(R"(<noun text="eel"/><verb past="sang"/><architecture text="Nook"/>)")));
 }
