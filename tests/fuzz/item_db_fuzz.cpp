@@ -1,18 +1,23 @@
 // The item database loader over arbitrary bytes, against a few spells to name: it must reject or
 // accept, never crash or leak. What it accepted is then walked as the item factory and the random
 // pickers walk it: every list holds what its name says, the level lists only their own level, and
-// every definition is found again by its name.
+// every definition is found again by its name; an item of each is valued and saved and read back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "levels/game_obj.h"
+#include "platform/save_io.h"
+#include "things/item.h"
 #include "things/item_db.h"
 #include "world/spell_db.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Spell names the database lacks are logged; the log goes nowhere.
+    // Spell names the database lacks are logged, and each item read back announces itself.
     std::freopen("/dev/null", "w", stderr);
+    std::freopen("/dev/null", "w", stdout);
     return 0;
 }
 
@@ -45,6 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ToolkitLayout& t = def->toolkit;
         if (t.numSlots < 0 || t.numSlots > kToolkitMaxSlots) std::abort();
         for (int i = 0; i < t.numSlots; ++i) total += t.slotX2[i] - t.slotX1[i] + t.slotY2[i] - t.slotY1[i];
+        Item item;
+        item.def = def.get();
+        item.type = def->type;
+        item.kind = def->index;
+        item.stackable = 1;
+        item.count = def->maxStack;
+        total += item.getValue() + static_cast<long long>(item.getDescription().size());
+        SaveWriter out;
+        writeObject(out, &item);
+        SaveReader in(out.bytes());
+        GameObj* loaded = readObject(in);
+        if (!loaded || in.failed() || static_cast<Item*>(loaded)->count != item.count) std::abort();
+        delete loaded;
     }
     expectAll(g_weaponDefs, kItemWeapon);
     expectAll(g_armourDefs, kItemArmour);
