@@ -32,6 +32,7 @@
 #include "engine/screen_layout.h"
 #include "shell/startup_config.h"
 #include "shell/title_loop.h"
+#include "things/item_db.h"
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
 #include "world/spell_db.h"
@@ -186,7 +187,7 @@ int gameMain(int argc, char** argv) {
     }
     SDL_ShowCursor(0);
 
-    // The spells come first: the monsters' speech, the monsters and the abilities name them.
+    // The spells come first: the monsters' speech, the monsters, the abilities and the items name them.
     if (!loadSpellDB()) {
         return failStartUp(1, databaseFailure("game//spellDB.xml"), logOpen);
     }
@@ -200,6 +201,9 @@ int gameMain(int argc, char** argv) {
         return failStartUp(1, databaseFailure("game//skillDB.xml"), logOpen);
     }
     buildMonsterDefsByLevel();
+    if (!loadItemDB()) {
+        return failStartUp(1, databaseFailure("game//itemDB.xml"), logOpen);
+    }
     if (!loadBranchDB()) {
         return failStartUp(1, databaseFailure("game//branchDB.xml"), logOpen);
     }

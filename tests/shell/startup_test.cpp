@@ -171,6 +171,7 @@ TEST(GameMain, StartUpLeakFaultADatabaseThatFailsToLoadEndsStartUpWithAMessageNa
         {"speech.xml", nullptr, nullptr},
         {"monDB.xml", nullptr, nullptr},
         {"skillDB.xml", nullptr, nullptr},
+        {"itemDB.xml", R"(<weapon level="1" slashing="4"/>)", R"(<weapon level="1" slashing="-4"/>)"},
         {"branchDB.xml", R"(framerate="300")", R"(framerate="-300")"},
         {"manTemplateDB.xml", nullptr, nullptr},
         {"rooms.xml", R"(percent="50")", R"(percent="500")"},

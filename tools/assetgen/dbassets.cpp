@@ -237,9 +237,16 @@ void addMonsterGroup(Catalogue& cat, const MonsterSprites& g) {
 
 // ---- items
 
+// What one frame of an item's icon shows: the glyph of the thing and its colour.
+struct IconLook {
+    std::string words;
+    std::string glyph;
+    Color colour;
+};
+
 struct ItemIcon {
-    std::vector<std::string> names;  // by frame
-    std::string kind;                // weapon, armour, potion, ...
+    std::vector<IconLook> looks;  // by frame; an empty glyph is a frame no item names
+    std::string kind;             // weapon, armour, potion, ...
     int frames = 1;
 };
 
@@ -259,6 +266,87 @@ std::string itemGlyph(const std::string& kind, int weaponClass) {
     if (kind == "toolkit") return "chest";
     if (kind == "misc") return "key";
     return "bag";
+}
+
+// Words of item names that say what the thing is before the general words do: a herring is a
+// fish although its name holds a ring, a maul is a mace whatever it is named after.
+std::string itemWordGlyph(const std::string& name) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"herring", "fish"},  {"smoked eel", "fish"}, {"maul", "mace"},     {"morning star", "mace"},
+        {"bomb", "burst"},    {"softball", "coin"},    {"chakram", "ring"},  {"aqua", "flask"},
+        {"quicksilver", "drop"}, {"sulphur", "rock"},  {"saltpetre", "rock"}, {"charcoal", "rock"},
+        {"fat", "drop"},      {"wire", "spiral"},      {"mechanism", "gear"}, {"piping", "gear"},
+        {"pressure plate", "trap"}, {"petal", "leaf"}, {"salamander", "flame"}, {"alchemy", "flask"},
+        {"still", "bottle"},  {"tinker", "gear"},
+    };
+    std::string n = lower(name);
+    for (const auto& [word, glyph] : words)
+        if (has(n, word)) return glyph;
+    return "";
+}
+
+// The glyph of an item's icon. Potions, mushrooms, wands, gems and traps look like what they are
+// whatever they are called; armour like the slot it is worn in (a hat like a hat); the rest by
+// the words of the name, else by their kind.
+std::string itemIconGlyph(const std::string& name, const std::string& kind, int weaponClass, const std::string& slot,
+                          bool drink) {
+    static const std::map<std::string, const char*> fixed = {
+        {"potion", "flask"}, {"mushroom", "mushroom"}, {"wand", "wand"}, {"gem", "gem"}, {"trap", "trap"}};
+    static const std::map<std::string, const char*> slots = {{"chest", "armour"}, {"head", "helm"}, {"feet", "boot"},
+                                                             {"shield", "shield"}, {"ring", "ring"}, {"neck", "amulet"}};
+    auto known = fixed.find(kind);
+    if (known != fixed.end()) return known->second;
+    if (drink) return "bottle";
+    if (kind == "armour" || kind == "armor") {
+        if (slot == "head" && glyphForText(name) == "hat") return "hat";
+        auto worn = slots.find(slot);
+        return worn != slots.end() ? worn->second : "armour";
+    }
+    std::string glyph = itemWordGlyph(name);
+    if (glyph.empty()) glyph = glyphForText(name);
+    return glyph.empty() ? itemGlyph(kind, weaponClass) : glyph;
+}
+
+// The colour of an item: what it is made of, else the general colour of its words; a weapon of no
+// named metal is of some steel.
+Color itemColour(const std::string& words, const std::string& kind, uint64_t seed) {
+    static const std::pair<const char*, uint32_t> materials[] = {
+        {"moonsteel", 0xd0dcf0}, {"moonstone", 0xc0d0f0}, {"deepforged", 0x6a5aa0}, {"deep", 0x6a5aa0},
+        {"rune", 0x7a6ab0},      {"ebon", 0x3a3440},      {"jet", 0x3a3440},        {"bronze", 0xc08040},
+        {"copper", 0xc87040},    {"brass", 0xd0a040},     {"gold", 0xd8b040},       {"torc", 0xd8b040},
+        {"silver", 0xc8ccd8},    {"starmetal", 0xa8c8e8}, {"bone", 0xe0d4b0},       {"tooth", 0xe0d4b0},
+        {"jade", 0x3aa060},      {"emerald", 0x3aa060},   {"garnet", 0xb02030},     {"ruby", 0xc01830},
+        {"sapphire", 0x3050c0},  {"amber", 0xe09020},     {"pearl", 0xf0ece0},      {"amethyst", 0x9050c0},
+        {"diamond", 0xe8f0ff},   {"topaz", 0xe0b040},     {"glass", 0xe04040},      {"healing", 0xd02030},
+        {"mana", 0x3a6ae0},      {"murky", 0x6a5a3a},     {"cheese", 0xf0c040},     {"bread", 0xb07838},
+        {"hardtack", 0xc8a060},  {"cake", 0xd09040},      {"pie", 0xc08040},        {"pork", 0xd08070},
+        {"apple", 0xc03020},     {"plum", 0x6a2a7a},      {"pear", 0xc0c040},       {"herring", 0x9aa8b0},
+        {"smoked eel", 0x6a7060}, {"beer", 0xd8a040},     {"cider", 0xe0c050},      {"mead", 0xe0b030},
+        {"stout", 0x3a2a1a},     {"red wine", 0x8a1a2a},  {"brandy", 0x9a4a2a},     {"rum", 0x7a3a1a},
+        {"firewater", 0xe8e8f0}, {"ice wine", 0xe0e8b0}, {"leather", 0x8a5a30},    {"hide", 0x9a7048},
+        {"padded", 0xb09870},    {"linen", 0xe8e0c8},     {"robe", 0x4050a0},       {"tweed", 0x8a7050},
+        {"sandal", 0xa07040},    {"boot", 0x7a4a28},      {"leather cap", 0x8a5a30},        {"hachimaki", 0xe8e8e0},
+        {"fedora", 0x6a5038},    {"wooden", 0x8a5a2a},    {"stick", 0x8a5a2a},      {"club", 0x7a4a22},
+        {"stone", 0x8a8a80},     {"pickaxe", 0x9a9aa4},   {"flint", 0x8a8a80},      {"thunder", 0xd8d040},
+    };
+    std::string n = lower(words);
+    for (const auto& [word, hex] : materials)
+        if (has(n, word)) return rgb(hex);
+    if (kind == "weapon") {
+        // Flasks, pots and jars show what is inside them; blades and heads are of some steel.
+        for (const char* inside : {"fire", "frost", "acid", "poison", "bomb"})
+            if (has(n, inside)) return colourForWords(words, seed);
+        Rng rng(seed);
+        return shiftHsl(rgb(0x9aa0a8), static_cast<float>(rng.range(0, 360)), 0.35f);
+    }
+    return colourForWords(words, seed);
+}
+
+// An item's glyph alone, outlined, as its icon and its missile show it.
+Image itemGlyphImage(int size, const std::string& glyph, Color colour) {
+    Image g(size, size);
+    drawGlyph(g, glyph, size / 2.0f, size / 2.0f + 0.5f, size * 0.95f, colour);
+    return outlined(g, rgb(0x120a06), 1, 0.4f);
 }
 
 Image toolkitBackground(const XmlElement& t) {
@@ -292,8 +380,9 @@ void collectItems(Catalogue& cat, const std::vector<XmlElement>& db) {
     std::map<std::string, ItemIcon> icons;
     struct Open {
         int index;
-        std::string name, icon, kind;
+        std::string name, icon, kind, slot;
         int iconNo = 0, weaponClass = 0;
+        bool drink = false;
     };
     std::vector<Open> stack;
     auto kindOfChild = [](const std::string& n) -> std::string {
@@ -306,8 +395,13 @@ void collectItems(Catalogue& cat, const std::vector<XmlElement>& db) {
         ItemIcon& ic = icons[o.icon];
         if (ic.kind.empty()) ic.kind = o.kind;
         int frame = std::max(0, o.iconNo);
-        if (static_cast<int>(ic.names.size()) <= frame) ic.names.resize(static_cast<size_t>(frame) + 1);
-        if (ic.names[static_cast<size_t>(frame)].empty()) ic.names[static_cast<size_t>(frame)] = o.name + " " + o.kind + " " + itemGlyph(o.kind, o.weaponClass);
+        if (static_cast<int>(ic.looks.size()) <= frame) ic.looks.resize(static_cast<size_t>(frame) + 1);
+        IconLook& look = ic.looks[static_cast<size_t>(frame)];
+        if (look.glyph.empty()) {
+            look.words = o.name + " " + o.kind;
+            look.glyph = itemIconGlyph(o.name, o.kind, o.weaponClass, o.slot, o.drink);
+            look.colour = itemColour(o.name, o.kind, hashString(o.name + o.icon));
+        }
         ic.frames = std::max(ic.frames, frame + 1);
     };
     for (size_t i = 0; i < db.size(); ++i) {
@@ -335,6 +429,8 @@ void collectItems(Catalogue& cat, const std::vector<XmlElement>& db) {
         if (stack.empty()) continue;
         std::string k = kindOfChild(e.name);
         if (!k.empty()) stack.back().kind = k;
+        if ((e.name == "armour" || e.name == "armor") && !e.attr("type").empty()) stack.back().slot = e.attr("type");
+        if (e.name == "food") stack.back().drink = std::atoi(e.attr("mp").c_str()) > 0;
         if (e.name == "weapon" && !e.attr("thrown").empty()) {
             std::string missile = e.attr("thrown");
             std::string words = stack.back().name;
@@ -342,7 +438,7 @@ void collectItems(Catalogue& cat, const std::vector<XmlElement>& db) {
             cat.add(missile, [missile, words, cls](Output& out) {
                 SpriteFrames sf;
                 for (int f = 0; f < 4; ++f) {
-                    Image icon = glyphIcon(16, words, itemGlyph("weapon", cls), colourForWords(words, hashString(words)), false);
+                    Image icon = itemGlyphImage(16, itemIconGlyph(words, "weapon", cls, "", false), itemColour(words, "weapon", hashString(words)));
                     Image turned(16, 16);
                     fillShape(turned, rect(0, 0, 16, 16), [&](float x, float y) {
                         float a = -f * kPi / 2, dx = x - 8, dy = y - 8;
@@ -390,12 +486,14 @@ void collectItems(Catalogue& cat, const std::vector<XmlElement>& db) {
         cat.add(p, [p, info](Output& out) {
             SpriteFrames sf;
             for (int f = 0; f < info.frames; ++f) {
-                std::string words = f < static_cast<int>(info.names.size()) && !info.names[static_cast<size_t>(f)].empty()
-                                        ? info.names[static_cast<size_t>(f)]
-                                        : (info.names.empty() ? stem(p) : info.names[0]) + " " + std::to_string(f);
-                Color c = colourForWords(words, hashString(words));
-                std::string fallback = itemGlyph(info.kind, 0);
-                sf.frames.push_back(glyphIcon(32, words + " " + stem(p), fallback, c, false));
+                IconLook look = f < static_cast<int>(info.looks.size()) ? info.looks[static_cast<size_t>(f)] : IconLook();
+                if (look.glyph.empty()) {
+                    // A frame no item names still gets a picture of the kind.
+                    look.words = stem(p) + " " + std::to_string(f);
+                    look.glyph = itemGlyph(info.kind, 0);
+                    look.colour = colourForWords(look.words, hashString(look.words));
+                }
+                sf.frames.push_back(itemGlyphImage(32, look.glyph, look.colour));
             }
             sf.delays = {1000};
             if (endsWith(p, ".png")) out.writePng(p, sf.frames[0]);
