@@ -14,6 +14,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "interface/dialog_images.h"
+#include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/achievements.h"
@@ -80,6 +81,7 @@ void shutDown() {
     // The game's objects are gone by now; nothing draws a cached sprite again.
     freeAllSprites();
     freeGlobalUiResources();
+    freePortraitImages();
     stopMusic();
     shutDownAudio();
     SDL_Quit();
@@ -199,6 +201,7 @@ int gameMain(int argc, char** argv) {
     }
     loadGlobalUiResources();
     loadStatusIcons();
+    loadPortraitImages();
     loadDialogImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) {

@@ -6,6 +6,7 @@
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
 #include "interface/dialog_images.h"
+#include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
@@ -21,6 +22,7 @@ bool loadNewGameData(unsigned seed) {
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
+    loadPortraitImages();
     loadDialogImages();
     gameSrand(seed);
     seedRandomMT(seed);
@@ -30,6 +32,7 @@ bool loadNewGameData(unsigned seed) {
 void freeNewGameData() {
     freeAllSprites();
     freeGlobalUiResources();
+    freePortraitImages();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
