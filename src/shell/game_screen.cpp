@@ -17,6 +17,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
+#include "interface/buff_column.h"
 #include "interface/portrait.h"
 #include "world/spell_db.h"
 
@@ -193,6 +194,7 @@ void drawGameScreen() {
     // Harm the rules noted since the last frame makes the portrait wince.
     if (g_player && g_player->takeHurtNotice()) setPortraitExpression(kPortraitOw);
     drawPortrait();
+    drawBuffColumn();
     if (g_inventoryOpen) drawInventoryWindow();
 
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {

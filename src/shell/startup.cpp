@@ -13,6 +13,7 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "interface/buff_column.h"
 #include "interface/dialog_images.h"
 #include "interface/portrait.h"
 #include "levels/branch_db.h"
@@ -82,6 +83,7 @@ void shutDown() {
     freeAllSprites();
     freeGlobalUiResources();
     freePortraitImages();
+    freeBuffColumnSprites();
     stopMusic();
     shutDownAudio();
     SDL_Quit();
@@ -202,6 +204,7 @@ int gameMain(int argc, char** argv) {
     loadGlobalUiResources();
     loadStatusIcons();
     loadPortraitImages();
+    loadBuffColumnSprites();
     loadDialogImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) {

@@ -5,6 +5,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
+#include "interface/buff_column.h"
 #include "interface/dialog_images.h"
 #include "interface/portrait.h"
 #include "levels/branch_db.h"
@@ -23,6 +24,7 @@ bool loadNewGameData(unsigned seed) {
     loadHudImages();
     loadGlobalUiResources();
     loadPortraitImages();
+    loadBuffColumnSprites();
     loadDialogImages();
     gameSrand(seed);
     seedRandomMT(seed);
@@ -33,6 +35,7 @@ void freeNewGameData() {
     freeAllSprites();
     freeGlobalUiResources();
     freePortraitImages();
+    freeBuffColumnSprites();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
