@@ -16,6 +16,7 @@
 #include "interface/ability_quickbar.h"
 #include "interface/buff_column.h"
 #include "interface/hud.h"
+#include "interface/minimap.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/file_util.h"
@@ -211,6 +212,7 @@ void handleMouseButtonDown(int x, int y) {
 
 void handleMouseButtonUp(int x, int y) {
     g_draggingInventory = 0;
+    if (clickMinimapZoom(x, y)) return;
     if (!g_player || g_player->hp < 1) return;
     if (g_currentLevel) g_currentLevel->clearScratchMap();
     g_targetPreviewActive = 0;

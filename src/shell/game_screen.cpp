@@ -18,6 +18,7 @@
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
+#include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "world/spell_db.h"
 
@@ -195,6 +196,7 @@ void drawGameScreen() {
     if (g_player && g_player->takeHurtNotice()) setPortraitExpression(kPortraitOw);
     drawPortrait();
     drawBuffColumn();
+    drawMinimap();
     if (g_inventoryOpen) drawInventoryWindow();
 
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {

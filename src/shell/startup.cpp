@@ -15,6 +15,7 @@
 #include "engine/sprite_cache.h"
 #include "interface/buff_column.h"
 #include "interface/dialog_images.h"
+#include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
@@ -84,6 +85,7 @@ void shutDown() {
     freeGlobalUiResources();
     freePortraitImages();
     freeBuffColumnSprites();
+    freeMinimapResources();
     stopMusic();
     shutDownAudio();
     SDL_Quit();

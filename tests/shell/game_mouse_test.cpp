@@ -15,6 +15,7 @@
 #include "engine/screen.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
+#include "interface/minimap.h"
 #include "creatures/skill_db.h"
 #include "platform/file_util.h"
 #include "platform/platform.h"
@@ -231,6 +232,23 @@ TEST_F(GameMouse, AClickEndsTheBuffDrawnUnderItFaultOfBoxesCountingBuffsTheColum
     handleMouseButtonUp(46 + 10, 96 + 2 * 68 + 10);
     EXPECT_EQ(buffNames(), "A B C ");
     EXPECT_EQ(hero->y, 3);
+}
+
+TEST_F(GameMouse, TheMinimapsButtonsChangeItsSizeBeforeAnythingElseTakesTheClick) {
+    Player* hero = heroInRoom(12, 3, 9, 2);
+    const int width = g_screenWidth;
+    g_minimapZoom = 0;
+    handleMouseButtonUp(width - 14, 5);
+    EXPECT_EQ(g_minimapZoom, 1);
+    handleMouseButtonUp(width - 7, 5);
+    EXPECT_EQ(g_minimapZoom, 0);
+    EXPECT_EQ(hero->x, 9);
+    EXPECT_EQ(hero->y, 2);
+    // A dead hero's map still changes size.
+    hero->hp = 0;
+    handleMouseButtonUp(width - 20, 14);
+    EXPECT_EQ(g_minimapZoom, 1);
+    g_minimapZoom = 0;
 }
 
 TEST_F(GameMouse, TheInventoryWindowTakesItsClicksAndItsCloseButtonClosesIt) {

@@ -7,6 +7,7 @@
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
 #include "interface/dialog_images.h"
+#include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
@@ -36,6 +37,7 @@ void freeNewGameData() {
     freeGlobalUiResources();
     freePortraitImages();
     freeBuffColumnSprites();
+    freeMinimapResources();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
