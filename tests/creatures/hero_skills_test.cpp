@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "world/tweak_db.h"
@@ -96,6 +98,9 @@ TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
 
 // A huge step from a damaged tuning table used to overflow the sums (undefined behaviour).
 TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
+    // A table of INT_MIN left behind would level up every hero of the tests after this one.
+    int kept[kExperienceTableSize];
+    std::copy(std::begin(g_experienceTable), std::end(g_experienceTable), kept);
     clearTweakDB();
     for (int step : {INT_MAX, INT_MIN}) {
         g_tweakInts[0]["experience n"] = step;
@@ -104,4 +109,5 @@ TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
         EXPECT_EQ(g_experienceTable[kExperienceTableSize - 1], step) << step;
     }
     clearTweakDB();
+    std::copy(std::begin(kept), std::end(kept), g_experienceTable);
 }
