@@ -1,7 +1,8 @@
 // The cost of composing one frame of the game screen (drawGameScreen, without the flip) while the
 // hero walks a fixed route across a generated, furnished level of each depth: the camera follows
 // him, square by square with the pixel slide between, and every square of the level is
-// remembered, so what lies out of view is drawn under shade. Each frame is followed by one plain
+// remembered, so what lies out of view is drawn under shade; the portrait, six buffs, the message
+// log and the minimap at its largest are drawn over it. Each frame is followed by one plain
 // full-screen blit timed the same way, so the machine's drift moves both alike; the route is
 // walked three times and each frame and blit keeps its fastest time; a depth's figure is the
 // median over its frames of each frame in the blit that followed it. At 1024 x 768 and 1920 x 1080, headless (the dummy video
@@ -11,12 +12,17 @@
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/fonts.h"
+#include "engine/message_log.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
+#include "interface/buff_column.h"
+#include "interface/minimap.h"
+#include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_screen.h"
+#include "world/buff.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -26,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <queue>
+#include <string>
 #include <vector>
 
 namespace {
@@ -177,6 +184,26 @@ void measure(int width, int height, bool perDepth) {
     std::printf("frame_vs_blit_%dx%d_worst %.2f\n", width, height, *std::max_element(ratios.begin(), ratios.end()));
 }
 
+// What the interface draws over a game in full swing: six buffs with turns and counters, a few
+// messages and the largest minimap.
+void dressTheHud() {
+    const char* const icons[] = {"abominations_form", "acid_splash", "acid_spray",
+                                 "aimed_shot",        "arc_discharge", "arcane_bolt"};
+    for (const char* icon : icons) {
+        Buff* buff = new Buff(icon, std::string("skills/spells/") + icon + ".png");
+        buff->turnsLeft = 12;
+        buff->removable = 1;
+        buff->brittle = 2;
+        buff->manaUpkeep = 3;
+        buff->manaUpkeepLeft = 1;
+        g_player->buffs.push_back(buff);
+    }
+    addMessage("You have discovered the Hall of Bench Marks!");
+    addMessage("The Burrowling bites you.");
+    addMessage("You dodge the Burrowling's blow.");
+    g_minimapZoom = 3;
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -191,7 +218,10 @@ int main(int, char** argv) {
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
+    loadPortraitImages();
+    loadBuffColumnSprites();
     g_player = new Player();
+    dressTheHud();
 
     measure(1024, 768, false);
     measure(1920, 1080, true);

@@ -26,7 +26,8 @@ namespace {
 
 const SerializableRegistrar<Monster> registerMonster("Monster");
 
-// Overlays sit this far left of the sprite's middle and this far above its foot (doubled sprites).
+// Overlays sit this far left of the sprite's middle and this far above its foot; the overlays,
+// like every map sprite, are doubled when loaded.
 constexpr int kOverlayShift = 32;
 constexpr int kOverlayRise = 128;
 constexpr int kHealthBarWidth = 62;

@@ -175,6 +175,9 @@ public:
     bool takeDamage(int amount, std::string cause, int damageType, int) override;
     // The same; the attacker plays no part.
     bool takeDamage2(Hittable* attacker, int amount, std::string cause, int damageType, int extra) override;
+    // Whether harm has left him alive since the last call, which clears it: the frame asks it and
+    // the portrait winces. Not saved.
+    bool takeHurtNotice();
 
     int polymorphTurns = 0;
     // 0 easy, 1 medium, 2 hard: the column of every tuning value.
@@ -228,6 +231,8 @@ public:
     int levelVisitCounter = 0;
     // Something should stop a walk or a repeated action.
     bool interrupted = false;
+    // Harm left him alive and the frame has not yet asked (takeHurtNotice).
+    bool hurtNotice = false;
 
 private:
     Sprite* loadHeroSprite(int animation);

@@ -21,6 +21,7 @@ Buff* makeStatusBuff(const char* name, const char* icon, const std::string& desc
     Buff* buff = new Buff(name, "");
     buff->iconSprite = getOrLoadSprSprite(icon, icon, nullptr, true, false, false);
     buff->description = description;
+    buff->status = 1;
     return buff;
 }
 

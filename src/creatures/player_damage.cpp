@@ -70,8 +70,11 @@ bool Player::takeDamage(int amount, std::string cause, int damageType, int) {
     std::printf("Player takes %i damage! Remaining HP: %i/%i\n", amount, hp, maximum);
     leaveSplat();
     if (hp < 0) hp = 0;
-    // The portrait's wince joins with the portrait.
-    if (hp > 0) setHitSprite();
+    if (hp > 0) {
+        setHitSprite();
+        // The portrait winces; the frame picks this up, so the rules need not know the portrait.
+        hurtNotice = true;
+    }
     deathCause = cause;
     wearBrittleBuffs();
     if (hp > 0) {
@@ -84,6 +87,12 @@ bool Player::takeDamage(int amount, std::string cause, int damageType, int) {
     }
     die(death);
     return true;
+}
+
+bool Player::takeHurtNotice() {
+    const bool hurt = hurtNotice;
+    hurtNotice = false;
+    return hurt;
 }
 
 bool Player::takeDamage2(Hittable*, int amount, std::string cause, int damageType, int extra) {

@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-int g_doubleSprites = 1;
-
 namespace {
 
 const char* const kBrokenArtCaption = "Some Art is Horribly Broken";
@@ -260,7 +258,7 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
         loadPng(path, !noZoom);
         return;
     }
-    const bool doubled = g_doubleSprites != 0 && !noZoom;
+    const bool doubled = !noZoom;
     freeFrames();
     name = path;
 

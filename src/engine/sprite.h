@@ -16,9 +16,6 @@
 constexpr int kMaxSeriesFirst = 9999;
 constexpr int kMaxFrameMs = 60000;
 
-// Map graphics are stored at half size and doubled when loaded; 1, never changed.
-extern int g_doubleSprites;
-
 class Sprite {
 public:
     Sprite();
@@ -28,10 +25,10 @@ public:
     Sprite& operator=(const Sprite&) = delete;
 
     // A sprite file, or a PNG when the path ends in ".png" exactly (then the palette, hue and
-    // silhouette are ignored and the picture is doubled unless noZoom). `palettePath` may be
-    // null or empty; a palette file's colours are shown by every frame. `hueShift` in degrees,
-    // -1 for none. The white silhouette whitens frame 0 only. Files are opened by their path on
-    // disk, relative to the working folder.
+    // silhouette are ignored). Map graphics are stored at half size: the frames are doubled
+    // unless noZoom. `palettePath` may be null or empty; a palette file's colours are shown by
+    // every frame. `hueShift` in degrees, -1 for none. The white silhouette whitens frame 0
+    // only. Files are opened by their path on disk, relative to the working folder.
     void loadSpr(const std::string& path, const char* palettePath, int hueShift, bool whiteSilhouette, bool noZoom);
     // One frame from a PNG of the virtual file system, with an outline.
     void loadPng(const std::string& path, bool doubled);

@@ -14,7 +14,9 @@
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
+#include "interface/buff_column.h"
 #include "interface/hud.h"
+#include "interface/minimap.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/file_util.h"
@@ -30,18 +32,6 @@ namespace {
 
 // Screenshots are numbered from 0 to this, less one.
 constexpr int kScreenshotNumbers = 999;
-
-// The buff icons' close boxes: the first at (46, 96), 20 wide and 64 high, five to a column, one
-// icon every 68 pixels down; from the sixteenth on they run down the fourth column.
-constexpr int kBuffBoxLeft = 46;
-constexpr int kBuffBoxTop = 96;
-constexpr int kBuffBoxWidth = 20;
-constexpr int kBuffBoxHeight = 64;
-constexpr int kBuffRowStep = 68;
-// The column the icons are drawn in; the boxes follow it so each sits on its icon's close button.
-constexpr int kBuffColumnStep = 80;
-constexpr int kBuffsPerColumn = 5;
-constexpr int kBuffColumns = 4;
 
 // The inventory window: its title band and its bottom band take a press as the start of a drag.
 constexpr int kInventoryTitleRows = 25;
@@ -119,38 +109,6 @@ void clickMap(int x, int y) {
     hero->walkTo(squareX, squareY);
     if (g_player != hero || g_currentLevel != map) return;
     if (std::abs(squareX - hero->x) + std::abs(squareY - hero->y) <= 1) clickTile(squareX, squareY);
-}
-
-// The close box of each shown buff (none of an item's), in list order, until `visit` says stop.
-template <class Visit>
-void forEachBuffBox(Visit visit) {
-    int shown = 0;
-    for (Buff* buff : g_player->buffs) {
-        if (buff->fromItem) continue;
-        const int column = std::min(shown / kBuffsPerColumn, kBuffColumns - 1);
-        const int row = shown - column * kBuffsPerColumn;
-        if (visit(buff, kBuffBoxLeft + column * kBuffColumnStep, kBuffBoxTop + row * kBuffRowStep)) return;
-        ++shown;
-    }
-}
-
-// A click on a buff's close box ends the buff when the player may end it; either way the click is
-// taken.
-bool clickBuffBox(int x, int y) {
-    Buff* hit = nullptr;
-    forEachBuffBox([&](Buff* buff, int left, int top) {
-        if (!pointInRect(x, y, left, top, left + kBuffBoxWidth - 1, top + kBuffBoxHeight - 1)) return false;
-        hit = buff;
-        return true;
-    });
-    if (!hit) return false;
-    if (hit->isRemovableByPlayer()) {
-        Player* hero = g_player;
-        hero->removeBuff(hit);
-        hero->buffs.erase(std::find(hero->buffs.begin(), hero->buffs.end(), hit));
-        delete hit;
-    }
-    return true;
 }
 
 int inventoryWidth() { return g_inventoryPanelImage ? g_inventoryPanelImage->w : 0; }
@@ -254,6 +212,7 @@ void handleMouseButtonDown(int x, int y) {
 
 void handleMouseButtonUp(int x, int y) {
     g_draggingInventory = 0;
+    if (clickMinimapZoom(x, y)) return;
     if (!g_player || g_player->hp < 1) return;
     if (g_currentLevel) g_currentLevel->clearScratchMap();
     g_targetPreviewActive = 0;
@@ -277,7 +236,7 @@ void handleMouseButtonUp(int x, int y) {
         return;
     }
     if (clickInventoryWindow(x, y)) return;
-    if (clickBuffBox(x, y)) return;
+    if (clickBuffColumn(x, y)) return;
     clickMap(x, y);
 }
 

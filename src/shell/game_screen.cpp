@@ -17,6 +17,9 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
+#include "interface/buff_column.h"
+#include "interface/minimap.h"
+#include "interface/portrait.h"
 #include "world/spell_db.h"
 
 #include <algorithm>
@@ -189,6 +192,11 @@ void drawGameScreen() {
     const int barTop = hudBarTop();
     blitImageAt(g_bottomBarImage, g_screen, g_hudX, barTop);
     if (g_player) drawMoneyAndGauges(g_player, barTop);
+    // Harm the rules noted since the last frame makes the portrait wince.
+    if (g_player && g_player->takeHurtNotice()) setPortraitExpression(kPortraitOw);
+    drawPortrait();
+    drawBuffColumn();
+    drawMinimap();
     if (g_inventoryOpen) drawInventoryWindow();
 
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {

@@ -13,7 +13,10 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "interface/buff_column.h"
 #include "interface/dialog_images.h"
+#include "interface/minimap.h"
+#include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/achievements.h"
@@ -83,6 +86,9 @@ void shutDown() {
     // The game's objects are gone by now; nothing draws a cached sprite again.
     freeAllSprites();
     freeGlobalUiResources();
+    freePortraitImages();
+    freeBuffColumnSprites();
+    freeMinimapResources();
     stopMusic();
     shutDownAudio();
     SDL_Quit();
@@ -218,6 +224,8 @@ int gameMain(int argc, char** argv) {
     }
     loadGlobalUiResources();
     loadStatusIcons();
+    loadPortraitImages();
+    loadBuffColumnSprites();
     loadDialogImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) {

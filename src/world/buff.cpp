@@ -77,7 +77,7 @@ Buff::Buff(SaveReader& in) {
     description = readString(in);
     gameplayText = readString(in);
     invisible = in.readInt();
-    extraWord = in.readInt();
+    status = in.readInt();
     destroyOnMove = in.readInt();
     readIntArray16(damage, in);
     readIntArray16(resistance, in);
@@ -130,7 +130,7 @@ void Buff::save(SaveWriter& out) const {
     writeString(out, description);
     writeString(out, gameplayText);
     out.writeInt(invisible);
-    out.writeInt(extraWord);
+    out.writeInt(status);
     out.writeInt(destroyOnMove);
     writeIntArray16(damage, out);
     writeIntArray16(resistance, out);

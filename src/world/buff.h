@@ -66,7 +66,9 @@ public:
     std::string description;
     std::string gameplayText;
     int invisible = 0;
-    int extraWord = 0;
+    // One of the hero's statuses shown as a buff: it shows statusCount as its turns, never
+    // turnsLeft.
+    int status = 0;
     int destroyOnMove = 0;
     // A buff with 0 counts down but never expires by time.
     int usetimer = 1;
@@ -75,6 +77,7 @@ public:
     bool self = true;
     std::string extraText;
     int turnsLeft = 0;
+    // The turns a status shows (the pending regeneration of food and drink).
     int statusCount = 0;
     std::string icon;
     std::string smallIcon;

@@ -275,6 +275,8 @@ TEST(RollMonsterLevel, OneDeeperWithTheBoostChanceAtMostNine) {
 }
 
 TEST_F(WorldTick, TheTutorialDrawsTheAmbientChanceButShowsNothing) {
+    // What earlier tests of the run wrote is not this test's.
+    clearMessageLog();
     world.add({"."});
     g_tutorialMode = 1;
     seedRandomMT(5);

@@ -1,6 +1,8 @@
 #include "shell/game_input.h"
 
 #include "shell/game_screen.h"
+#include "engine/screen.h"
+#include "engine/ui_resources.h"
 #include "platform/input.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,12 @@ TEST_F(GameInput, FlushForgetsHeldKeysStepsAndQueuedEvents) {
 }
 
 TEST_F(GameInput, InventoryDragFollowsTheMouseAndKeepsItsTopOnScreen) {
+    // The window is kept on a screen of this size, whatever size the tests before left.
+    const int keptWidth = g_screenWidth, keptHeight = g_screenHeight;
+    g_screenWidth = 1024;
+    g_screenHeight = 768;
+    SDL_Surface* keptPanel = g_inventoryPanelImage;
+    g_inventoryPanelImage = nullptr;
     g_inventoryWindowX = 750;
     g_inventoryWindowY = 20;
     g_draggingInventory = 0;
@@ -45,6 +53,10 @@ TEST_F(GameInput, InventoryDragFollowsTheMouseAndKeepsItsTopOnScreen) {
     dragInventoryWindow(700, 0);
     EXPECT_EQ(g_inventoryWindowY, 0);
     EXPECT_EQ(g_inventoryDragLastY, 0);
+    g_draggingInventory = 0;
+    g_inventoryPanelImage = keptPanel;
+    g_screenWidth = keptWidth;
+    g_screenHeight = keptHeight;
 }
 
 TEST_F(GameInput, MovementKeysAreWasdAndTheArrows) {

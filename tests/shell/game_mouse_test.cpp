@@ -15,6 +15,7 @@
 #include "engine/screen.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
+#include "interface/minimap.h"
 #include "creatures/skill_db.h"
 #include "platform/file_util.h"
 #include "platform/platform.h"
@@ -64,6 +65,13 @@ struct GameMouse : HeroOnLevel {
     static void nextFrame() {
         g_framePort.endFrame();
         handleGameScreenEvents();
+    }
+
+    // The hero's buffs by name, in his list's order.
+    static std::string buffNames() {
+        std::string all;
+        for (const Buff* buff : g_player->buffs) all += buff->name + " ";
+        return all;
     }
 
     SpellDef spell;
@@ -172,10 +180,13 @@ TEST_F(GameMouse, ARightPressWithASpellSelectedMarksItsAreaUnderTheMouseUntilThe
 
 TEST_F(GameMouse, ABuffsCloseBoxEndsItWhenThePlayerMayFaultOfBoxesOffTheDrawnColumn) {
     Player* hero = heroInRoom(9, 9, 0, 8);
-    // Sorted by name: A to F shown; the item's buff takes no box.
+    // Sorted by name: A to F shown, each with an icon of its own; the item's buff takes no box.
+    std::vector<std::unique_ptr<Sprite>> icons;
     std::vector<Buff*> made;
     for (const char* name : {"A", "B", "C", "D", "E", "F", "Gear"}) {
         Buff* buff = new Buff(name, "");
+        icons.push_back(testsupport::makeSolidSprite({100}));
+        buff->iconSprite = icons.back().get();
         buff->turnsLeft = 30;
         buff->removable = 1;
         buff->secondary[kStatDodge] = 1;
@@ -184,22 +195,60 @@ TEST_F(GameMouse, ABuffsCloseBoxEndsItWhenThePlayerMayFaultOfBoxesOffTheDrawnCol
         made.push_back(buff);
     }
     made[1]->removable = 0;
-    auto names = [&] {
-        std::string all;
-        for (const Buff* buff : hero->buffs) all += buff->name + " ";
-        return all;
-    };
     // The sixth shown buff's box heads the second column, on its drawn close button.
     handleMouseButtonUp(46 + 80 + 10, 96 + 10);
-    EXPECT_EQ(names(), "A B C D E Gear ");
+    EXPECT_EQ(buffNames(), "A B C D E Gear ");
     handleMouseButtonUp(46 + 5, 96 + 68 + 63);  // B: not the player's to end
     handleMouseButtonUp(46, 96);                // A
-    EXPECT_EQ(names(), "B C D E Gear ");
+    EXPECT_EQ(buffNames(), "B C D E Gear ");
     EXPECT_EQ(hero->secondaryBonus[kStatDodge], 5);
     // Beside the boxes the click is the map's: he walks.
     handleMouseButtonUp(46 + 20, 96 + 10);
-    EXPECT_EQ(names(), "B C D E Gear ");
+    EXPECT_EQ(buffNames(), "B C D E Gear ");
     EXPECT_EQ(hero->y, 1);
+}
+
+// Mended: the close boxes counted every buff not of an item, while the column draws one buff for
+// each icon and gives a buff without an icon no place; a click on a drawn close button ended a
+// buff further down the list, here one the player could not see.
+TEST_F(GameMouse, AClickEndsTheBuffDrawnUnderItFaultOfBoxesCountingBuffsTheColumnHides) {
+    Player* hero = heroInRoom(9, 9, 0, 8);
+    std::unique_ptr<Sprite> shared = testsupport::makeSolidSprite({100});
+    std::unique_ptr<Sprite> own = testsupport::makeSolidSprite({100});
+    // A shows; B has A's icon and is hidden; C has no icon and leaves only a border under D.
+    for (auto [name, icon] : {std::pair<const char*, Sprite*>{"A", shared.get()}, {"B", shared.get()}, {"C", nullptr},
+                              {"D", own.get()}}) {
+        Buff* buff = new Buff(name, "");
+        buff->iconSprite = icon;
+        buff->allowStacking = 1;
+        buff->turnsLeft = 30;
+        buff->removable = 1;
+        hero->applyBuff(buff);
+    }
+    ASSERT_EQ(buffNames(), "A B C D ");
+    handleMouseButtonUp(46 + 10, 96 + 68 + 10);
+    EXPECT_EQ(buffNames(), "A B C ");
+    // Nothing is drawn on the third row: the click walks him.
+    handleMouseButtonUp(46 + 10, 96 + 2 * 68 + 10);
+    EXPECT_EQ(buffNames(), "A B C ");
+    EXPECT_EQ(hero->y, 3);
+}
+
+TEST_F(GameMouse, TheMinimapsButtonsChangeItsSizeBeforeAnythingElseTakesTheClick) {
+    Player* hero = heroInRoom(12, 3, 9, 2);
+    const int width = g_screenWidth;
+    g_minimapZoom = 0;
+    handleMouseButtonUp(width - 14, 5);
+    EXPECT_EQ(g_minimapZoom, 1);
+    handleMouseButtonUp(width - 7, 5);
+    EXPECT_EQ(g_minimapZoom, 0);
+    EXPECT_EQ(hero->x, 9);
+    EXPECT_EQ(hero->y, 2);
+    // A dead hero's map still changes size.
+    hero->hp = 0;
+    handleMouseButtonUp(width - 20, 14);
+    EXPECT_EQ(g_minimapZoom, 1);
+    g_minimapZoom = 0;
 }
 
 TEST_F(GameMouse, TheInventoryWindowTakesItsClicksAndItsCloseButtonClosesIt) {

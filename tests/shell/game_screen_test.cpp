@@ -15,7 +15,10 @@
 #include "shell/game_input.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/message_log.h"
 #include "engine/ui_resources.h"
+#include "interface/minimap.h"
+#include "interface/portrait.h"
 #include "shell/game_flow.h"
 #include "support/level_fixture.h"
 #include "support/screen_support.h"
@@ -28,6 +31,7 @@
 #include <cstdio>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -180,10 +184,16 @@ protected:
         heroSprite.fromSurface(solid(32, 48, kHeroColour));
         g_player->bob.setSprite(&heroSprite);
         g_player->placeAt(15, 10, level, 0);
+        clearMessageLog();
+        freeMinimapResources();
+        g_minimapZoom = 0;
     }
     void TearDown() override {
         delete g_player;
         g_player = nullptr;
+        freeMinimapResources();
+        freePortraitImages();
+        clearMessageLog();
         level->tileset = nullptr;
         for (SDL_Surface** image : {&g_bottomBarImage, &g_lifeBarImage, &g_manaBarImages[0]}) {
             SDL_FreeSurface(*image);
@@ -304,6 +314,62 @@ TEST_F(WholeFrame, MoneyShowsAPileByAmount) {
             EXPECT_EQ(findCachedSprite(pile) != nullptr, expected) << c.gold << " " << pile;
         }
     }
+}
+
+TEST_F(WholeFrame, ThePortraitBuffColumnMinimapAndMessagesTakeTheirPlaces) {
+    loadPortraitImages();
+    g_player->hp = 5;
+    g_player->secondaryTotal[kStatLife] = 10;
+    g_portraitExpression = kPortraitStare;
+    g_portraitExpressionTime = getTicksLogged();
+    Sprite icon;
+    icon.fromSurface(solid(64, 64, 0x3050c0));
+    Buff* buff = new Buff("Haste", "");
+    buff->iconSprite = &icon;
+    buff->turnsLeft = 4;
+    g_player->buffs.push_back(buff);
+    addMessage("A bat bites you!");
+    drawGameScreen();
+    const int barTop = 768 - 120;
+
+    // The hurt face in the portrait's well, as it looks over the bar.
+    SDL_Surface* face = loadImage(dataPath("ui/portrait/portrait_50_stare.png").c_str());
+    ASSERT_NE(face, nullptr);
+    SDL_Surface* expected = solid(face->w, face->h, kBarColour);
+    SDL_BlitSurface(face, nullptr, expected, nullptr);
+    for (auto [x, y] : {std::pair<int, int>{48, 48}, {40, 30}, {10, 70}}) {
+        EXPECT_EQ(at(g_hudX + 464 + x, barTop + 20 + y), testsupport::pixelRgb(expected, x, y)) << x << ", " << y;
+    }
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(face);
+    // The buff's icon heads the column down the left edge.
+    EXPECT_EQ(at(12, 106), 0x3050c0u);
+    EXPECT_EQ(at(12, 96 + 68 + 10), kFloorColour);
+    // The minimap at the top-right corner: a seen floor square is black, the frame covers the map.
+    EXPECT_EQ(at(1024 - 105 + 3, 5 + 3), 0x000000u);
+    EXPECT_NE(at(1024 - 105 + 60, 5 + 60), kFloorColour);
+    EXPECT_EQ(at(1024 - 105 + 60, 200), kFloorColour);
+    // The message, white, from x 100 in the top band.
+    bool white = false;
+    for (int y = 0; y < 20 && !white; ++y) {
+        for (int x = 100; x < 260 && !white; ++x) white = at(x, y) == 0xffffffu;
+    }
+    EXPECT_TRUE(white);
+}
+
+TEST_F(WholeFrame, HarmThatLeavesTheHeroAliveMakesThePortraitWince) {
+    g_player->secondaryTotal[kStatLife] = 10;
+    g_player->hp = 10;
+    g_portraitExpression = kPortraitStare;
+    g_portraitExpressionTime = getTicksLogged();
+    g_player->takeDamage(3, "by a test", 0, 0);
+    drawGameScreen();
+    EXPECT_EQ(g_portraitExpression, kPortraitOw);
+    // The wince is taken once: a second later the face stares again.
+    script::advanceClock(1001);
+    drawGameScreen();
+    EXPECT_EQ(g_portraitExpression, kPortraitStare);
+    g_portraitExpressionTime = -1;
 }
 
 // Mended: at 1024 x 768 the backpack opened partly off-screen, its close button and last column

@@ -23,13 +23,20 @@
 #include "engine/screen_layout.h"
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
+#include "interface/hud.h"
+#include "interface/portrait.h"
+#include "interface/minimap.h"
 #include "interface/skill_tome.h"
+#include "platform/platform.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -42,6 +49,11 @@ protected:
         testing::internal::CaptureStdout();
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         script::begin(0);
+        // Idle time run up by earlier tests would give the hero his long-idle look mid-test, and
+        // the portrait's idle looks draw on the generator the level is built from.
+        g_idleMs = 0;
+        g_portraitExpression = kPortraitStare;
+        g_portraitExpressionTime = -1;
 
         // Mended: this test made its hero by hand, with a life no real hero had, so it walked
         // while a player's hero could not. The hero is the one the screens make.
@@ -67,7 +79,8 @@ protected:
         if (g_player) endGameSession();
         script::end();
         testsupport::freeNewGameData();
-        testing::internal::GetCapturedStdout();
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
     // Frames of the in-game loop.
     static void frames(int count) {
@@ -160,6 +173,51 @@ TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickEndsTheGame) {
     script::click(500, 300);
     frames(2);
     EXPECT_TRUE(g_endSession);
+}
+
+TEST_F(NewGame, TheHeroSeesWhatHappensHisFaceWincesAtABlowAndTheMapChangesSize) {
+    Player* hero = g_player;
+    g_endSession = false;
+    g_minimapZoom = 0;
+    frames(2);
+    // What the game told him is written in the top band, white.
+    ASSERT_FALSE(g_messageLog.empty());
+    bool written = false;
+    for (int y = 0; y < 20 && !written; ++y) {
+        for (int x = 100; x < 400 && !written; ++x) written = testsupport::pixelRgb(g_screen, x, y) == 0xffffffu;
+    }
+    EXPECT_TRUE(written);
+
+    ASSERT_GT(hero->hp, 1);
+    EXPECT_TRUE(hero->takeDamage(1, "by a falling stone", 0, 0));
+    frames(1);
+    EXPECT_EQ(g_portraitExpression, kPortraitOw);
+    // The wince is what the portrait's well shows.
+    SDL_Surface* ow = loadImage(dataPath("ui/portrait/portrait_100_ow.png").c_str());
+    SDL_Surface* stare = loadImage(dataPath("ui/portrait/portrait_100_stare.png").c_str());
+    ASSERT_NE(ow, nullptr);
+    ASSERT_NE(stare, nullptr);
+    SDL_Surface* well = SDL_CreateRGBSurface(SDL_SWSURFACE, 96, 96, 32, 0xff0000, 0xff00, 0xff, 0);
+    SDL_Rect area = {static_cast<Sint16>(g_hudX + 464), static_cast<Sint16>(hudBarTop() + 20), 96, 96};
+    SDL_BlitSurface(g_screen, &area, well, nullptr);
+    int likeOw = 0, likeStare = 0;
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const Uint32 shown = testsupport::pixelRgb(well, x, y);
+            likeOw += shown == testsupport::pixelRgb(ow, x, y);
+            likeStare += shown == testsupport::pixelRgb(stare, x, y);
+        }
+    }
+    EXPECT_GT(likeOw, likeStare);
+    for (SDL_Surface* surface : {ow, stare, well}) SDL_FreeSurface(surface);
+
+    // The map's button in the top-right corner makes it larger, the one beside it smaller again.
+    script::click(g_screenWidth - 20, 7);
+    frames(3);
+    EXPECT_EQ(g_minimapZoom, 1);
+    script::click(g_screenWidth - 7, 7);
+    frames(3);
+    EXPECT_EQ(g_minimapZoom, 0);
 }
 
 TEST_F(NewGame, CtrlLShowsTheNoticeWhoseTomeLearnsAnAbilityAndKOpensTheTomeAgain) {

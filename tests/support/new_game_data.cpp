@@ -5,7 +5,10 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
+#include "interface/buff_column.h"
 #include "interface/dialog_images.h"
+#include "interface/minimap.h"
+#include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
@@ -21,6 +24,8 @@ bool loadNewGameData(unsigned seed) {
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
+    loadPortraitImages();
+    loadBuffColumnSprites();
     loadDialogImages();
     gameSrand(seed);
     seedRandomMT(seed);
@@ -30,6 +35,9 @@ bool loadNewGameData(unsigned seed) {
 void freeNewGameData() {
     freeAllSprites();
     freeGlobalUiResources();
+    freePortraitImages();
+    freeBuffColumnSprites();
+    freeMinimapResources();
     freeRooms();
     freeBranchDB();
     freeSkillDB();

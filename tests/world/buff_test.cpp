@@ -62,7 +62,7 @@ Buff busyBuff() {
     buff.description = "hard as rock";
     buff.gameplayText = "+armour";
     buff.invisible = 1;
-    buff.extraWord = 9;
+    buff.status = 9;
     buff.destroyOnMove = 1;
     buff.self = false;
     buff.extraText = "extra";

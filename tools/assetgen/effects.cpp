@@ -318,14 +318,16 @@ void addEffectAssets(Catalogue& cat, const Context&) {
         strokeShape(img, circle(8, 8, 5.5f), rgb(0xff4a3a), 2);
         fillShape(img, capsule(4.5f, 4.5f, 11.5f, 11.5f, 1), rgb(0xff4a3a));
     });
-    // Map markers of the minimap: the hero, a door, the stairs down and up.
+    // Map markers of the minimap: the hero, a floor-variant square, the stairs down and up. Doubled
+    // to 4 x 4 and drawn a pixel up and left of a square's block, they sit on the square at every
+    // size of the map.
     cat.add("ui/mini_icons.spr", [](Output& out) {
         SpriteFrames sf;
         const Color colours[4] = {rgb(0xffffff), rgb(0xc08040), rgb(0xff4030), rgb(0x40ff60)};
         for (const Color& c : colours) {
-            Image img(3, 3);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 3; ++x) img.set(x, y, c);
+            Image img(2, 2);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x) img.set(x, y, c);
             sf.frames.push_back(img);
         }
         sf.delays = {1000};

@@ -1,0 +1,242 @@
+#include "interface/minimap.h"
+
+#include "creatures/player.h"
+#include "engine/fonts.h"
+#include "engine/message_log.h"
+#include "engine/screen.h"
+#include "engine/sprite.h"
+#include "engine/text.h"
+#include "levels/level.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int g_minimapZoom = 0;
+
+namespace {
+
+// Missing art draws nothing; the data checks make sure it is there.
+SDL_Surface* loadPicture(const char* path) { return loadImage(dataPath(path).c_str()); }
+
+constexpr int kZoomCount = 4;
+constexpr int kButtonSize = 14;
+
+enum MinimapColour : Uint8 {
+    kTransparent = 0,
+    kFloorColour = 2,
+    kZooFloorColour = 3,
+    kWallColour = 4,
+    kShopFloorColour = 5,
+};
+
+// The marker sprite's frames.
+enum MinimapMarker { kMarkerHero = 0, kMarkerFloorVariant = 1, kMarkerStairsDown = 2, kMarkerStairsUp = 3 };
+
+constexpr SDL_Color kWhite = {255, 255, 255, 0};
+
+struct MinimapResources {
+    bool loaded = false;
+    SDL_Surface* backgrounds[kZoomCount] = {};
+    // Normal and under the mouse.
+    SDL_Surface* zoomInButtons[2] = {};
+    SDL_Surface* zoomOutButtons[2] = {};
+    // One 8-bit image a zoom, 100 x (zoom + 1) pixels square, entry 0 transparent.
+    SDL_Surface* maps[kZoomCount] = {};
+};
+MinimapResources g_resources;
+// Ours rather than the sprite cache's, which a level change or the end of a game may empty.
+Sprite g_markerSprite;
+
+SDL_Surface* makeMapSurface(int size) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, size, size, 8, 0, 0, 0, 0);
+    if (!surface) return nullptr;
+    // Floor stays black, as every entry not named here.
+    SDL_Color colours[256] = {};
+    colours[kZooFloorColour] = {255, 0, 0, 0};
+    colours[kWallColour] = {32, 32, 32, 0};
+    colours[kShopFloorColour] = {0, 255, 255, 0};
+    SDL_SetColors(surface, colours, 0, 256);
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY, kTransparent);
+    return surface;
+}
+
+// A picture named by a pattern with one number in it.
+SDL_Surface* loadNumbered(const char* pattern, int number) {
+    char path[64];
+    std::snprintf(path, sizeof path, pattern, number);
+    return loadPicture(path);
+}
+
+void loadResources() {
+    if (g_resources.loaded) return;
+    g_resources.loaded = true;
+    for (int zoom = 0; zoom < kZoomCount; ++zoom) {
+        g_resources.backgrounds[zoom] = loadNumbered("ui/gameplay/minimap_bg%ix.png", zoom + 1);
+        g_resources.maps[zoom] = makeMapSurface(kMinimapSquares * (zoom + 1));
+    }
+    for (int hover = 0; hover < 2; ++hover) {
+        g_resources.zoomInButtons[hover] = loadNumbered("ui/gameplay/minimap_but_maximize%i.png", hover);
+        g_resources.zoomOutButtons[hover] = loadNumbered("ui/gameplay/minimap_but_minimize%i.png", hover);
+    }
+    g_markerSprite.loadSpr(dataPath("ui/mini_icons.spr"), "", -1, false, false);
+}
+
+
+// The buttons' squares, edges included: the column they share belongs to both.
+bool onButtonRow(int y) { return y >= 0 && y <= kButtonSize; }
+bool onZoomIn(int x, int y) {
+    return x >= g_screenWidth - 2 * kButtonSize && x <= g_screenWidth - kButtonSize && onButtonRow(y);
+}
+bool onZoomOut(int x, int y) { return x >= g_screenWidth - kButtonSize && x <= g_screenWidth && onButtonRow(y); }
+
+bool isSeen(const Square& square) { return square.mapped || square.explored; }
+
+// The squares of the level that the map image has room for.
+int shownColumns(const Level& level) { return std::min(level.width, kMinimapSquares); }
+int shownRows(const Level& level) { return std::min(level.height, kMinimapSquares); }
+
+void renderMap(Level& level, int zoom) {
+    SDL_Surface* map = g_resources.maps[zoom];
+    if (!map || SDL_LockSurface(map) != 0) return;
+    paintMinimap(level, zoom + 1, static_cast<Uint8*>(map->pixels), map->pitch, std::min(map->w, map->h));
+    SDL_UnlockSurface(map);
+}
+
+int markerFrame(Uint8 terrain) {
+    switch (terrain) {
+    case kTerrainFloorVariant:
+        return kMarkerFloorVariant;
+    case kTerrainStairsUp:
+        return kMarkerStairsUp;
+    case kTerrainStairsDown:
+        return kMarkerStairsDown;
+    default:
+        return -1;
+    }
+}
+
+// Each marker sits one pixel up and left of its square's block.
+void drawMarkers(Level& level, int scale) {
+    const int left = g_screenWidth - (kMinimapSquares * scale + 6);
+    const int top = 4;
+    auto draw = [&](int x, int y, int frame) {
+        g_markerSprite.blitFrame(static_cast<Sint16>(left + scale * x), static_cast<Sint16>(top + scale * y), frame);
+    };
+    for (int x = 0; x < shownColumns(level); ++x) {
+        for (int y = 0; y < shownRows(level); ++y) {
+            const Square& square = *level.squareAt(x, y);
+            const int frame = markerFrame(square.terrain);
+            if (frame >= 0 && isSeen(square)) draw(x, y, frame);
+        }
+    }
+    const Player* hero = g_player;
+    if (hero && hero->x >= 0 && hero->y >= 0 && hero->x < shownColumns(level) && hero->y < shownRows(level)) {
+        draw(hero->x, hero->y, kMarkerHero);
+    }
+}
+
+void drawZoomButtons() {
+    int mx = 0, my = 0;
+    getMouseStateLogged(&mx, &my);
+    blitImageAt(g_resources.zoomInButtons[onZoomIn(mx, my) ? 1 : 0], g_screen, g_screenWidth - 2 * kButtonSize, 0);
+    blitImageAt(g_resources.zoomOutButtons[onZoomOut(mx, my) ? 1 : 0], g_screen, g_screenWidth - kButtonSize, 0);
+}
+
+// White, in the small font, ending 16 pixels from the right edge.
+void drawRightAligned(int y, const std::string& text) {
+    drawText(g_screenWidth - textWidth(text.c_str(), g_fontSmall) - 16, y, text.c_str(), kWhite, nullptr, g_fontSmall);
+}
+
+std::string heroRoomName(Level& level) {
+    const Player* hero = g_player;
+    if (!hero || !level.inMap(hero->x, hero->y)) return "";
+    const size_t room = level.squareAt(hero->x, hero->y)->roomIndex;
+    return room < level.roomNames.size() ? level.roomNames[room] : "";
+}
+
+}  // namespace
+
+Uint8 minimapColourIndex(const Square& square) {
+    if (!isSeen(square)) return kTransparent;
+    switch (square.terrain) {
+    case kTerrainFloor:
+        return kFloorColour;
+    case kTerrainShopFloor:
+        return kShopFloorColour;
+    case kTerrainZooFloor:
+        return kZooFloorColour;
+    case kTerrainWall:
+        return kWallColour;
+    default:
+        return kTransparent;
+    }
+}
+
+void paintMinimap(Level& level, int scale, Uint8* pixels, int pitch, int size) {
+    for (int row = 0; row < size; ++row) {
+        std::memset(pixels + static_cast<size_t>(row) * pitch, kTransparent, static_cast<size_t>(size));
+    }
+    if (scale <= 0) return;
+    // Only squares whose whole block fits: a level wider or taller than the image is cut off.
+    const int columns = std::min(level.width, size / scale);
+    const int rows = std::min(level.height, size / scale);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const Uint8 colour = minimapColourIndex(*level.squareAt(x, y));
+            if (colour == kTransparent) continue;
+            for (int dy = 0; dy < scale; ++dy) {
+                Uint8* block = pixels + static_cast<size_t>(y * scale + dy) * pitch + static_cast<size_t>(x * scale);
+                std::memset(block, colour, static_cast<size_t>(scale));
+            }
+        }
+    }
+}
+
+bool clickMinimapZoom(int x, int y) {
+    // The zoom-in button is tested first: the pixel column the two share raises the zoom.
+    if (onZoomIn(x, y)) {
+        g_minimapZoom = std::min(g_minimapZoom + 1, kZoomCount - 1);
+        return true;
+    }
+    if (onZoomOut(x, y)) {
+        g_minimapZoom = std::max(g_minimapZoom - 1, 0);
+        return true;
+    }
+    return false;
+}
+
+void drawMinimap() {
+    loadResources();
+    const int zoom = std::max(0, std::min(g_minimapZoom, kZoomCount - 1));
+    const int scale = zoom + 1;
+    const int side = kMinimapSquares * scale;
+    Level* level = g_currentLevel;
+    if (level) renderMap(*level, zoom);
+    blitImageAt(g_resources.backgrounds[zoom], g_screen, g_screenWidth - (side + 10), 0);
+    if (level) {
+        blitImageAt(g_resources.maps[zoom], g_screen, g_screenWidth - (side + 5), 5);
+        drawMarkers(*level, scale);
+        const std::string number = "LEVEL " + std::to_string(level->depth + 1);
+        drawText(g_screenWidth - (side + 4), 7, number.c_str(), kWhite, nullptr, g_fontTiny);
+    }
+    drawZoomButtons();
+    drawMessageLog();
+    if (!level) return;
+    drawRightAligned(side + 16, heroRoomName(*level));
+    if (g_player && g_player->zooMonstersLeft > 0) {
+        drawRightAligned(side + 34, std::to_string(g_player->zooMonstersLeft) + " monsters left in zoo");
+    }
+}
+
+void freeMinimapResources() {
+    for (SDL_Surface*& surface : g_resources.backgrounds) SDL_FreeSurface(surface);
+    for (SDL_Surface*& surface : g_resources.zoomInButtons) SDL_FreeSurface(surface);
+    for (SDL_Surface*& surface : g_resources.zoomOutButtons) SDL_FreeSurface(surface);
+    for (SDL_Surface*& surface : g_resources.maps) SDL_FreeSurface(surface);
+    g_resources = MinimapResources();
+    g_markerSprite.freeFrames();
+}
