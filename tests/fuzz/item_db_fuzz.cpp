@@ -15,8 +15,8 @@
 #include "world/spell_db.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Spell names the database lacks are logged, and each item read back announces itself.
-    std::freopen("/dev/null", "w", stderr);
+    // Each item read back announces itself; the fuzzer's figures and the sanitizers' reports
+    // still come through standard error.
     std::freopen("/dev/null", "w", stdout);
     return 0;
 }
