@@ -8,7 +8,7 @@
 #include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
-#include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -20,11 +20,23 @@ namespace {
 // Random draws before the warp falls back to a search of the whole level.
 const int kWarpDraws = 10000;
 
-// The monsters' sprites are dropped at every level change; those of a level the hero returns to
-// are fetched again.
-void purgeSpritesFor(Level* level) {
-    purgeSpriteCache();
+// The monsters' sprites are dropped at every level change. Every monster of the game lets go of
+// its own first, so none keeps a freed one; those of a level the hero enters fetch theirs again.
+void purgeMonsterSprites() {
+    for (Level* level : g_levels) {
+        for (Monster* monster : level->monsters) monster->forgetSprites();
+    }
+    purgeLevelSprites();
+}
+
+void fetchMonsterSprites(Level* level) {
+    if (!level) return;
     for (Monster* monster : level->monsters) monster->loadSprites();
+}
+
+void purgeSpritesFor(Level* level) {
+    purgeMonsterSprites();
+    fetchMonsterSprites(level);
 }
 
 // The hero arrives on (x, y) of the level and it becomes the current one.
@@ -73,7 +85,7 @@ bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
 // A level not visited before: built, tiled and kept for the rest of the game. Null, with the
 // reason in the log, when the databases cannot make it.
 Level* buildNewLevel(int depth) {
-    purgeSpriteCache();
+    purgeMonsterSprites();
     Level* level = new Level(0, depth);
     if (!level->build(100, 100)) {
         delete level;
@@ -167,6 +179,8 @@ void descendToLevel(int stairId, int branch, int depth) {
         arriveOn(level, x, y, branch);
         return;
     }
+    // He stays where he is: the monsters he sees show their sprites again.
+    fetchMonsterSprites(g_currentLevel);
     g_creatureHooks.showMessageDialog(
         "There has been a real sod up while creating your level. As a consequence, you're not going anywhere.",
         "ui/dialog_but_OK", nullptr);
@@ -176,7 +190,7 @@ void descendToLevel(int stairId, int branch, int depth) {
 void ascendToLevel(int stairId, int branch, int depth) {
     resetHeroForLevelChange();
     if (branch == 0 && depth == -1) return;
-    arriveOnBuiltLevel(kTerrainStairsDown, stairId, branch, depth);
+    if (!arriveOnBuiltLevel(kTerrainStairsDown, stairId, branch, depth)) fetchMonsterSprites(g_currentLevel);
 }
 
 void warpToNextLevel() {
@@ -187,7 +201,10 @@ void warpToNextLevel() {
         if (level->depth != depth) continue;
         purgeSpritesFor(level);
         int x, y;
-        if (!findWarpSquare(level, 98, &x, &y)) return;
+        if (!findWarpSquare(level, 98, &x, &y)) {
+            fetchMonsterSprites(g_currentLevel);
+            return;
+        }
         g_heroInShop = 0;
         setHeroIdle();
         arriveOn(level, x, y, level->branchId);
@@ -195,7 +212,10 @@ void warpToNextLevel() {
     }
     Level* level = buildNewLevel(depth);
     int x, y;
-    if (!level || !findWarpSquare(level, 100, &x, &y, true)) return;
+    if (!level || !findWarpSquare(level, 100, &x, &y, true)) {
+        fetchMonsterSprites(g_currentLevel);
+        return;
+    }
     g_heroInShop = 0;
     setHeroIdle();
     arriveOn(level, x, y, level->branchId);

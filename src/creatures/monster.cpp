@@ -4,6 +4,8 @@
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/spell_application.h"
+#include "engine/animation_queue.h"
+#include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
@@ -339,6 +341,15 @@ void Monster::loadPalettedSprites(int variant) {
     if (variant == -1) variant = gameRand() / 92;
     fillSpriteSet(*this, spriteAsVariant, variant);
     showRestingSprite();
+}
+
+void Monster::forgetSprites() {
+    removeEyeCandyFor(&bob);
+    cancelAnimationsOf(&bob);
+    dieSprite = castSprite = restSprite = nullptr;
+    for (Sprite** set : {idleSprites, attackSprites, hitSprites, beamSprites}) std::fill(set, set + 4, nullptr);
+    // Past the lock too: a locked Bob would keep showing a freed sprite.
+    bob.sprite = nullptr;
 }
 
 void Monster::showRestingSprite() {

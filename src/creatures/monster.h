@@ -98,6 +98,9 @@ public:
 
     // The same sprites as hue variant `variant` (-1 draws one from 0 to 356).
     void loadPalettedSprites(int variant);
+    // Lets go of every sprite it holds, its Bob's too, and of the eye candy and pending animations
+    // on its Bob, before a level change purges them; loadSprites fetches them again.
+    void forgetSprites();
     // Clears the status bits and the turn counters of the current turn and reloads the sprites.
     void resetAi();
     // How hurt it looks, for the hover tooltip; "" when unhurt.

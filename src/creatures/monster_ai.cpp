@@ -329,6 +329,9 @@ void Monster::pathStepTowardsHero() {
 bool Monster::canCastAtPlayer() {
     Player* hero = g_player;
     if (!hero || !square) return false;
+    // Only from a square the hero sees. Within five squares and a clear line, a monster nearly
+    // always stands in his view, so casting only from unseen squares would leave monsters almost
+    // never casting, and the few that did would strike him out of the dark.
     return squaredDistance(this, hero) <= kSpellReach * kSpellReach && hasClearLine(x, y, hero->x, hero->y) &&
            square->shown != 0;
 }

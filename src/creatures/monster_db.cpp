@@ -46,7 +46,7 @@ public:
             d->onHitSpells.push_back(entry);
         } else if (namesEqual(name, "ai")) {
             d->aggressiveness = readInt(a, "aggressiveness", 0, 100, d->aggressiveness);
-            if (a.has("invisible")) d->invisible = a.getInt("invisible") != 0;
+            d->invisible = readInt(a, "invisible", 0, 1, d->invisible ? 1 : 0) != 0;
             d->spellPercentage = readInt(a, "spellPercentage", 0, 100, d->spellPercentage);
             d->stealPercentage = readInt(a, "stealPercentage", 0, 100, d->stealPercentage);
             d->span = readInt(a, "span", 0, 100000, d->span);
@@ -158,10 +158,11 @@ private:
         });
     }
 
+    // A missing id means stat 0, a missing amount 0.
     void readStatBuff(const XmlAttributes& a, int* values, int count) {
-        int id = readInt(a, "id", 0, count - 1, -1);
-        int amount = readInt(a, "amount", -kMaxStatValue, kMaxStatValue, 0);
-        if (id >= 0) values[id] = amount;
+        const int id = readInt(a, "id", 0, count - 1, 0);
+        const int amount = readInt(a, "amount", -kMaxStatValue, kMaxStatValue, 0);
+        if (!faulted()) values[id] = amount;
     }
 
     std::unique_ptr<MonsterDef> current_;

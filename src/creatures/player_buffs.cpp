@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/sprite_cache.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void Player::updateBuffs() {
 }
 
 void Player::restoreFromPolymorph() {
+    logLine("Player restored from polymorph");
     const HeroAnimation firsts[] = {kHeroIdleLeft, kHeroHitLeft, kHeroWalkLeft, kHeroAttackSword};
     for (HeroAnimation first : firsts) {
         for (int i = first; i < first + 4; ++i) sprites[i] = loadHeroSprite(i);

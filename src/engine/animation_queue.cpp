@@ -1,6 +1,7 @@
 #include "engine/animation_queue.h"
 
 #include "engine/bob.h"
+#include "engine/sprite.h"
 
 std::list<PendingAnimation>& g_pendingAnimations = *new std::list<PendingAnimation>;
 
@@ -17,6 +18,13 @@ void queueAnimation(Bob* bob, Sprite* sprite) {
 
 void cancelAnimationsOf(Bob* bob) {
     g_pendingAnimations.remove_if([bob](const PendingAnimation& entry) { return entry.bob == bob; });
+}
+
+void cancelAnimationsOfPurgedSprites() {
+    auto purgeable = [](const Sprite* sprite) { return sprite && sprite->purgeOnLevelChange; };
+    g_pendingAnimations.remove_if([&](const PendingAnimation& entry) {
+        return purgeable(entry.sprite) || (entry.bob && purgeable(entry.bob->sprite));
+    });
 }
 
 void finishAnimationQueue() {

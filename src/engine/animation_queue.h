@@ -25,6 +25,9 @@ void startAnimation(Bob* bob, Sprite* sprite);
 void queueAnimation(Bob* bob, Sprite* sprite);
 // Removes every entry of the Bob (a creature that dies; Bob's destructor).
 void cancelAnimationsOf(Bob* bob);
+// Removes the entries that would show a sprite marked for purging or start on a Bob showing one:
+// the sprite cache is about to drop them.
+void cancelAnimationsOfPurgedSprites();
 // Starts every entry in order (so of two for one Bob the later wins), then empties the list.
 void finishAnimationQueue();
 void clearAnimationQueue();

@@ -39,6 +39,8 @@ int heightOf(const Bob* bob) { return bob->sprite ? bob->sprite->height : 0; }
 
 bool canFinish(const Sprite* sprite) { return sprite && sprite->frameCount > 0; }
 
+bool purgeable(const Sprite* sprite) { return sprite && sprite->purgeOnLevelChange; }
+
 EyeCandy* addEyeCandy(Sprite* sprite) {
     auto candy = std::make_unique<EyeCandy>();
     candy->animating = 1;
@@ -127,6 +129,17 @@ void removeEyeCandyFor(Bob* target) {
 
 void clearEyeCandy() {
     releaseEyeCandy([](const EyeCandy&) { return true; });
+}
+
+void releaseEyeCandyOfPurgedSprites() {
+    releaseEyeCandy([](const EyeCandy& candy) {
+        return (!candy.ownsSprite && purgeable(candy.sprite)) || (candy.target && purgeable(candy.target->sprite));
+    });
+    for (Glint& glint : g_glints) {
+        if (!purgeable(glint.bob.sprite)) continue;
+        glint.active = 0;
+        glint.bob.sprite = nullptr;
+    }
 }
 
 void loadStatusIcons() {

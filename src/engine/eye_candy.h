@@ -50,6 +50,9 @@ void drawEyeCandy();
 // Removes and releases every eye candy following the target (Bob's destructor calls it).
 void removeEyeCandyFor(Bob* target);
 void clearEyeCandy();
+// Removes and releases every eye candy that shows a sprite marked for purging or follows a Bob
+// showing one, and frees the glints showing one: the sprite cache is about to drop them.
+void releaseEyeCandyOfPurgedSprites();
 
 // The status pop-up icons, loaded by loadStatusIcons from the sprite cache (not doubled).
 extern Sprite* g_iconDodge;

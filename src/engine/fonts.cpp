@@ -16,6 +16,8 @@ bool loadFonts() {
         int points;
     };
     const Slot slots[] = {{&g_fontLarge, 32}, {&g_fontMedium, 18}, {&g_fontSmall, 14}, {&g_fontPlain, 18}, {&g_fontTiny, 8}};
+    // Opening them again closes the last ones.
+    closeFonts();
     for (const Slot& slot : slots) {
         *slot.font = TTF_OpenFont(kFontPath, slot.points);
         if (!*slot.font) {

@@ -11,6 +11,7 @@ extern TTF_Font* g_fontTiny;    // 8 points
 
 extern const char* const kFontPath;
 
-// Opens the five fonts; false (with a message naming the file) when any fails to open.
+// Opens the five fonts, closing any opened before; false (with a message naming the file) when
+// any fails to open.
 bool loadFonts();
 void closeFonts();

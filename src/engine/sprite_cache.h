@@ -29,7 +29,8 @@ Sprite* getOrLoadPngSprite(const char* key, const char* path, bool doubled);
 // is a numbered series "%s%04d.png" from `first`. Purge mark 0.
 Sprite* getOrLoadAnimation(const char* key, const char* basePath, int frameCount, int first, int frameTimeMs,
                            bool doubled);
-// Releases every sprite with the purge mark and forgets its key.
+// Releases every sprite with the purge mark and forgets its key. Play purges through
+// purgeLevelSprites (sprite_purge.h), which first lets the engine's own holders go.
 void purgeSpriteCache();
 // Releases every cached sprite; once at shut-down, after the game's objects are gone.
 void freeAllSprites();

@@ -7,7 +7,7 @@
 #include "interface/modal_dialog.h"
 #include "levels/astar_square.h"
 #include "engine/sound.h"
-#include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
@@ -126,5 +126,5 @@ void endGameSession() {
     g_currentLevel = nullptr;
     for (Level* level : g_levels) delete level;
     g_levels.clear();
-    purgeSpriteCache();
+    purgeLevelSprites();
 }

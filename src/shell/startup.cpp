@@ -139,6 +139,34 @@ void parseArguments(int argc, char** argv) {
     }
 }
 
+StartupFailure loadGameData() {
+    auto databaseFailed = [](const char* path) { return StartupFailure{1, databaseFailure(path)}; };
+    // The spells come first: the monsters' speech, the monsters, the abilities and the items name them.
+    if (!loadSpellDB()) return databaseFailed("game//spellDB.xml");
+    if (!loadSpeech()) return databaseFailed("game//speech.xml");
+    if (!loadMonDB()) return databaseFailed("game//monDB.xml");
+    if (!loadSkillDB()) return databaseFailed("game//skillDB.xml");
+    buildMonsterDefsByLevel();
+    if (!loadItemDB()) return databaseFailed("game//itemDB.xml");
+    if (!loadBranchDB()) return databaseFailed("game//branchDB.xml");
+    if (!loadManTemplateDB()) return databaseFailed("game//manTemplateDB.xml");
+    loadImpactAnimations();
+
+    loadHudImages();
+    if (!loadFonts()) return StartupFailure{2, std::string("Couldn't open the font ") + kFontPath + "."};
+    loadGlobalUiResources();
+    loadStatusIcons();
+    loadPortraitImages();
+    loadBuffColumnSprites();
+    loadDialogImages();
+
+    if (!loadRooms() || !checkRoomsAgainstBranches()) return databaseFailed("game//rooms.xml");
+    if (!loadTextDB()) return databaseFailed("game//text.xml");
+    const std::string unresolved = checkDatabaseNames();
+    if (!unresolved.empty()) return StartupFailure{1, unresolved};
+    return StartupFailure{};
+}
+
 int gameMain(int argc, char** argv) {
     installGameHooks();
     setenv("SDL_VIDEO_CENTERED", "1", 1);
@@ -193,50 +221,9 @@ int gameMain(int argc, char** argv) {
     }
     SDL_ShowCursor(0);
 
-    // The spells come first: the monsters' speech, the monsters, the abilities and the items name them.
-    if (!loadSpellDB()) {
-        return failStartUp(1, databaseFailure("game//spellDB.xml"), logOpen);
-    }
-    if (!loadSpeech()) {
-        return failStartUp(1, databaseFailure("game//speech.xml"), logOpen);
-    }
-    if (!loadMonDB()) {
-        return failStartUp(1, databaseFailure("game//monDB.xml"), logOpen);
-    }
-    if (!loadSkillDB()) {
-        return failStartUp(1, databaseFailure("game//skillDB.xml"), logOpen);
-    }
-    buildMonsterDefsByLevel();
-    if (!loadItemDB()) {
-        return failStartUp(1, databaseFailure("game//itemDB.xml"), logOpen);
-    }
-    if (!loadBranchDB()) {
-        return failStartUp(1, databaseFailure("game//branchDB.xml"), logOpen);
-    }
-    if (!loadManTemplateDB()) {
-        return failStartUp(1, databaseFailure("game//manTemplateDB.xml"), logOpen);
-    }
-    loadImpactAnimations();
-
-    loadHudImages();
-    if (!loadFonts()) {
-        return failStartUp(2, std::string("Couldn't open the font ") + kFontPath + ".", logOpen);
-    }
-    loadGlobalUiResources();
-    loadStatusIcons();
-    loadPortraitImages();
-    loadBuffColumnSprites();
-    loadDialogImages();
-
-    if (!loadRooms() || !checkRoomsAgainstBranches()) {
-        return failStartUp(1, databaseFailure("game//rooms.xml"), logOpen);
-    }
-    if (!loadTextDB()) {
-        return failStartUp(1, databaseFailure("game//text.xml"), logOpen);
-    }
-    const std::string unresolved = checkDatabaseNames();
-    if (!unresolved.empty()) {
-        return failStartUp(1, unresolved, logOpen);
+    const StartupFailure failure = loadGameData();
+    if (failure.exitCode != 0) {
+        return failStartUp(failure.exitCode, failure.message, logOpen);
     }
 
     seedRandomGenerators();

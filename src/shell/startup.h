@@ -10,6 +10,18 @@ int gameMain(int argc, char** argv);
 // the first that must resolve and does not (with how many more the log holds), for the message
 // box; empty when all resolve. Names the game goes on without are only logged.
 std::string checkDatabaseNames();
+// What start-up could not load: the exit code it ends with (0: everything loaded) and the text of
+// its message box.
+struct StartupFailure {
+    int exitCode = 0;
+    std::string message;
+};
+// Everything a game reads once the game window is open, in start-up's order: the spells, speech,
+// monsters, abilities, items, branches and area templates, the impact animations, the bottom bar,
+// the fonts, the interface pictures, pop-up icons and dialog pictures, the rooms (checked against
+// the branches) and the word lists; then the names they give each other (checkDatabaseNames).
+// Stops at the first that fails.
+StartupFailure loadGameData();
 
 // Deletes `previous`, then renames `current` to `previous`; failures are ignored.
 void rotateLogs(const char* current, const char* previous);

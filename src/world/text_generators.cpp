@@ -3,6 +3,8 @@
 #include "platform/random.h"
 #include "world/text_db.h"
 
+#include <cctype>
+
 namespace {
 
 const char* const kHordeUnits[] = {" platoon", " company", " regimen", " cohort", " flank", " brigade"};
@@ -16,6 +18,13 @@ bool startsWithVowel(const std::string& word) {
         default:
             return false;
     }
+}
+
+// The word with its first letter in upper case: the text database keeps singular nouns in lower
+// case for sayings, where they stand inside a sentence.
+std::string capitalised(std::string word) {
+    if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    return word;
 }
 
 }  // namespace
@@ -66,10 +75,10 @@ std::string makeHordeName() {
     name += ", the ";
     if (oneChanceIn(2)) {
         name += pickWord(g_titleWords);
-        name += " " + pickWord(g_nounWords);
+        name += " " + capitalised(pickWord(g_nounWords));
     } else {
         name += pickWord(g_adjectiveWords);
-        name += " " + pickWord(g_nounPluralWords);
+        name += " " + capitalised(pickWord(g_nounPluralWords));
     }
     return name;
 }

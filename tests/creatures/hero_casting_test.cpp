@@ -78,6 +78,8 @@ TEST_F(HeroCasting, CastingEndsEveryInvisibilityFirst) {
     for (int i = 0; i < 2; ++i) {
         Buff* hidden = new Buff("Veil", "");
         hidden->invisible = 1;
+        // It would outlast the cast's turn: only the cast can end it.
+        hidden->permanent = 1;
         hidden->secondary[kStatDodge] = 5;
         g_player->applyBuff(hidden);
     }

@@ -66,7 +66,7 @@ TEST_F(MonsterDbTest, EveryFieldIsReadAndANestedDefinitionInheritsAllButItsSpell
         <resistances existential="-5"/>
         <stats ac="6" numFig="3" numWiz="1" numRog="2" xpValue="55" steal="1" zomby="1"/>
         <primarybuff id="5" amount="2"/><secondarybuff id="21" amount="-3"/>
-        <AI aggressiveness="9" invisible="3" spellPercentage="50" stealPercentage="10" span="30"/>
+        <AI aggressiveness="9" invisible="1" spellPercentage="50" stealPercentage="10" span="30"/>
         <spell name="Spark"/><spell name="Nothing Like It"/><spell name="Mend"/>
         <onhit spell="Spark" onechancein="4"/><onhit spell="Mend"/>
         <monster name="Child" level="5"><stats steal="-1" zomby="0"/></monster>
@@ -165,6 +165,17 @@ TEST_F(MonsterDbTest, DefaultsAndTheDisplayNameFallBackToTheName) {
     EXPECT_EQ(findMonsterDefByDisplayName(nullptr), nullptr);
 }
 
+// Mended: a stat buff without an id was dropped; it is stat 0, as one without an amount adds 0.
+TEST_F(MonsterDbTest, FaultAStatBuffWithoutAnIdWasDroppedInsteadOfBuffingStatZero) {
+    ASSERT_TRUE(parse(R"(<monsters><monster name="A"><primarybuff amount="4"/><secondarybuff amount="-2"/>
+        <secondarybuff id="3" amount="5"/><secondarybuff id="3"/></monster></monsters>)"));
+    const MonsterDef& d = *g_monsterDefs[0];
+    EXPECT_EQ(d.primaryBuffs[0], 4);
+    EXPECT_EQ(d.secondaryBuffs[0], -2);
+    EXPECT_EQ(d.secondaryBuffs[3], 0);
+    EXPECT_EQ(d.primaryBuffs[1], 0);
+}
+
 TEST_F(MonsterDbTest, MalformedFilesAndOutOfRangeNumbersFailNamingFileAndField) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "malformed"},
@@ -182,6 +193,8 @@ TEST_F(MonsterDbTest, MalformedFilesAndOutOfRangeNumbersFailNamingFileAndField) 
         {"<monsters><monster name='A'><damage toxic='99999'/></monster></monsters>", "toxic is \"99999\""},
         {"<monsters><monster name='A'><secondarybuff id='22' amount='1'/></monster></monsters>", "<secondarybuff> id is \"22\""},
         {"<monsters><monster name='A'><primarybuff id='-1' amount='1'/></monster></monsters>", "<primarybuff> id is \"-1\""},
+        {"<monsters><monster name='A'><ai invisible='2'/></monster></monsters>", "<ai> invisible is \"2\""},
+        {"<monsters><monster name='A'><ai invisible='yes'/></monster></monsters>", "<ai> invisible is \"yes\""},
     };
     for (const auto& [xml, what] : cases) {
         ::testing::internal::CaptureStderr();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "creatures/hero_test_fixture.h"
@@ -153,4 +155,24 @@ TEST(BuffRemoval, OnlyARemovableBuffNoItemHoldsIsRemovableByAClick) {
         buff.fromItem = c.fromItem;
         EXPECT_EQ(buff.isRemovableByPlayer(), c.expected) << c.removable << " " << c.fromItem;
     }
+}
+
+// Mended: the end of a polymorph wrote nothing to the log.
+TEST_F(HeroBuffs, FaultTheEndOfAPolymorphWasNotLoggedAndOnlyHisOwnFourSetsComeBack) {
+    Player* hero = newHero({kSkillSwords});
+    Sprite shape;
+    Sprite* own[kHeroAnimationCount];
+    std::copy(std::begin(hero->sprites), std::end(hero->sprites), own);
+    std::fill(std::begin(hero->sprites), std::end(hero->sprites), &shape);
+    hero->polymorphTurns = 1;
+    testing::internal::CaptureStderr();
+    hero->onTurn();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Player restored from polymorph"), std::string::npos) << log;
+    EXPECT_EQ(hero->polymorphTurns, 0);
+    for (int first : {kHeroIdleLeft, kHeroHitLeft, kHeroWalkLeft, kHeroAttackSword}) {
+        for (int i = first; i < first + 4; ++i) EXPECT_EQ(hero->sprites[i], own[i]) << i;
+    }
+    EXPECT_EQ(hero->sprites[kHeroAttackAxe], &shape);
+    EXPECT_EQ(hero->sprites[kHeroLevelUp], &shape);
 }

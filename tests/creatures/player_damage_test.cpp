@@ -71,6 +71,8 @@ TEST_F(HeroDamage, WarningsSoundOnceWhenLifeFallsBelowAHalfOrAQuarter) {
         {12, {3}, 0, 1},     // 9 is below 10
         {8, {-3}, 0, 0},     // a negative hit heals
         {20, {0}, 0, 0},
+        {6, {1}, 0, 0},      // exactly a quarter is not below it
+        {5, {1}, 1, 0},      // from exactly a quarter to below it
     };
     for (const Case& c : cases) {
         auto hitAll = [&] {

@@ -76,13 +76,16 @@ TEST_F(HeroWalk, AMonsterSteppingIntoThePathStopsTheWalkBeforeIt) {
     EXPECT_TRUE(hero->destinationMarker.squares.empty());
 }
 
-TEST_F(HeroWalk, AKeyPressedDuringAStepStopsTheWalkAfterIt) {
-    Level* level = world.add({"......"});
+TEST_F(HeroWalk, AKeyPressedDuringAStepStopsTheWalkAfterItAndThatStepPassesNoTurn) {
+    Level* level = world.add({"......", "......"});
     Player* hero = heroOn(level, 5, 0);
+    auto* watcher = new Wanderer;
+    watcher->placeAt(0, 1, level, 0);
     script::waitFrames(3);
     script::key(SDLK_q);
     hero->walkTo(0, 0);
     EXPECT_EQ(hero->x, 4);
+    EXPECT_EQ(watcher->turns, 0);
     EXPECT_FALSE(hero->interrupted);
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleLeft]);
 }

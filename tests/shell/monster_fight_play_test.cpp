@@ -4,6 +4,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
+#include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
@@ -89,6 +90,7 @@ struct MonsterFightPlay : testing::Test {
         g_player = nullptr;
         script::end();
         freeMonDB();
+        clearEyeCandy();
         freeAllSprites();
         freeGlobalUiResources();
         clearMessageLog();

@@ -9,22 +9,32 @@
 // depth its schedule has reached. A window that holds the game waiting for input is answered
 // with the keys that close it.
 //
-// It prints soak_turns, soak_depths, soak_faults, soak_deaths, soak_answers and soak_peak_rss_mib
-// (the most memory the test process held, the captured output included). MURK_SOAK_TURNS
-// and MURK_SOAK_SEED change its length and seed for a long run (README).
+// Every database is loaded as start-up loads it (loadGameData after the tuning values and the
+// sound effects), so the monsters carry their spells.
+//
+// It prints soak_turns, soak_depths, soak_faults, soak_deaths, soak_answers, soak_casts (the
+// spells cast and carried out) and soak_peak_rss_mib (the most memory the test process held, the
+// captured output included). MURK_SOAK_TURNS and MURK_SOAK_SEED change its length and seed for a
+// long run (README).
 
+#include "creatures/creature_hooks.h"
+#include "creatures/hero_skills.h"
+#include "creatures/man_template_db.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/population.h"
+#include "creatures/skill_db.h"
 #include "creatures/spawner.h"
 #include "creatures/speech_db.h"
+#include "engine/animation_queue.h"
+#include "engine/eye_candy.h"
 #include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/sound.h"
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
-#include "interface/dialog_images.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -34,10 +44,15 @@
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
+#include "shell/startup.h"
 #include "shell/title_menu.h"
 #include "support/screen_support.h"
+#include "support/silent_sounds.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
+#include "things/item_db.h"
+#include "world/damage_types.h"
+#include "world/spell_db.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
@@ -84,14 +99,62 @@ struct SoakState {
     int faults = 0;
     int deaths = 0;
     int answers = 0;
+    int casts = 0;
     // The script's frame count when the game screen's current frame began, and the answers given
     // since.
     int gameFrameStart = 0;
     int answersThisFrame = 0;
     std::set<int> depths;
     void (*realEndFrame)() = nullptr;
+    int (*realCastSpell)(SpellDef*, int, int, int, int, Hittable*, const char*) = nullptr;
 };
 SoakState g_soak;
+
+// Every spell the monsters cast passes here on its way to the game's casting.
+int countCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause) {
+    const int carriedOut = g_soak.realCastSpell(spell, fromX, fromY, toX, toY, caster, cause);
+    if (carriedOut) ++g_soak.casts;
+    return carriedOut;
+}
+
+// What start-up loads, as it loads it; the effects stay silent.
+bool loadEveryDatabase() {
+    computeScreenLayout();
+    if (!loadTweakDB() || !loadSoundFx()) return false;
+    buildExperienceTable();
+    return loadGameData().exitCode == 0;
+}
+
+void freeEveryDatabase() {
+    // The last fight's pop-ups and impacts show sprites of the cache.
+    clearEyeCandy();
+    clearGlints();
+    clearAnimationQueue();
+    freeAllSprites();
+    // The pointers start-up keeps into the emptied cache.
+    for (Sprite*& impact : g_impactAnimations) impact = nullptr;
+    for (Sprite** icon : {&g_iconDodge, &g_iconResist, &g_iconCounter, &g_iconTheft, &g_iconAlert, &g_iconCrit,
+                          &g_iconLockpicked, &g_iconHaywire, &g_iconCorruption, &g_iconBlock, &g_iconOutOfAmmo,
+                          &g_iconNoCrossbow, &g_iconHeroicVandalism}) {
+        *icon = nullptr;
+    }
+    for (SDL_Surface*& hotspot : g_tooltipHotspotImages) {
+        SDL_FreeSurface(hotspot);
+        hotspot = nullptr;
+    }
+    freeGlobalUiResources();
+    freeRooms();
+    freeBranchDB();
+    freeManTemplateDB();
+    freeItemDB();
+    freeSkillDB();
+    freeMonDB();
+    buildMonsterDefsByLevel();
+    freeSpellDB();
+    freeTextDB();
+    freeSpeech();
+    clearTweakDB();
+}
 
 void fault(const std::string& what) {
     if (++g_soak.faults <= 10) std::fprintf(stderr, "soak fault at turn %d: %s\n", g_soak.turns, what.c_str());
@@ -269,19 +332,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen(1024, 768);
     ASSERT_TRUE(screen.ok());
+    testsupport::SilentSoundEffects soundOff;
     testing::internal::CaptureStdout();
-    computeScreenLayout();
-    ASSERT_TRUE(loadTweakDB());
-    ASSERT_TRUE(loadSpeech());
-    ASSERT_TRUE(loadMonDB());
-    ASSERT_TRUE(loadBranchDB());
-    ASSERT_TRUE(loadRooms());
-    ASSERT_TRUE(loadTextDB());
-    buildMonsterDefsByLevel();
-    buildExperienceTable();
-    loadHudImages();
-    loadGlobalUiResources();
-    loadDialogImages();
+    ASSERT_TRUE(loadEveryDatabase());
+    ASSERT_TRUE(std::any_of(g_monsterDefs.begin(), g_monsterDefs.end(), [](const auto& def) { return !def->spells.empty(); }));
     gameSrand(seed);
     seedRandomMT(seed);
     script::begin(0);
@@ -292,6 +346,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
 
     g_soak = SoakState();
     g_soak.realEndFrame = g_framePort.endFrame;
+    g_soak.realCastSpell = g_creatureHooks.castSpell;
+    g_creatureHooks.castSpell = countCast;
     watchTurns();
     script::setExhaustedHandler(answerWaitingWindow, kFramesBeforeAnswering);
     std::mt19937 random(seed);
@@ -303,6 +359,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
         if (g_player->dead) playing = startAgainAfterDeath();
     }
     g_framePort.endFrame = g_soak.realEndFrame;
+    g_creatureHooks.castSpell = g_soak.realCastSpell;
     EXPECT_TRUE(playing) << "no fresh game after death " << g_soak.deaths;
     if (playing) {
         g_soak.depths.insert(g_currentLevel->depth);
@@ -312,19 +369,16 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
         endGameSession();
     }
     script::end();
-    freeAllSprites();
-    freeGlobalUiResources();
-    freeRooms();
-    freeBranchDB();
-    freeMonDB();
-    buildMonsterDefsByLevel();
-    freeTextDB();
-    freeSpeech();
+    freeEveryDatabase();
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
-    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_peak_rss_mib %ld\n",
-                g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, peakResidentMib());
+    std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
+                "soak_peak_rss_mib %ld\n",
+                g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
+                peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
+    // Mended: the run loaded no spells, so no monster ever cast one.
+    EXPECT_GT(g_soak.casts, 0);
 }

@@ -521,3 +521,9 @@ TEST_F(SpellDbTest, AHitSpellOrSoundThatNamesNothingIsLoggedAndLeftOut) {
               std::string::npos)
         << log;
 }
+
+TEST_F(SpellDbTest, ASpellRestsFromADowntimeOfOneTurn) {
+    ASSERT_TRUE(parse(R"(<spells><spell name="A" downtime="1"/><spell name="B" downtime="0"/></spells>)"));
+    EXPECT_EQ(g_spellDefs[0]->hasDowntime, 1);
+    EXPECT_EQ(g_spellDefs[1]->hasDowntime, 0);
+}

@@ -81,7 +81,23 @@ TEST_F(OneWordEach, QuotesHordesAndRandomNamesAreFixedByTheirDraws) {
     }
     // "an" before a vowel.
     EXPECT_EQ(quotes, (std::set<std::string>{"\"The Bold owl\"", "\"He sang like an owl\""}));
-    EXPECT_EQ(tails, (std::set<std::string>{"Bold owl", "Damp Owls"}));
+    EXPECT_EQ(tails, (std::set<std::string>{"Bold Owl", "Damp Owls"}));
+}
+
+// Mended: a horde's name kept the noun's lower case ("the Magnificent goblet") beside its
+// capitalised title or adjective.
+TEST(HordeNames, FaultAHordeNameLeftItsNounInLowerCase) {
+    freeTextDB();
+    std::string xml = R"(<text><adjective text="Damp"/><noun text="owl" plural="owls"/><title text="Bold"/></text>)";
+    ASSERT_TRUE(parseTextDB("lower", xml.data(), xml.size()));
+    std::set<std::string> tails;
+    for (uint32_t seed = 1; seed < 50; ++seed) {
+        seedBoth(seed);
+        const std::string horde = makeHordeName();
+        tails.insert(horde.substr(horde.find(", the ") + 6));
+    }
+    freeTextDB();
+    EXPECT_EQ(tails, (std::set<std::string>{"Bold Owl", "Damp Owls"}));
 }
 
 TEST_F(OneWordEach, TheHordeNumberAndUnitComeFromTwoDrawsOfTheSmallGenerator) {
