@@ -1,6 +1,6 @@
 #include "creatures/hittable.h"
 
-#include "creatures/spell_casting.h"
+#include "magic/spell_casting.h"
 #include "engine/sprite.h"
 #include "levels/level.h"
 #include "world/serializable.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "creatures/creature_hooks.h"
-#include "creatures/spell_application.h"
+#include "magic/spell_application.h"
 #include "creatures/world_tick.h"
 #include "engine/frame_port.h"
 #include "engine/animation_queue.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "creatures/hero_casting.h"
+#include "magic/hero_casting.h"
 
 class Item;
 struct SpellDef;

@@ -1,6 +1,6 @@
 #include "shell/spell_targeting.h"
 
-#include "creatures/hero_casting.h"
+#include "magic/hero_casting.h"
 #include "creatures/player.h"
 #include "engine/message_log.h"
 #include "levels/level.h"

@@ -1,7 +1,7 @@
 #include "shell/spell_targeting.h"
 
-#include "creatures/hero_casting.h"
-#include "creatures/spell_fixture.h"
+#include "magic/hero_casting.h"
+#include "magic/spell_fixture.h"
 #include "engine/screen_layout.h"
 #include "shell/game_input.h"
 #include "shell/game_mouse.h"

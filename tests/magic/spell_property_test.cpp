@@ -1,13 +1,13 @@
 // Every spell of the shipped database, cast by the hero (selected, as a click would) and by a
 // monster at random squares of small fixture levels: afterwards no square holds two objects that
 // block, and every object stands in its own square's list.
-#include "creatures/hero_casting.h"
+#include "magic/hero_casting.h"
 #include "creatures/man_template_db.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
-#include "creatures/spell_casting.h"
-#include "creatures/spell_fixture.h"
+#include "magic/spell_casting.h"
+#include "magic/spell_fixture.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"

@@ -3,7 +3,7 @@
 #include "creatures/combat.h"
 #include "creatures/hittable.h"
 #include "creatures/monster.h"
-#include "creatures/spell_effect_handlers.h"
+#include "magic/spell_effect_handlers.h"
 #include "engine/animation_queue.h"
 #include "levels/level.h"
 #include "platform/random.h"

@@ -1,4 +1,4 @@
-#include "creatures/spell_buffs.h"
+#include "magic/spell_buffs.h"
 
 #include "creatures/monster.h"
 #include "creatures/player.h"

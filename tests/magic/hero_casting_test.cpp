@@ -1,6 +1,6 @@
-#include "creatures/hero_casting.h"
+#include "magic/hero_casting.h"
 
-#include "creatures/spell_fixture.h"
+#include "magic/spell_fixture.h"
 #include "creatures/world_tick.h"
 #include "engine/sound.h"
 #include "support/silent_sounds.h"

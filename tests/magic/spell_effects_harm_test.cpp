@@ -1,7 +1,7 @@
 #include "creatures/creature_hooks.h"
-#include "creatures/spell_effects.h"
+#include "magic/spell_effects.h"
 
-#include "creatures/spell_effects_fixture.h"
+#include "magic/spell_effects_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "creatures/spell_buffs.h"
+#include "magic/spell_buffs.h"
 
-#include "creatures/spell_fixture.h"
+#include "magic/spell_fixture.h"
 #include "engine/sprite.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
-#include "creatures/spell_effect_handlers.h"
+#include "magic/spell_effect_handlers.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"

@@ -8,7 +8,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
-#include "creatures/spell_effects.h"
+#include "magic/spell_effects.h"
 #include "engine/eye_candy.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"

@@ -5,7 +5,7 @@
 #include "creatures/hittable.h"
 #include "creatures/monster.h"
 #include "creatures/player.h"
-#include "creatures/spell_effect_handlers.h"
+#include "magic/spell_effect_handlers.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/platform.h"

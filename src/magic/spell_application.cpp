@@ -1,9 +1,9 @@
-#include "creatures/spell_application.h"
+#include "magic/spell_application.h"
 
 #include "creatures/monster.h"
 #include "creatures/player.h"
-#include "creatures/spell_buffs.h"
-#include "creatures/spell_effects.h"
+#include "magic/spell_buffs.h"
+#include "magic/spell_effects.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/random.h"

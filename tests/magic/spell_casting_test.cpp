@@ -1,7 +1,7 @@
-#include "creatures/spell_casting.h"
+#include "magic/spell_casting.h"
 
 #include "creatures/man_template_db.h"
-#include "creatures/spell_fixture.h"
+#include "magic/spell_fixture.h"
 #include "engine/frame_port.h"
 #include "engine/frame_port.h"
 #include "engine/screen.h"

@@ -3,7 +3,7 @@
 // (spell_effects.cpp) chooses among them. Every handler receives a call whose spell, effect and
 // caster are set.
 
-#include "creatures/spell_effects.h"
+#include "magic/spell_effects.h"
 
 // Damage, healing, drain, fire and delayed spells (spell_effects_harm.cpp).
 EffectOutcome damageEffect(const EffectCall& call);

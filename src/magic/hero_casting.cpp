@@ -1,7 +1,7 @@
-#include "creatures/hero_casting.h"
+#include "magic/hero_casting.h"
 
 #include "creatures/player.h"
-#include "creatures/spell_casting.h"
+#include "magic/spell_casting.h"
 #include "creatures/world_tick.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"

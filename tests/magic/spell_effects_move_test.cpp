@@ -1,6 +1,6 @@
-#include "creatures/spell_effects.h"
+#include "magic/spell_effects.h"
 
-#include "creatures/spell_effects_fixture.h"
+#include "magic/spell_effects_fixture.h"
 #include "levels/object_queues.h"
 
 #include <gtest/gtest.h>

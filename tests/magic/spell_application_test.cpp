@@ -1,6 +1,6 @@
-#include "creatures/spell_application.h"
+#include "magic/spell_application.h"
 
-#include "creatures/spell_fixture.h"
+#include "magic/spell_fixture.h"
 #include "levels/object_queues.h"
 
 #include <memory>

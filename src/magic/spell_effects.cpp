@@ -1,8 +1,8 @@
-#include "creatures/spell_effects.h"
+#include "magic/spell_effects.h"
 
 #include "creatures/monster.h"
 #include "creatures/player.h"
-#include "creatures/spell_effect_handlers.h"
+#include "magic/spell_effect_handlers.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "world/spell_db.h"
