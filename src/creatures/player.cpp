@@ -339,7 +339,7 @@ void Player::walkTo(int targetX, int targetY) {
     AStarSquare** path = findPath(x, y, targetX, targetY, &length, 0, 0, 0, this);
     if (!path) return;
     destinationMarker.setSprite(&g_gotoSprite);
-    destinationMarker.addToTile(targetX, targetY);
+    if (g_currentLevel) g_currentLevel->addBobToTile(&destinationMarker, targetX, targetY);
     bool stoppedEarly = false;
     for (int i = 1; i < length && !stoppedEarly; ++i) {
         const int nextX = path[i]->x, nextY = path[i]->y;

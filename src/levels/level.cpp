@@ -38,11 +38,6 @@ bool isPlainFloor(int code) { return code == kTerrainFloor; }
 
 bool isSightBlockingTerrain(int code) { return code == kTerrainVoid || code == kTerrainWall; }
 
-std::list<Bob*>* currentLevelSquareBobs(int x, int y) {
-    if (!g_currentLevel || !g_currentLevel->inMap(x, y)) return nullptr;
-    return &g_currentLevel->squareAt(x, y)->bobs;
-}
-
 bool isValidSpellTarget(SpellDef* spell, int fromX, int fromY, int x, int y) {
     switch (spell->targetType) {
         case kTargetAdjacent:
@@ -251,6 +246,10 @@ void Level::removeObjectFromSquare(GameObj* object) {
     s->objects.erase(it);
     noteObjectsChanged(s);
     object->square = nullptr;
+}
+
+void Level::addBobToTile(Bob* bob, int x, int y) {
+    if (inMap(x, y)) bob->addToTile(squareAt(x, y)->bobs);
 }
 
 void Level::deleteSquareSpell(SquareSpell* spell) {

@@ -161,6 +161,9 @@ public:
     // Takes the object off its square's list and clears its square.
     void removeObjectFromSquare(GameObj* object);
 
+    // Lists the Bob on square (x, y), which then draws it with the square; nothing outside the map.
+    void addBobToTile(Bob* bob, int x, int y);
+
     // Takes a spell effect off its square's list and this level's list, and deletes it.
     void deleteSquareSpell(SquareSpell* spell);
 
@@ -263,8 +266,6 @@ extern Level* g_currentLevel;
 extern uint8_t g_monsterZooActive;
 extern int g_heroInShop;
 
-// The Bob list of square (x, y) of the current level; null without a level or outside it.
-std::list<Bob*>* currentLevelSquareBobs(int x, int y);
 
 // Whether a missile passes between two squares of the current level: the squares stepped through
 // (the target excepted) hold no wall, no void and nothing that occupies them. Not symmetric.

@@ -142,7 +142,7 @@ void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTime
     Bob* bob = new Bob();
     startAnimation(bob, sprite);
     if (centreVertically) bob->centreVertically = 1;
-    bob->addToTile(x, y);
+    g_currentLevel->addBobToTile(bob, x, y);
     if (!blocking) {
         bob->deleteWhenFinished = 1;
         return;

@@ -48,7 +48,6 @@ void installGameHooks() {
     g_framePort.drawGameScreen = drawGameScreen;
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
-    g_engineHooks.currentSquareBobs = currentLevelSquareBobs;
     g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
     g_worldHooks.runningDifficulty = heroDifficulty;
     g_levelHooks.hero = heroObject;
