@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "creatures/world_tick.h"
 #include "world/spell_db.h"
+#include "world/tweak_db.h"
 
 bool g_endSession = false;
 bool g_saveOnExit = false;
@@ -43,6 +44,9 @@ bool buildFirstLevel(Generate generate) {
     return true;
 }
 
+// The game's difficulty is its hero's, for every tuning value read from now on.
+void fixDifficultyOfHero() { setTweakDifficulty(g_player ? g_player->difficulty : 0); }
+
 // The hero on the current level's start square, shown idle, with paths ready around him.
 void placeHeroAtStart() {
     g_player->setIdleSprite();
@@ -68,6 +72,7 @@ std::string saveFileNameForHero(const std::string& heroName) {
 
 bool startNewGame() {
     resetGameState();
+    fixDifficultyOfHero();
     g_musicOverride = false;
     if (!buildFirstLevel([](Level* level) { return level->build(kLevelSize, kLevelSize); })) return false;
     placeHeroAtStart();
@@ -84,6 +89,7 @@ bool startTutorial(const char* roomName, int startDX, int startDY) {
     stopMusic();
     playMusic("tunes/tutorial-repeat.ogg", "");
     resetGameState();
+    fixDifficultyOfHero();
     g_musicOverride = true;
     if (!buildFirstLevel([&](Level* level) { return level->generateFromRoom(roomName, startDX, startDY); })) {
         return false;
@@ -127,4 +133,5 @@ void endGameSession() {
     for (Level* level : g_levels) delete level;
     g_levels.clear();
     purgeSpriteCache();
+    setTweakDifficulty(0);
 }

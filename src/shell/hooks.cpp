@@ -21,8 +21,6 @@
 
 namespace {
 
-int heroDifficulty() { return g_player ? g_player->difficulty : 0; }
-
 GameObj* heroObject() { return g_player; }
 
 int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
@@ -49,7 +47,6 @@ void installGameHooks() {
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
     g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
-    g_worldHooks.runningDifficulty = heroDifficulty;
     g_levelHooks.hero = heroObject;
     g_levelHooks.heroSightRadius = heroSightRadius;
     g_levelHooks.furnishRoom = furnishRoomCreatures;

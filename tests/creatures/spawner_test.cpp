@@ -8,6 +8,7 @@
 #include "shell/game_screen.h"
 #include "platform/input.h"
 #include "levels/branch_db.h"
+#include "support/tweak_difficulty.h"
 #include "world/text_db.h"
 
 namespace {
@@ -352,7 +353,7 @@ TEST_F(SpawnerTest, TheShippedTuningPeoplesEveryDepthWithoutFlooding) {
     ASSERT_TRUE(loadTextDB());
     buildMonsterDefsByLevel();
     for (int difficulty = 0; difficulty < 3; ++difficulty) {
-        g_player->difficulty = difficulty;
+        testsupport::ScopedTweakDifficulty tuning(difficulty);
         for (int depth = 1; depth <= 9; ++depth) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty) + " depth " + std::to_string(depth));
             gameSrand(static_cast<uint32_t>(100 * difficulty + depth));
