@@ -32,7 +32,7 @@ void arriveOn(Level* level, int x, int y, int branch) {
     g_monsterZooActive = 0;
     // Current before he looks round, so the rooms he sees on arrival are discovered.
     g_currentLevel = level;
-    if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
+    if (g_player) g_player->placeAt(x, y, level, 0);
     initPathGrid();
     g_framePort.flushInput();
     resumeLevelMusic(branch);
@@ -62,10 +62,9 @@ bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
     if (avoidShopFloor && level->inMap(x, y) && level->squareAt(x, y)->terrain == kTerrainShopFloor) return false;
     // Objects never stop the hero's own steps, but he must not land on a creature.
     if (level->inMap(x, y) && level->isSquareOccupied(x, y, false)) return false;
-    GameObj* hero = playerObject();
     const int around[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {1, 1}};
     for (const auto& d : around) {
-        if (!level->canEnterSquare(hero, x + d[0], y + d[1], false, false)) return false;
+        if (!level->canEnterSquare(g_player, x + d[0], y + d[1], true, false)) return false;
     }
     return true;
 }

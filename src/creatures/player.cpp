@@ -147,6 +147,10 @@ Player::Player() {
     loadHeroSprites();
 }
 
+Player::~Player() {
+    if (GameObj::level && GameObj::level->hero == this) GameObj::level->hero = nullptr;
+}
+
 int Player::getTypeId() { return getSerializableRegistry()->findTypeId("Player"); }
 
 int Player::isLiving() { return 1; }
@@ -159,6 +163,8 @@ std::string Player::getName() {
 }
 
 void Player::placeAt(int newX, int newY, Level* newLevel, int flag) {
+    if (GameObj::level && GameObj::level != newLevel && GameObj::level->hero == this) GameObj::level->hero = nullptr;
+    newLevel->hero = this;
     GameObj::placeAt(newX, newY, newLevel, flag);
     Level* on = GameObj::level;
     if (on && on->inMap(x, y)) on->computeFov(x, y);

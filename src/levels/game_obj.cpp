@@ -2,7 +2,6 @@
 
 #include "engine/sprite.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "engine/screen_layout.h"
 #include "levels/object_queues.h"
 
@@ -194,16 +193,6 @@ void GameObj::placeAt(int newX, int newY, Level* newLevel, int) {
         square = nullptr;
     }
 }
-
-bool GameObj::isAdjacentToPlayer() {
-    GameObj* hero = playerObject();
-    if (!hero) return false;
-    int dx = hero->x - x;
-    int dy = hero->y - y;
-    return (dy == 0 && (dx == 1 || dx == -1)) || (dx == 0 && (dy == 1 || dy == -1));
-}
-
-GameObj* playerObject() { return g_levelHooks.hero(); }
 
 bool pointInRect(int x, int y, int x1, int y1, int x2, int y2) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 

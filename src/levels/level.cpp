@@ -163,7 +163,6 @@ bool Level::isSquareKindOpen(int x, int y) {
 bool Level::isSquareOccupied(int x, int y, bool countHero) {
     Square* s = squareAt(x, y);
     if (s->blocked) return true;
-    GameObj* hero = playerObject();
     for (GameObj* object : s->objects) {
         if (object->blocksMovement && (object != hero || countHero)) return true;
     }
@@ -182,7 +181,6 @@ bool Level::isSquareOccupiedExcept(int x, int y, GameObj* ignored) {
 bool Level::isSquareBlockedForStep(int x, int y, bool countHero) {
     Square* s = squareAt(x, y);
     if (s->blocked) return true;
-    GameObj* hero = playerObject();
     for (GameObj* object : s->objects) {
         if (object->blocksMovement && !object->allied && (object != hero || countHero)) return true;
     }
@@ -190,7 +188,6 @@ bool Level::isSquareBlockedForStep(int x, int y, bool countHero) {
 }
 
 bool Level::hasSightBlockingObject(int x, int y) {
-    GameObj* hero = playerObject();
     for (GameObj* object : squareAt(x, y)->objects) {
         if (object != hero && object->blocksSight) return true;
     }
@@ -204,7 +201,6 @@ bool Level::canEnterSquare(GameObj* mover, int x, int y, bool ignoreObjects, boo
     if (s->blocked) return false;
     if (!isFloorLikeTerrain(s->terrain)) return false;
     if (ignoreObjects || s->objects.empty()) return true;
-    GameObj* hero = playerObject();
     if (mover && mover == hero) return true;
     for (GameObj* object : s->objects) {
         if (object->blocksMovement && !object->allied && object != mover && object != hero) return false;

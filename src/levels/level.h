@@ -137,7 +137,8 @@ public:
     // The square and its neighbours inside the map are all plain floor; in-map.
     bool isSurroundedByFloor(int x, int y);
 
-    // Occupancy (in-map): `blocked`, or an object with blocksMovement set, as each test says.
+    // Occupancy (in-map): `blocked`, or an object with blocksMovement set, as each test says;
+    // `countHero` decides whether the level's hero counts.
     bool isSquareOccupied(int x, int y, bool countHero);
     // Whether a click there means walking there: in the level, and floor, stairs, a doorway,
     // shop or zoo floor.
@@ -208,7 +209,7 @@ public:
     void clearVisibility();
     // Inside the map: inView, lit and explored set.
     void markVisible(int x, int y);
-    // Outside the map, void, wall, or an object other than the hero that blocks sight.
+    // Outside the map, void, wall, or an object other than the level's hero that blocks sight.
     bool blocksSight(int x, int y);
     // The field of view keeps per square what blocks sight there (level_sight.h). Call the first
     // after a square's object list changed (the object placement does), the second after terrain
@@ -246,6 +247,9 @@ public:
     int playerStartX = 0;
     int playerStartY = 0;
     QuestBlocker* questBlocker = nullptr;
+    // The hero while he stands on this level (he sets it as he comes and clears it as he goes);
+    // the occupancy and sight tests leave him out as they say.
+    GameObj* hero = nullptr;
     std::vector<GameObj*> allObjects;
     std::vector<std::pair<int, int>> waterSquares;
     std::vector<Monster*> monsters;

@@ -2,7 +2,6 @@
 
 namespace {
 
-GameObj* noHero() { return nullptr; }
 int plainSight() { return 5; }
 void strikeNothing(SpellDef*, int, int, Hittable*, bool, Item*, const char*) {}
 void furnishNothing(Level*, const PlacedRoom&) {}
@@ -11,4 +10,4 @@ void discoverNothing(Level*, int, int, int, int) {}
 
 }  // namespace
 
-LevelHooks g_levelHooks = {noHero, plainSight, strikeNothing, furnishNothing, populateNothing, discoverNothing};
+LevelHooks g_levelHooks = {plainSight, strikeNothing, furnishNothing, populateNothing, discoverNothing};

@@ -12,8 +12,6 @@ struct PlacedRoom;
 struct SpellDef;
 
 struct LevelHooks {
-    // The hero as an object standing on the map; null outside a game.
-    GameObj* (*hero)();
     // How many squares the hero sees: 5 without a hero.
     int (*heroSightRadius)();
     // A spell strikes square (x, y) of the current level as cast by `caster`: from a mine going

@@ -21,8 +21,6 @@
 
 namespace {
 
-GameObj* heroObject() { return g_player; }
-
 int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
 
 void showDiscoveryPicture(const char* path, int ms) {
@@ -47,7 +45,6 @@ void installGameHooks() {
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
     g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
-    g_levelHooks.hero = heroObject;
     g_levelHooks.heroSightRadius = heroSightRadius;
     g_levelHooks.furnishRoom = furnishRoomCreatures;
     g_levelHooks.populateLevel = populateNewLevel;

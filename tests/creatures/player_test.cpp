@@ -322,6 +322,27 @@ TEST_F(HeroFixture, WorldTickLevelsAndAgesTheHeroAndStopsTheObjectsOnceHeIsDead)
     EXPECT_TRUE(g_levels.empty());
 }
 
+TEST_F(HeroFixture, EachLevelKnowsTheHeroWhileHeStandsOnIt) {
+    testsupport::LevelFixture world;
+    Level* first = world.add({"..."});
+    Level* second = world.add({"..."});
+    Player* hero = newHero({0});
+    EXPECT_EQ(first->hero, nullptr);
+    hero->placeAt(1, 0, first, 0);
+    EXPECT_EQ(first->hero, hero);
+    // The level leaves its hero out of its occupancy unless asked to count him.
+    EXPECT_FALSE(first->isSquareOccupied(1, 0, false));
+    EXPECT_TRUE(first->isSquareOccupied(1, 0, true));
+    hero->placeAt(2, 0, second, 0);
+    EXPECT_EQ(first->hero, nullptr);
+    EXPECT_EQ(second->hero, hero);
+    second->removeObjectFromSquare(hero);
+    second->removeObject(hero);
+    delete hero;
+    g_player = nullptr;
+    EXPECT_EQ(second->hero, nullptr);
+}
+
 // The key handler and the mouse walk move the hero through the same calls.
 TEST_F(HeroFixture, StepsAndWaitsThroughHisOwnCalls) {
     testsupport::LevelFixture world;
