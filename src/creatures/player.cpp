@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "creatures/creature_hooks.h"
+#include "creatures/spawner.h"
 #include "magic/spell_application.h"
 #include "creatures/world_tick.h"
 #include "engine/frame_port.h"
@@ -166,8 +167,7 @@ void Player::placeAt(int newX, int newY, Level* newLevel, int flag) {
     if (GameObj::level && GameObj::level != newLevel && GameObj::level->hero == this) GameObj::level->hero = nullptr;
     newLevel->hero = this;
     GameObj::placeAt(newX, newY, newLevel, flag);
-    Level* on = GameObj::level;
-    if (on && on->inMap(x, y)) on->computeFov(x, y);
+    lookAround();
     if (flag != 0) return;
     endBuffsThatEndOnMoving();
     setOffMinesUnder(this, "from a spell mine");
@@ -261,6 +261,12 @@ void Player::loadHeroSprites() {
     interrupted = false;
     for (int i = 0; i < kHeroAnimationCount; ++i) sprites[i] = loadHeroSprite(i);
     bob.setSprite(sprites[kHeroIdleDown]);
+}
+
+void Player::lookAround() {
+    Level* on = GameObj::level;
+    if (!on || !on->inMap(x, y)) return;
+    discoverRoomsInView(on, on->computeFov(x, y, sightRadius()));
 }
 
 int Player::sightRadius() const {

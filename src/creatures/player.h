@@ -126,6 +126,9 @@ public:
     void loadHeroSprites();
     // How many squares he sees: 5, 7 with Perception, changed by each of his buffs' sight.
     int sightRadius() const;
+    // What he sees from his square of his level, as far as his sight reaches (nothing off the
+    // map); the rooms of the current level he sees into for the first time are discovered.
+    void lookAround();
     // Unless dead, the idle sprite of his facing.
     void setIdleSprite();
     // Whether a step onto (x, y) of the current level may start: he can enter it (fluids only

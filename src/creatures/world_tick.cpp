@@ -38,7 +38,7 @@ void ageSquareSpells(Level* level) {
 void recomputeHeroView() {
     Player* hero = g_player;
     if (hero && hero->GameObj::level == g_currentLevel && g_currentLevel->inMap(hero->x, hero->y)) {
-        g_currentLevel->computeFov(hero->x, hero->y);
+        hero->lookAround();
     }
 }
 

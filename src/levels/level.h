@@ -99,6 +99,11 @@ struct Square {
     AStarSquare pathNode;
 };
 
+// The squares x0 <= x < x1, y0 <= y < y1; the edges may lie outside the level.
+struct SquareRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // A room placed on a level.
 struct RoomNode {
     explicit RoomNode(int roomIndex) : index(roomIndex) {}
@@ -202,9 +207,11 @@ public:
     // the terrain around them, and makes the drawing maps when missing.
     void buildTileGraphics(int x0, int y0, int x1, int y1);
 
-    // What the hero sees from (ox, oy): recomputes inView, shown and lit, and adds to mapped
-    // and explored.
-    void computeFov(int ox, int oy);
+    // What is seen from (ox, oy) within `radius` squares (none below 0): recomputes inView,
+    // shown and lit, and adds to mapped and explored. Returns the rectangle every square the
+    // view shows lies in: the whole level while a monster zoo is active (its floor is shown
+    // wherever it lies).
+    SquareRect computeFov(int ox, int oy, int radius);
     // Clears inView, shown and lit on every square.
     void clearVisibility();
     // Inside the map: inView, lit and explored set.

@@ -12,8 +12,6 @@ struct PlacedRoom;
 struct SpellDef;
 
 struct LevelHooks {
-    // How many squares the hero sees: 5 without a hero.
-    int (*heroSightRadius)();
     // A spell strikes square (x, y) of the current level as cast by `caster`: from a mine going
     // off, on an item, `cause` null for the caster's own; the spell areas call it on each of
     // their squares.
@@ -23,9 +21,6 @@ struct LevelHooks {
     void (*furnishRoom)(Level* level, const PlacedRoom& room);
     // The creatures a new level gets besides its rooms', once it is generated.
     void (*populateLevel)(Level* level);
-    // A view of `level` was computed; every square it shows lies in [x0, x1) x [y0, y1). Rooms
-    // seen into for the first time are discovered there.
-    void (*viewComputed)(Level* level, int x0, int y0, int x1, int y1);
 };
 
 extern LevelHooks g_levelHooks;

@@ -21,8 +21,6 @@
 
 namespace {
 
-int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
-
 void showDiscoveryPicture(const char* path, int ms) {
     if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath(path).c_str());
     g_discoveryPictureMs = ms;
@@ -45,10 +43,8 @@ void installGameHooks() {
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
     g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
-    g_levelHooks.heroSightRadius = heroSightRadius;
     g_levelHooks.furnishRoom = furnishRoomCreatures;
     g_levelHooks.populateLevel = populateNewLevel;
-    g_levelHooks.viewComputed = discoverRoomsInView;
     g_creatureHooks.showMessageDialog = showMessageDialog;
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
     g_creatureHooks.emptyHand = emptyHand;

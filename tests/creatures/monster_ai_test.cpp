@@ -171,7 +171,7 @@ TEST_F(MonsterTurn, FaultACasterInClearViewWithinFiveSquaresMayCastButNotBehindA
         Level* level = levelOf({"#########", "#..#....#", "#.......#", "#.......#", "#.......#", "#.......#",
                                 "#.......#", "#.......#", "#########"});
         heroAt(1, 1);
-        level->computeFov(1, 1);
+        level->computeFov(1, 1, g_player->sightRadius());
         ASSERT_EQ(level->squareAt(c.x, c.y)->shown != 0, c.casts);
         SpellDef bolt;
         MonsterDef* def = define("Witch", R"(<ai spellPercentage="100"/>)");
