@@ -1,6 +1,7 @@
 #include "creatures/level_change.h"
 
 #include "creatures/creature_hooks.h"
+#include "creatures/level_building.h"
 #include "creatures/monster.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
@@ -73,15 +74,12 @@ bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
 // reason in the log, when the databases cannot make it.
 Level* buildNewLevel(int depth) {
     purgeSpriteCache();
-    Level* level = new Level(0, depth);
-    if (!level->build(100, 100)) {
-        delete level;
-        return nullptr;
-    }
+    std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
+    if (!level) return nullptr;
     level->buildTileGraphics(0, 0, 100, 100);
     level->clearScratchMap();
-    g_levels.push_back(level);
-    return level;
+    g_levels.push_back(level.get());
+    return level.release();
 }
 
 // The hero arrives at the stairs of that kind on the first level of that depth built so far

@@ -104,6 +104,17 @@ struct SquareRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// A room template stamped on a level, as the generator leaves it for the furnishing.
+struct PlacedRoom {
+    int x0 = 0, y0 = 0;  // the template's top-left cell on the level
+    int x1 = 0, y1 = 0;  // x0 + width, y0 + height (exclusive)
+    std::string decorNoun;
+    RoomDef* room = nullptr;
+    int isShop = 0;
+    int shopkeeperPostX = 0, shopkeeperPostY = 0;
+    int shopkeeperHomeX = 0, shopkeeperHomeY = 0;
+};
+
 // A room placed on a level.
 struct RoomNode {
     explicit RoomNode(int roomIndex) : index(roomIndex) {}
@@ -181,15 +192,18 @@ public:
     void markScratch(int x, int y);
     void clearScratchMap();
 
-    // A new dungeon level: the generator, then the level-wide population. False, with a message
-    // in the log, when the databases cannot make a level of this depth.
-    bool build(int newWidth, int newHeight);
-    // Grows the level from room templates until an attempt has at least 16 rooms that are not
-    // shops and 3000 floor squares, then makes its doors and stairs. False, with a message, when
-    // that cannot be had within a bounded number of attempts.
+    // The terrain of a new level and nothing on it: generateRooms, openAroundDoorways,
+    // addStaircases, then the water squares listed. False, with a message in the log, when the
+    // databases cannot make a level of this depth. The game's levels come from buildLevel (on
+    // the rules floor), which furnishes the rooms between the same steps.
     bool generate(int newWidth, int newHeight);
+    // Grows the level from room templates until an attempt has at least 16 rooms that are not
+    // shops and 3000 floor squares, then makes its doors; placedRooms lists the rooms. False,
+    // with a message, when that cannot be had within a bounded number of attempts.
+    bool generateRooms(int newWidth, int newHeight);
     // The tutorial's level: the one named room on a 100 x 100 map, the hero's start at its corner
-    // plus (startDX, startDY). False, with a message, when no room has that name.
+    // plus (startDX, startDY); placedRooms lists the room. False, with a message, when no room
+    // has that name.
     bool generateFromRoom(const char* roomName, int startDX, int startDY);
     // Whether the template fits with its top-left cell at (x, y): three squares from every edge,
     // and each of its cells over void, wall over wall or doorway over doorway.
@@ -198,10 +212,15 @@ public:
     // effect.
     void stampRoom(RoomDef* room, int x, int y, int flag);
     void placeDoors();
-    // Opens the squares around every doorway, then puts in every stamped room what its
-    // template's records name (the creatures through g_levelHooks.furnishRoom).
-    void furnishPlacedRooms();
+    // Every doorway gets open floor on all eight sides; void left under new floor becomes wall,
+    // so the floor has a wall face above it.
+    void openAroundDoorways();
+    // Once the rooms are furnished: the moves queued meanwhile are made, then the staircases are
+    // chosen in the walls (placeStairs). False, with a message, when no wall has room for one.
+    bool addStaircases();
     void placeStairs();
+    // Lists the water squares, column by column, in waterSquares.
+    void listWaterSquares();
 
     // Chooses the base, wall and wall-top tiles of the squares x0 <= x < x1, y0 <= y < y1 from
     // the terrain around them, and makes the drawing maps when missing.
@@ -235,6 +254,9 @@ public:
     int shopCount = 0;
     std::vector<std::string> roomNames;
     std::vector<std::unique_ptr<RoomNode>> roomNodes;
+    // The rooms the last generation stamped, in stamping order (that of roomNodes), with what
+    // furnishing them needs.
+    std::vector<PlacedRoom> placedRooms;
     // Every spell effect on this level's squares (the squares own them).
     std::list<SquareSpell*> spells;
     std::list<Blocker*> customBlockers;

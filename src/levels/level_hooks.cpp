@@ -3,9 +3,7 @@
 namespace {
 
 void strikeNothing(SpellDef*, int, int, Hittable*, bool, Item*, const char*) {}
-void furnishNothing(Level*, const PlacedRoom&) {}
-void populateNothing(Level*) {}
 
 }  // namespace
 
-LevelHooks g_levelHooks = {strikeNothing, furnishNothing, populateNothing};
+LevelHooks g_levelHooks = {strikeNothing};

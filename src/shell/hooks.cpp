@@ -2,7 +2,6 @@
 
 #include "creatures/creature_hooks.h"
 #include "creatures/player.h"
-#include "creatures/population.h"
 #include "creatures/spawner.h"
 #include "magic/spell_application.h"
 #include "magic/spell_casting.h"
@@ -43,8 +42,6 @@ void installGameHooks() {
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
     g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
-    g_levelHooks.furnishRoom = furnishRoomCreatures;
-    g_levelHooks.populateLevel = populateNewLevel;
     g_creatureHooks.showMessageDialog = showMessageDialog;
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
     g_creatureHooks.emptyHand = emptyHand;

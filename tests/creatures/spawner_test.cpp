@@ -1,5 +1,6 @@
 #include "creatures/spawner.h"
 
+#include "creatures/level_building.h"
 #include "creatures/player.h"
 #include "creatures/population_fixture.h"
 #include "creatures/world_tick.h"
@@ -31,6 +32,8 @@ struct SpawnerTest : PopulationTest {
     void TearDown() override {
         delete g_player;
         g_player = nullptr;
+        // A zoo found shows its floor whole in every later view.
+        g_monsterZooActive = 0;
         script::end();
         PopulationTest::TearDown();
     }
@@ -360,8 +363,8 @@ TEST_F(SpawnerTest, TheShippedTuningPeoplesEveryDepthWithoutFlooding) {
             seedRandomMT(static_cast<uint32_t>(100 * difficulty + depth));
             resetSpawner();
             g_monsterZooActive = 0;
-            Level* l = level({" "}, depth);
-            ASSERT_TRUE(l->build(100, 100));
+            Level* l = world->keep(buildLevel(depth, 100, 100));
+            ASSERT_TRUE(l);
             g_currentLevel = l;
             int peopledRooms = 0;
             for (auto& node : l->roomNodes) peopledRooms += node->room->nomonsters || node->room->zoo ? 0 : 1;

@@ -156,7 +156,7 @@ TEST(LevelFovWalk, GeneratedLevelsAfterEveryViewMatchThePlainProcedure) {
         seedBoth(static_cast<uint32_t>(500 + depth));
         LevelFixture world;
         Level* level = world.add({" "}, depth);
-        ASSERT_TRUE(level->build(100, 100));
+        ASSERT_TRUE(level->generate(100, 100));
         level->buildTileGraphics(0, 0, 100, 100);
         // Some zoo floor, shown whole while the zoo is active.
         for (int i = 40; i < 60; ++i)
