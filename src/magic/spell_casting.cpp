@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,47 @@ void strike(SpellDef* spell, int x, int y, Hittable* caster, const char* cause) 
 void strikeWithBuffs(SpellDef* spell, int x, int y, Hittable* caster, const char* cause) {
     strike(spell, x, y, caster, cause);
     applySpellBuffsAt(spell, x, y, caster);
+}
+
+// The spell strikes each square of an area in order, then the animations its strikes asked for
+// start.
+void strikeArea(SpellDef* spell, const std::vector<SquarePos>& squares, Hittable* caster) {
+    for (const SquarePos& square : squares) strike(spell, square.first, square.second, caster, nullptr);
+    finishAnimationQueue();
+}
+
+// A burst of the spell's radius around (x, y).
+void castBurst(SpellDef* spell, int x, int y, Hittable* caster) {
+    strikeArea(spell,
+               playFireballSpellEffect(x, y, static_cast<float>(spell->radius), spell->animSprite.c_str(),
+                                       spell->animFrames, spell->animFrameRate),
+               caster);
+}
+
+// A cone aimed at its own square holds nothing: nothing plays and nothing is struck.
+void castCone(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster) {
+    if (fromX == toX && fromY == toY) return;
+    strikeArea(spell,
+               playConeSpellEffect(fromX, fromY, toX, toY, static_cast<float>(spell->radius), kConeCosineLimit,
+                                   spell->animSprite.c_str(), spell->animFrames, spell->animFrameRate),
+               caster);
+}
+
+// A beam aimed at its own square strikes it without waiting for its animation; a digging beam
+// rebuilds the tiles around its line afterwards.
+void castBeam(SpellDef* spell, Level* level, int fromX, int fromY, int toX, int toY, Hittable* caster) {
+    const std::vector<SquarePos> beam = playBeamSpellEffect(fromX, fromY, toX, toY, spell->animSprite.c_str(),
+                                                            spell->animFrames, spell->animFrameRate, spell);
+    if (fromX == toX && fromY == toY) {
+        for (const SquarePos& square : beam) strike(spell, square.first, square.second, caster, nullptr);
+        return;
+    }
+    strikeArea(spell, beam, caster);
+    if (spell->targetType == kTargetDiggingBeam) {
+        // The rectangle of the two ends with a square's margin, both edges included.
+        level->buildTileGraphics(std::min(fromX, toX) - 1, std::min(fromY, toY) - 1, std::max(fromX, toX) + 2,
+                                 std::max(fromY, toY) + 2);
+    }
 }
 
 bool holdsHittable(Level* level, int x, int y) {
@@ -158,8 +200,7 @@ int castLockable(SpellDef* spell, Level* level, int toX, int toY, Hittable* cast
         if (spell->consumeItem) queueDestroy(object);
     }
     if (!found) return 0;
-    playFireballSpellEffect(toX, toY, static_cast<float>(spell->radius), spell->animSprite.c_str(), spell->animFrames,
-                            spell->animFrameRate, spell, caster);
+    castBurst(spell, toX, toY, caster);
     return 1;
 }
 
@@ -301,12 +342,10 @@ int castSpell(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable*
     case kTargetZombie:
         return castOnZombie(spell, level, toX, toY, caster);
     case kTargetFireball:
-        playFireballSpellEffect(toX, toY, static_cast<float>(spell->radius), spell->animSprite.c_str(), spell->animFrames,
-                                spell->animFrameRate, spell, caster);
+        castBurst(spell, toX, toY, caster);
         return 1;
     case kTargetCone:
-        playConeSpellEffect(fromX, fromY, toX, toY, static_cast<float>(spell->radius), kConeCosineLimit,
-                            spell->animSprite.c_str(), spell->animFrames, spell->animFrameRate, spell, caster);
+        castCone(spell, fromX, fromY, toX, toY, caster);
         return 1;
     case kTargetSquare:
     case kTargetFloor:
@@ -322,8 +361,7 @@ int castSpell(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable*
         return castOnCorpse(spell, level, toX, toY, caster);
     case kTargetBeam:
     case kTargetDiggingBeam:
-        playBeamSpellEffect(fromX, fromY, toX, toY, spell->animSprite.c_str(), spell->animFrames, spell->animFrameRate,
-                            spell, caster);
+        castBeam(spell, level, fromX, fromY, toX, toY, caster);
         return 1;
     case kTargetBeamMissile:
         return castBeamMissile(spell, level, fromX, fromY, toX, toY, caster, cause);

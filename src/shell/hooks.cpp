@@ -3,7 +3,6 @@
 #include "creatures/creature_hooks.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
-#include "magic/spell_application.h"
 #include "magic/spell_casting.h"
 #include "engine/engine_hooks.h"
 #include "engine/frame_port.h"
@@ -11,7 +10,6 @@
 #include "interface/level_up_dialog.h"
 #include "interface/modal_dialog.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "platform/platform.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
@@ -47,7 +45,6 @@ void installGameHooks() {
     g_creatureHooks.emptyHand = emptyHand;
     g_creatureHooks.targetingItem = itemAwaitingTarget;
     g_creatureHooks.castSpell = castSpell;
-    g_levelHooks.applySpellEffect = applySpellEffect;
     g_creatureHooks.showLevelUpDialog = showLevelUpDialog;
     g_creatureHooks.addNewAbilitiesToQuickbar = addNewAbilitiesToQuickbar;
 }

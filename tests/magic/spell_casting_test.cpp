@@ -2,7 +2,7 @@
 
 #include "creatures/man_template_db.h"
 #include "magic/spell_fixture.h"
-#include "engine/frame_port.h"
+#include "engine/animation_queue.h"
 #include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
@@ -89,7 +89,10 @@ TEST_F(SpellCasting, EachTargetTypeReachesItsSquares) {
         {"a fireball", R"(type="fireball" radius="1")", {"....", "...."}, {0, 0}, {2, 1}, nullptr,
          {{2, 1}, {1, 1}, {3, 1}, {2, 0}}, 1},
         {"a cone", R"(type="cone" radius="1")", {"....", "...."}, {0, 0}, {3, 0}, nullptr, {{1, 0}, {1, 1}}, 1},
+        {"a cone aimed at its own square", R"(type="cone" radius="1")", {"...."}, {1, 0}, {1, 0}, nullptr, {}, 1},
         {"a beam", R"(type="beam")", {"..#."}, {0, 0}, {3, 0}, nullptr, {{1, 0}, {2, 0}}, 1},
+        {"a digging beam", R"(type="diggingbeam")", {"..#."}, {0, 0}, {3, 0}, nullptr, {{1, 0}, {2, 0}, {3, 0}}, 1},
+        {"a beam aimed at its own square", R"(type="beam")", {"..."}, {1, 0}, {1, 0}, nullptr, {{1, 0}}, 1},
         {"a zombie spell on a plain monster", R"(type="target_zombie")", {"..."}, {0, 0}, {2, 0},
          [](SpellCasting& t) { t.monster(2, 0); }, {}, 0},
         {"a zombie spell on a zombie", R"(type="target_zombie")", {"..."}, {0, 0}, {2, 0},
@@ -215,6 +218,31 @@ TEST_F(SpellCasting, AnAreaAnimationIsCentredOnTheScreenAndAMissingFrameIsSkippe
     g_screenWidth = savedWidth;
     g_screenHeight = savedHeight;
     SDL_FreeSurface(screen);
+}
+
+TEST_F(SpellCasting, AnAreaStartsTheAnimationsAskedForOnceItsSquaresAreStruck) {
+    map({"...", "..."});
+    auto hit = testsupport::makeSolidSprite({100, 100});
+    Bob struck;
+    hero(0, 0);
+    queueAnimation(&struck, hit.get());
+    // Aimed at its own square a cone is nothing, and leaves the queue to the turn's end.
+    EXPECT_EQ(castSpell(marker(R"(type="cone" radius="1")"), 0, 0, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(struck.sprite, nullptr);
+    EXPECT_EQ(castSpell(marker(R"(type="fireball" radius="0")"), 0, 0, 1, 1, nullptr, nullptr), 1);
+    EXPECT_EQ(marked(), (Squares{{1, 1}}));
+    EXPECT_EQ(struck.sprite, hit.get());
+    EXPECT_TRUE(g_pendingAnimations.empty());
+}
+
+TEST_F(SpellCasting, ADiggingBeamRetilesAroundItsLineAndAnOrdinaryOneLeavesTheTiles) {
+    // A level without tiles yet: a retiling makes them.
+    level = levels->add({"..#..", "....."});
+    Monster* caster = monster(0, 0);
+    EXPECT_EQ(castSpell(marker(R"(type="beam")"), 0, 0, 4, 0, caster, nullptr), 1);
+    EXPECT_TRUE(level->baseTiles.empty());
+    EXPECT_EQ(castSpell(marker(R"(type="diggingbeam")"), 0, 0, 4, 0, caster, nullptr), 1);
+    EXPECT_EQ(level->baseTiles.size(), 5u * 2u);
 }
 
 TEST_F(SpellCasting, FaultAMonstersFireballConeAndBeamReachTheHeroAsCastByTheMonster) {

@@ -13,7 +13,6 @@
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "support/level_fixture.h"
@@ -61,7 +60,6 @@ struct SpellFixture : testing::Test {
         clearEyeCandy();
         freeAllSprites();
         g_creatureHooks = savedCreatureHooks;
-        g_levelHooks = savedLevelHooks;
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs((output + errors).c_str(), stderr);
@@ -107,5 +105,4 @@ struct SpellFixture : testing::Test {
     std::unique_ptr<testsupport::LevelFixture> levels = std::make_unique<testsupport::LevelFixture>();
     Level* level = nullptr;
     CreatureHooks savedCreatureHooks = g_creatureHooks;
-    LevelHooks savedLevelHooks = g_levelHooks;
 };
