@@ -14,6 +14,7 @@
 #include "engine/text.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
+#include "magic/spell_casting.h"
 #include "platform/random.h"
 #include "world/buff.h"
 #include "world/spell_db.h"
@@ -201,7 +202,7 @@ void gatherBuffSpells(SpellDef* Buff::*spellOf, int Buff::*percentOf, std::vecto
 // other creature.
 void castFromHeroAt(Hittable* other, const std::vector<SpellDef*>& spells) {
     Player* hero = g_player;
-    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, other->x, other->y, hero, nullptr);
+    for (SpellDef* spell : spells) castSpell(spell, hero->x, hero->y, other->x, other->y, hero, nullptr);
 }
 
 // The spells the hero's buffs and abilities fire when he strikes `defender`.
@@ -652,7 +653,7 @@ void restoreMana(Player* hero, const char* tweak) {
 
 void castOnHero(const char* spellName, Player* hero) {
     if (SpellDef* spell = findSpellDefByName(spellName)) {
-        g_creatureHooks.castSpell(spell, hero->x, hero->y, hero->x, hero->y, hero, nullptr);
+        castSpell(spell, hero->x, hero->y, hero->x, hero->y, hero, nullptr);
     }
 }
 

@@ -17,8 +17,6 @@ bool noWeapon(Item*, WeaponStats*) { return false; }
 
 Item* noTargetingItem() { return nullptr; }
 
-int castNothing(SpellDef*, int, int, int, int, Hittable*, const char*) { return 0; }
-
 void showNothing(Hittable*, const char*) {}
 
 GameObj* makeNoSplat(const char*, int) { return nullptr; }
@@ -26,5 +24,5 @@ GameObj* makeNoSplat(const char*, int) { return nullptr; }
 }  // namespace
 
 CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon,
-                                 noTargetingItem, castNothing, showNothing, makeNoSplat,
+                                 noTargetingItem, showNothing, makeNoSplat,
                                  nothingToForget, nothingToForget};

@@ -31,9 +31,6 @@ struct CreatureHooks {
     bool (*describeWeapon)(Item* item, WeaponStats* stats);
     // The item the hero is about to throw or use on a square; null when none waits.
     Item* (*targetingItem)();
-    // Casts the spell from one square at another (spell casting); `cause` names the source of its
-    // damage, null for the caster's own. 1 when the cast was carried out.
-    int (*castSpell)(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause);
     // A text (a spell's name) floating up over a creature (the items' pop-ups).
     void (*showFloatingTextOver)(Hittable* creature, const char* text);
     // A new splat of a kind ("blood") and variant 0..5, on no square yet; null when none can be made.

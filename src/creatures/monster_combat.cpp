@@ -19,6 +19,7 @@
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "levels/visual_effects.h"
+#include "magic/spell_casting.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "world/spell_db.h"
@@ -152,7 +153,7 @@ void Monster::castOnHitSpellAt(Hittable* target) {
         if (!oneChanceIn(static_cast<unsigned>(entry.onechancein))) continue;
         SpellDef* spell = findSpellDefByName(entry.spell);
         if (!spell) continue;
-        g_creatureHooks.castSpell(spell, x, y, target->x, target->y, this, 0);
+        castSpell(spell, x, y, target->x, target->y, this, 0);
         return;
     }
 }

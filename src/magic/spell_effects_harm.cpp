@@ -1,10 +1,10 @@
 // Damage, healing, drain, fire and delayed spells.
 
 #include "creatures/combat.h"
-#include "creatures/creature_hooks.h"
 #include "creatures/hittable.h"
 #include "creatures/monster.h"
 #include "creatures/player.h"
+#include "magic/spell_casting.h"
 #include "magic/spell_effect_handlers.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
@@ -184,7 +184,7 @@ EffectOutcome triggerEffect(const EffectCall& call) {
     }
     if (g_triggerDepth >= kMaxTriggerDepth) return EffectOutcome::Continue;
     ++g_triggerDepth;
-    g_creatureHooks.castSpell(spell, call.caster->x, call.caster->y, call.x, call.y, call.caster, nullptr);
+    castSpell(spell, call.caster->x, call.caster->y, call.x, call.y, call.caster, nullptr);
     --g_triggerDepth;
     return EffectOutcome::Continue;
 }

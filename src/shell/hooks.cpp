@@ -3,7 +3,6 @@
 #include "creatures/creature_hooks.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
-#include "magic/spell_casting.h"
 #include "engine/engine_hooks.h"
 #include "engine/frame_port.h"
 #include "interface/ability_quickbar.h"
@@ -44,7 +43,6 @@ void installGameHooks() {
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
     g_creatureHooks.emptyHand = emptyHand;
     g_creatureHooks.targetingItem = itemAwaitingTarget;
-    g_creatureHooks.castSpell = castSpell;
     g_creatureHooks.showLevelUpDialog = showLevelUpDialog;
     g_creatureHooks.addNewAbilitiesToQuickbar = addNewAbilitiesToQuickbar;
 }

@@ -17,6 +17,7 @@
 #include "creatures/world_tick.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
+#include "magic/cast_marks.h"
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
@@ -661,37 +662,27 @@ TEST_F(Combat, FloatingNumbersRiseInTheirColourOverABlackShadow) {
 
 namespace {
 
-struct Cast {
-    SpellDef* spell;
-    int fromX, fromY, toX, toY;
-    Hittable* caster;
-};
-std::vector<Cast> g_casts;
 std::vector<std::string> g_floatingTexts;
-
-int recordCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char*) {
-    g_casts.push_back({spell, fromX, fromY, toX, toY, caster});
-    return 1;
-}
 
 void recordFloatingText(Hittable*, const char* text) { g_floatingTexts.push_back(text); }
 
-// Spells the hero's buffs and abilities fire, cast through a recorder; abilities of the test's own.
+// Spells the hero's buffs and abilities fire, markers whose casts leave their marks on the level;
+// abilities of the test's own.
 class OnHitSpells : public Combat {
 protected:
     void SetUp() override {
         Combat::SetUp();
-        g_creatureHooks.castSpell = recordCast;
         g_creatureHooks.showFloatingTextOver = recordFloatingText;
-        strikeSpell.name = "Venom Edge";
-        struckSpell.name = "Thorn Hide";
+        strikeSpell = testsupport::addMarkerSpell("Venom Edge");
+        struckSpell = testsupport::addMarkerSpell("Thorn Hide");
     }
     void TearDown() override {
-        g_casts.clear();
         g_floatingTexts.clear();
         g_abilityDefs.clear();
+        freeSpellDB();
         Combat::TearDown();
     }
+    std::vector<testsupport::CastMark> casts() const { return testsupport::castMarks(*level); }
     AbilityDef& ability(int skill, int level) {
         g_abilityDefs.push_back(std::make_unique<AbilityDef>());
         g_abilityDefs.back()->skill = skill;
@@ -703,8 +694,8 @@ protected:
         g_player->buffs.push_back(b);
         return b;
     }
-    SpellDef strikeSpell;
-    SpellDef struckSpell;
+    SpellDef* strikeSpell = nullptr;
+    SpellDef* struckSpell = nullptr;
 };
 
 }  // namespace
@@ -713,26 +704,25 @@ TEST_F(OnHitSpells, TheHerosBlowFiresHisSpellsAtTheDefenderEvenWithoutEffect) {
     Player* player = hero(3);
     Target* rat = creature("rat", 2);
     Buff* charm = buff();
-    charm->targetHitEffect = &strikeSpell;
+    charm->targetHitEffect = strikeSpell;
     charm->targetHitEffectPercentage = 100;
-    strikeSpell.sfx = "hiss";
+    strikeSpell->sfx = "hiss";
     int plays = playsOf({"hiss"}, [&] {
         scriptGameRand({r(99), r(99), r(99), r(99)});
         resolveMeleeAttack(player, rat);
     });
     EXPECT_EQ(lastMessage(), "Your weapon has no effect!");
     EXPECT_EQ(plays, 1);
-    ASSERT_EQ(g_casts.size(), 1u);
-    EXPECT_EQ(g_casts[0].spell, &strikeSpell);
-    EXPECT_EQ(g_casts[0].caster, player);
-    EXPECT_EQ(std::make_pair(g_casts[0].fromX, g_casts[0].fromY), std::make_pair(3, 1));
-    EXPECT_EQ(std::make_pair(g_casts[0].toX, g_casts[0].toY), std::make_pair(2, 0));
+    ASSERT_EQ(casts().size(), 1u);
+    EXPECT_EQ(casts()[0].spell, strikeSpell);
+    EXPECT_EQ(casts()[0].caster, player);
+    EXPECT_EQ(std::make_pair(casts()[0].x, casts()[0].y), std::make_pair(2, 0));
 
     // Dodged, nothing fires.
     rat->secondaryTotal[kStatDodge] = 100;
     scriptGameRand({r(99), r(0)});
     resolveMeleeAttack(player, rat);
-    EXPECT_EQ(g_casts.size(), 1u);
+    EXPECT_EQ(casts().size(), 1u);
 }
 
 TEST_F(OnHitSpells, ChancesAndWeaponConditionsDecideWhichAbilitiesFire) {
@@ -743,34 +733,34 @@ TEST_F(OnHitSpells, ChancesAndWeaponConditionsDecideWhichAbilitiesFire) {
     Item* sword = reinterpret_cast<Item*>(&swordMark);
     g_weapons[sword].kind = 0;
     AbilityDef& swordsmanship = ability(kSkillSwords, 1);
-    swordsmanship.targetHitEffect = &strikeSpell;
+    swordsmanship.targetHitEffect = strikeSpell;
     swordsmanship.targetHitEffectPercentage = 50;
     AbilityDef& barehanded = ability(kSkillUnarmedCombat, 0);
-    barehanded.targetHitEffect = &struckSpell;
+    barehanded.targetHitEffect = struckSpell;
     barehanded.targetHitEffectPercentage = 100;
     AbilityDef& notYet = ability(kSkillSwords, 2);  // the hero's level must pass it
-    notYet.targetHitEffect = &struckSpell;
+    notYet.targetHitEffect = struckSpell;
     notYet.targetHitEffectPercentage = 100;
 
     struct Case {
         bool holdsSword;
         int chanceRoll;
-        std::vector<SpellDef*> cast;
+        std::vector<const SpellDef*> cast;
     } cases[] = {
-        {true, 49, {&strikeSpell}},
+        {true, 49, {strikeSpell}},
         {true, 50, {}},
-        {false, 0, {&struckSpell}},
+        {false, 0, {struckSpell}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "sword " << c.holdsSword << ", roll " << c.chanceRoll);
-        g_casts.clear();
         g_floatingTexts.clear();
         player->weaponInSlot1 = c.holdsSword ? sword : nullptr;
         Target* rat = creature("rat", 2);
+        const size_t before = casts().size();
         scriptGameRand({r(99), r(99), r(99), r(99), r(c.chanceRoll)});
         resolveMeleeAttack(player, rat);
-        std::vector<SpellDef*> cast;
-        for (const Cast& each : g_casts) cast.push_back(each.spell);
+        std::vector<const SpellDef*> cast;
+        for (size_t i = before; i < casts().size(); ++i) cast.push_back(casts()[i].spell);
         EXPECT_EQ(cast, c.cast);
         EXPECT_EQ(g_floatingTexts.size(), c.cast.size()) << "each ability's spell names itself over the defender";
     }
@@ -781,18 +771,18 @@ TEST_F(OnHitSpells, TheHeroStruckFiresHisSpellsAtTheAttacker) {
     Player* player = hero(3);
     Target* rat = creature("rat", 2);
     rat->secondaryTotal[kStatMeleePower] = 1;
-    buff()->playerHitEffect = &struckSpell;
+    buff()->playerHitEffect = struckSpell;
     AbilityDef& thorns = ability(kSkillShieldBearer, 0);
-    thorns.playerHitEffect = &strikeSpell;
+    thorns.playerHitEffect = strikeSpell;
     thorns.playerHitEffectPercentage = 100;
     player->skillLevel[kSkillShieldBearer] = 1;
     scriptGameRand({r(99), r(99), r(99), r(99), 0, 0});
     resolveMeleeAttack(rat, player);
-    ASSERT_EQ(g_casts.size(), 2u);
-    EXPECT_EQ(g_casts[0].spell, &struckSpell);
-    EXPECT_EQ(g_casts[1].spell, &strikeSpell);
-    EXPECT_EQ(std::make_pair(g_casts[1].toX, g_casts[1].toY), std::make_pair(2, 0));
-    EXPECT_EQ(g_casts[1].caster, player);
+    ASSERT_EQ(casts().size(), 2u);
+    EXPECT_EQ(casts()[0].spell, struckSpell);
+    EXPECT_EQ(casts()[1].spell, strikeSpell);
+    EXPECT_EQ(std::make_pair(casts()[1].x, casts()[1].y), std::make_pair(2, 0));
+    EXPECT_EQ(casts()[1].caster, player);
     EXPECT_TRUE(g_floatingTexts.empty());
 }
 
@@ -834,16 +824,11 @@ protected:
             "<t><tweak name=\"blood magic inc level 0\" ival=\"2\"/><tweak name=\"blood magic inc level 1\" ival=\"4\"/>"
             "<tweak name=\"blood magic inc level 2\" ival=\"6\"/></t>";
         ASSERT_TRUE(parseTweakDB("test", xml.data(), xml.size()));
-        for (const char* name : {"Stolen Spirit", "Stolen Soul"}) {
-            g_spellDefs.push_back(std::make_unique<SpellDef>());
-            g_spellDefs.back()->name = name;
-        }
-        g_creatureHooks.castSpell = recordCast;
+        for (const char* name : {"Stolen Spirit", "Stolen Soul"}) testsupport::addMarkerSpell(name);
         g_creatureHooks.makeSplat = [](const char*, int) -> GameObj* { return new GameObj(); };
     }
     void TearDown() override {
-        g_casts.clear();
-        g_spellDefs.clear();
+        freeSpellDB();
         clearTweakDB();
         g_pendingMoves.clear();
         Combat::TearDown();
@@ -869,7 +854,7 @@ TEST_F(BloodMagic, LevelOneAtFullManaShowsTheDrainAndChangesNothingElse) {
     ASSERT_EQ(g_eyeCandy.size(), 1u);
     EXPECT_EQ(g_eyeCandy.front()->target, &victim->bob);
     EXPECT_EQ(g_eyeCandy.front()->rises, 0);
-    EXPECT_TRUE(g_casts.empty());
+    EXPECT_TRUE(testsupport::castMarks(*level).empty());
 
     player->mp = 19;
     bloodMagicDrain(player, victim);
@@ -884,9 +869,11 @@ TEST_F(BloodMagic, LevelTwoCastsStolenSpiritOnTheHero) {
     player->mp = 0;
     bloodMagicDrain(player, creature("rat", 2));
     EXPECT_EQ(player->mp, 4);
-    ASSERT_EQ(g_casts.size(), 1u);
-    EXPECT_EQ(g_casts[0].spell->name, "Stolen Spirit");
-    EXPECT_EQ(std::make_pair(g_casts[0].toX, g_casts[0].toY), std::make_pair(3, 1));
+    const auto casts = testsupport::castMarks(*level);
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(casts[0].spell->name, "Stolen Spirit");
+    EXPECT_EQ(std::make_pair(casts[0].x, casts[0].y), std::make_pair(3, 1));
+    EXPECT_EQ(casts[0].caster, player);
     EXPECT_TRUE(g_pendingMoves.empty());
 }
 
@@ -898,8 +885,9 @@ TEST_F(BloodMagic, LevelThreeSpillsBloodOnFreeFloorAndNoneWithoutIt) {
     // Water all around him: no free floor, every splat is thrown away.
     g_currentLevel = levels.add(std::vector<std::string>(12, std::string(12, '~')));
     bloodMagicDrain(player, victim);
-    ASSERT_EQ(g_casts.size(), 1u);
-    EXPECT_EQ(g_casts[0].spell->name, "Stolen Soul");
+    const auto casts = testsupport::castMarks(*g_currentLevel);
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(casts[0].spell->name, "Stolen Soul");
     EXPECT_TRUE(g_pendingMoves.empty());
 
     // Open floor: 5 + 10922 / 5462 = 6 splats, each queued onto a square up and left of him.

@@ -1,6 +1,6 @@
-#include "creatures/creature_hooks.h"
 #include "magic/spell_effects.h"
 
+#include "magic/cast_marks.h"
 #include "magic/spell_effects_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,41 +11,6 @@
 
 using effects_test::Breakable;
 using effects_test::SpellEffects;
-
-namespace {
-
-int g_castsSeen = 0;
-SpellDef* g_lastCast = nullptr;
-
-int countCast(SpellDef* spell, int, int, int, int, Hittable*, const char*) {
-    ++g_castsSeen;
-    g_lastCast = spell;
-    return 1;
-}
-
-// A cast that applies the spell's effects straight back on the hero's square, as a spell that
-// triggers itself would.
-int castBackOnHero(SpellDef* spell, int, int, int toX, int toY, Hittable* caster, const char*) {
-    ++g_castsSeen;
-    for (const SpellEffect& effect : spell->effects) {
-        EffectCall call;
-        call.spell = spell;
-        call.effect = &effect;
-        call.x = toX;
-        call.y = toY;
-        call.caster = caster;
-        if (runSpellEffect(call) == EffectOutcome::StopSpell) return 1;
-    }
-    return 1;
-}
-
-struct HookGuard {
-    HookGuard() { g_castsSeen = 0; }
-    ~HookGuard() { g_creatureHooks = saved; }
-    CreatureHooks saved = g_creatureHooks;
-};
-
-}  // namespace
 
 TEST_F(SpellEffects, DamageShattersFurnitureBeforeTheFirstCreatureAndHurtsOneCreatureASquare) {
     map({"....."});
@@ -247,23 +212,24 @@ TEST_F(SpellEffects, TriggerOfAnUnknownSpellStopsTheCastWhateverItsAmount) {
 
 TEST_F(SpellEffects, TriggerCastsAtOnceOrTimesAOneShotSpellOnTheSquaresCreatures) {
     map({"...."});
-    HookGuard guard;
-    g_creatureHooks.castSpell = countCast;
     Monster* caster = monster(0, 0);
     Monster* target = monster(2, 0);
-    SpellDef* later = namedSpell("Later", kEffectDamage);
+    SpellDef* later = testsupport::addMarkerSpell("Later");
     effect.code = kEffectTrigger;
     effect.spell = "Later";
 
     effect.amount = 0;
     EXPECT_EQ(run(2, 0, caster), EffectOutcome::Continue);
-    EXPECT_EQ(g_castsSeen, 1);
-    EXPECT_EQ(g_lastCast, later);
+    auto casts = testsupport::castMarks(*g_currentLevel);
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(casts[0].spell, later);
+    EXPECT_EQ(std::make_pair(casts[0].x, casts[0].y), std::make_pair(2, 0));
+    EXPECT_EQ(casts[0].caster, caster);
     EXPECT_TRUE(target->timedSpells.empty());
 
     effect.amount = 3;
     run(2, 0, caster);
-    EXPECT_EQ(g_castsSeen, 1);
+    EXPECT_EQ(testsupport::castMarks(*g_currentLevel).size(), 1u);
     ASSERT_EQ(target->timedSpells.size(), 1u);
     EXPECT_EQ(target->timedSpells.front().repeat, 0);
     EXPECT_EQ(target->timedSpells.front().turnsLeft, 3);
@@ -271,16 +237,18 @@ TEST_F(SpellEffects, TriggerCastsAtOnceOrTimesAOneShotSpellOnTheSquaresCreatures
 
 TEST_F(SpellEffects, TriggerOfItselfAtOnceIsBoundedInDepthFault) {
     map({"...."});
-    HookGuard guard;
-    g_creatureHooks.castSpell = castBackOnHero;
     Player* h = hero(1, 0);
-    SpellDef* echo = namedSpell("Echo", kEffectTrigger);
+    // Each cast of it leaves its mark, then triggers itself again on the same square.
+    SpellDef* echo = testsupport::addMarkerSpell("Echo");
+    echo->effects.emplace_back();
+    echo->effects.back().code = kEffectTrigger;
     echo->effects.back().spell = "Echo";
     effect.code = kEffectTrigger;
     effect.spell = "Echo";
     run(1, 0, h);
-    EXPECT_GT(g_castsSeen, 1);
-    EXPECT_LE(g_castsSeen, 16);
+    const size_t casts = testsupport::castMarks(*g_currentLevel).size();
+    EXPECT_GT(casts, 1u);
+    EXPECT_LE(casts, 16u);
 }
 
 TEST_F(SpellEffects, OilCoatsTheMonstersOfTheSquareElseItsFloor) {
