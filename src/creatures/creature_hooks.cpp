@@ -13,16 +13,9 @@ int logTheMessage(const char* text, const char*, const char*) {
 
 void nothingToForget() {}
 
-bool noWeapon(Item*, WeaponStats*) { return false; }
-
 Item* noTargetingItem() { return nullptr; }
-
-void showNothing(Hittable*, const char*) {}
-
-GameObj* makeNoSplat(const char*, int) { return nullptr; }
 
 }  // namespace
 
-CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon,
-                                 noTargetingItem, showNothing, makeNoSplat,
-                                 nothingToForget, nothingToForget};
+CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noTargetingItem, nothingToForget,
+                                 nothingToForget};
