@@ -26,8 +26,6 @@
 #include <cstdlib>
 
 Player* g_player = nullptr;
-int g_targetSquareX = 0;
-int g_targetSquareY = 0;
 
 bool heroStandsOn(const Level* level, int x, int y) {
     const GameObj* hero = g_player;

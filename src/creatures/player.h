@@ -269,11 +269,6 @@ bool compareBuffsByName(const Buff* a, const Buff* b);
 
 extern Player* g_player;
 
-// The map square the player last chose as a spell's target: the game screen's mouse sets it,
-// casting reads it.
-extern int g_targetSquareX;
-extern int g_targetSquareY;
-
 // Whether the hero stands on square (x, y) of that level.
 bool heroStandsOn(const Level* level, int x, int y);
 

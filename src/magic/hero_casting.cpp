@@ -66,7 +66,7 @@ void showNormalCursor() {
     g_cursorBob.loop = 0;
 }
 
-int castOnce(Player* hero, SpellDef* spell) {
+int castOnce(Player* hero, SpellDef* spell, int x, int y) {
     const int facing = hero->facing >= 0 && hero->facing < 4 ? hero->facing : kFacingDown;
     // An attack skill is a blow at the square he faces instead of the casting gesture.
     if (spell->attack) {
@@ -79,22 +79,21 @@ int castOnce(Player* hero, SpellDef* spell) {
     if (spell->targetType != kTargetArea && !spell->sfx.empty()) playSound(spell->sfx.c_str());
     showNormalCursor();
     hero->mpRegenCounter = 0;
-    return castSpell(spell, hero->x, hero->y, g_targetSquareX, g_targetSquareY, hero, nullptr);
+    return castSpell(spell, hero->x, hero->y, x, y, hero, nullptr);
 }
 
 }  // namespace
 
-void playerCastSpell() {
-    SpellDef* spell = g_selectedSpell;
+void playerCastSpell(SpellDef* spell, int x, int y) {
     Player* hero = g_player;
     if (!spell || !hero) return;
     if (!payMana(hero, *spell)) return;
     endInvisibility(hero);
-    if (spell->targetType != kTargetSelf) hero->facing = facingTowards(g_targetSquareX - hero->x, g_targetSquareY - hero->y);
+    if (spell->targetType != kTargetSelf) hero->facing = facingTowards(x - hero->x, y - hero->y);
     const int repeats = spell->multiAttack == 0 ? 1 : spell->multiAttack;
     if (repeats > 1) playSound("combo");
     int result = 0;
-    for (int i = 0; i < repeats; ++i) result = castOnce(hero, spell);
+    for (int i = 0; i < repeats; ++i) result = castOnce(hero, spell, x, y);
     if (result != 0 && spell->hasDowntime) spell->downtimeLeft += spell->downtime + 1;
     endTurn();
 }

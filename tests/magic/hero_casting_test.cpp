@@ -38,12 +38,7 @@ struct HeroCasting : SpellFixture {
         act();
         return (sounds->plays() - before + 8) % 8;
     }
-    void castAt(SpellDef* spell, int x, int y) {
-        g_selectedSpell = spell;
-        g_targetSquareX = x;
-        g_targetSquareY = y;
-        playerCastSpell();
-    }
+    void castAt(SpellDef* spell, int x, int y) { playerCastSpell(spell, x, y); }
     // Every cast of it lays one more mine on the square it strikes.
     SpellDef* marker(const std::string& attributes, const std::string& children = "") {
         return spells(R"(<spell name="Marker" mine="1" minePermanent="1" mineRadius="1" )" + attributes + ">" + children +

@@ -135,9 +135,8 @@ TEST_F(SpellProperty, EveryDefaultSpellCastByTheHeroAndByAMonsterLeavesTheLevelW
 
         g_player->mp = 1000;
         spell->downtimeLeft = 0;
-        g_selectedSpell = spell;
-        std::tie(g_targetSquareX, g_targetSquareY) = randomSquare(level);
-        playerCastSpell();
+        const auto [heroTargetX, heroTargetY] = randomSquare(level);
+        playerCastSpell(spell, heroTargetX, heroTargetY);
         flushMoves();
         EXPECT_EQ(faultsOf(level), "") << "cast by the hero";
 
