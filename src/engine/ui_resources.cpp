@@ -122,7 +122,6 @@ void loadGlobalUiResources() {
 
 void drawCloseButton(int x, int y) { drawButton(g_closeButtonImages, x, y); }
 
-void drawCopperCloseButton(int x, int y) { drawButton(g_copperCloseButtonImages, x, y); }
 
 void drawMouseCursor() {
     pumpEventsLogged();

@@ -78,4 +78,3 @@ void drawMouseCursor();
 
 // A close button at (x, y), hovered while the mouse lies in [x, x + 20] x [y, y + 20].
 void drawCloseButton(int x, int y);
-void drawCopperCloseButton(int x, int y);

@@ -3,7 +3,6 @@
 #include "engine/sprite.h"
 #include "levels/level.h"
 #include "engine/screen_layout.h"
-#include "levels/object_queues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,8 +116,6 @@ void GameObj::onTurn() {}
 int GameObj::addParalysedTurns(int) { return 0; }
 int GameObj::passThrough() { return 0; }
 int GameObj::showsAttackCursor() { return 0; }
-
-void GameObj::destroyQueued() { queueDestroy(this); }
 
 void GameObj::placeBob() {
     const int64_t tile = g_tileWidth;

@@ -77,8 +77,6 @@ public:
     virtual int passThrough();
     virtual int showsAttackCursor();
 
-    // For classes whose destroy() only queues the object for deletion.
-    void destroyQueued();
     // For classes that save the base record and one word of their own.
     void saveWithStateWord(SaveWriter& out, int32_t stateWord);
 

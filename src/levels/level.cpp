@@ -138,12 +138,6 @@ bool Level::isFluid(int x, int y) { return inMap(x, y) && isFluidTerrain(squareA
 
 bool Level::isNotFluid(int x, int y) { return !isFluid(x, y); }
 
-bool Level::hasNoTopTile(int x, int y) {
-    if (!inMap(x, y)) return false;
-    size_t index = static_cast<size_t>(y) * width + x;
-    return index >= topTiles.size() || topTiles[index] == nullptr;
-}
-
 bool Level::isSurroundedByFloor(int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
@@ -152,12 +146,6 @@ bool Level::isSurroundedByFloor(int x, int y) {
         }
     }
     return true;
-}
-
-bool Level::isSquareKindOpen(int x, int y) {
-    if (!inMap(x, y)) return false;
-    const int terrain = squareAt(x, y)->terrain;
-    return isFloorLikeTerrain(terrain) && terrain != kTerrainFloorVariant;
 }
 
 bool Level::isSquareOccupied(int x, int y, bool countHero) {
@@ -253,8 +241,6 @@ void Level::deleteSquareSpell(SquareSpell* spell) {
     spells.remove(spell);
     delete spell;
 }
-
-void Level::raiseShopAlarm() { shopAlarm = 1; }
 
 void Level::markScratch(int x, int y) {
     if (!targetMarks.empty() && inMap(x, y)) targetMarks[static_cast<size_t>(y) * width + x] = 1;

@@ -147,7 +147,6 @@ public:
     Square* squareAt(int x, int y) { return &squares[static_cast<size_t>(y) * width + x]; }
     bool isFluid(int x, int y);
     bool isNotFluid(int x, int y);
-    bool hasNoTopTile(int x, int y);
     // The branch with this level's id, or null.
     BranchDef* getBranch();
     // The square and its neighbours inside the map are all plain floor; in-map.
@@ -156,9 +155,6 @@ public:
     // Occupancy (in-map): `blocked`, or an object with blocksMovement set, as each test says;
     // `countHero` decides whether the level's hero counts.
     bool isSquareOccupied(int x, int y, bool countHero);
-    // Whether a click there means walking there: in the level, and floor, stairs, a doorway,
-    // shop or zoo floor.
-    bool isSquareKindOpen(int x, int y);
     bool isSquareOccupiedExcept(int x, int y, GameObj* ignored);
     bool isSquareBlockedForStep(int x, int y, bool countHero);
     bool hasSightBlockingObject(int x, int y);
@@ -188,7 +184,6 @@ public:
     // the tuning value "monster boost chance".
     int rollMonsterLevel();
 
-    void raiseShopAlarm();
     void markScratch(int x, int y);
     void clearScratchMap();
 
