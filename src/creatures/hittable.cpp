@@ -223,7 +223,7 @@ int Hittable::addToStatusCounter(int n) {
     return n;
 }
 
-bool Hittable::alwaysTrue() { return true; }
+bool Hittable::reservedVirtualSlot() { return true; }
 
 void Hittable::tickTimedSpells() {
     // The spells fire once the list is counted: a cast may add to it, or end this creature.

@@ -3,7 +3,7 @@
 #include "creatures/hero_skills.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
-#include "magic/spell_application.h"
+#include "magic/spell_on_square.h"
 #include "engine/fonts.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"

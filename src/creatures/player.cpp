@@ -4,7 +4,7 @@
 
 #include "creatures/creature_hooks.h"
 #include "creatures/spawner.h"
-#include "magic/spell_application.h"
+#include "magic/spell_on_square.h"
 #include "creatures/world_tick.h"
 #include "engine/frame_port.h"
 #include "engine/animation_queue.h"

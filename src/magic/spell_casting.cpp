@@ -4,7 +4,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
-#include "magic/spell_application.h"
+#include "magic/spell_on_square.h"
 #include "magic/spell_buffs.h"
 #include "engine/animation_queue.h"
 #include "engine/frame_port.h"

@@ -1,9 +1,11 @@
 #pragma once
+// A whole cast (castSpell), the first of the three steps of magic: which squares a spell reaches;
+// the spell then acts on each square (spell_on_square.h) through its effects (spell_effects.h).
 // Every spell of the game, whoever casts it, goes through castSpell: by the spell's target type it
 // finds the squares the spell reaches on the current level, plays its flight, burst, cone, beam,
 // area or template animation (blocking: it draws its own frames), and hands each square to the
-// effects (applySpellEffect) and, for most types, the buffs (spell_buffs.h). Mana, downtime and
-// the caster's own animation are the callers' business.
+// spell (applySpellEffect) and, for most types, the buffs (spell_buffs.h). Mana, downtime and the
+// caster's own animation are the callers' business.
 
 class Hittable;
 struct SpellDef;

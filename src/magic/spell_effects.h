@@ -1,10 +1,10 @@
 #pragma once
-// The effects of spells: what one effect of a spell does to one square of the current level,
-// chosen by the effect's code (damage, healing, drain, fire and delayed spells; statuses and
-// curses; movement, summoning and terrain), and the rules the effects share for the objects and
-// monsters of that square. Spell casting decides which squares a spell reaches and runs the
-// effects of each in order through runSpellEffect. A square outside the current level holds
-// nothing: effects that work on the square do nothing there.
+// One effect of a spell on one square (runSpellEffect), the last of the three steps of magic: a
+// cast (spell_casting.h) finds the squares, the whole spell acts on each (spell_on_square.h), and
+// each of its effects does its work here, chosen by the effect's code (damage, healing, drain,
+// fire and delayed spells; statuses and curses; movement, summoning and terrain), with the rules
+// the effects share for the objects and monsters of that square. A square outside the current
+// level holds nothing: effects that work on the square do nothing there.
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "magic/spell_application.h"
+#include "magic/spell_on_square.h"
 
 #include "creatures/monster.h"
 #include "creatures/player.h"

@@ -1,8 +1,9 @@
 #pragma once
-// The second half of every cast: a spell reaching one square of the current level. A mine spell
-// lays its mines there (and a permanent one also acts at once); otherwise each of the spell's
-// effects runs in turn, after its chance and its buff requirement, through the effects' dispatch
-// (spell_effects.h). Mines go off when a creature steps onto their square.
+// A whole spell on one square (applySpellEffect), the middle of the three steps of magic: a cast
+// (spell_casting.h) finds the squares, the spell acts on each here, and each of its effects does
+// its own work (spell_effects.h). A mine spell lays its mines on the square (and a permanent one
+// also acts at once); otherwise each of the spell's effects runs in turn, after its chance and
+// its buff requirement. Mines go off when a creature steps onto their square.
 
 class Hittable;
 class Item;
