@@ -10,6 +10,7 @@
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
 #include "interface/dialog_images.h"
+#include "interface/hud.h"
 #include "interface/skill_select.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
@@ -91,6 +92,15 @@ struct MonsterFightPlay : testing::Test {
         freeMonDB();
         freeAllSprites();
         freeGlobalUiResources();
+        // The words, tuning values and bottom-bar pictures it loaded go too: later tests in the
+        // same run would name rooms, read tuning values and draw a bar of this one's.
+        freeTextDB();
+        clearTweakDB();
+        for (SDL_Surface** image : {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage,
+                                    &g_manaBarImages[0], &g_manaBarImages[1]}) {
+            if (*image) SDL_FreeSurface(*image);
+            *image = nullptr;
+        }
         clearMessageLog();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
