@@ -41,6 +41,7 @@ protected:
         g_animationSpeed = 1;
     }
     void TearDown() override {
+        g_animationSpeed = 1;
         clearAnimationQueue();
         script::end();
         freeAllSprites();

@@ -8,8 +8,10 @@
 #include "creatures/player.h"
 #include "magic/spell_casting.h"
 #include "magic/spell_fixture.h"
+#include "engine/animation_queue.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
+#include "engine/screen.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
@@ -80,6 +82,12 @@ struct SpellProperty : testing::Test {
         clearTweakDB();
         clearMessageLog();
         clearEyeCandy();
+        // The hit animations a cast asked for last would start on whatever takes their Bobs'
+        // place in a later test.
+        clearAnimationQueue();
+        // Its thousands of frames pass without input: a later test's hero would strike his
+        // long-idle pose at his first frame.
+        g_idleMs = 0;
         g_selectedSpell = nullptr;
         script::end();
         freeAllSprites();

@@ -10,7 +10,6 @@
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
 #include "interface/dialog_images.h"
-#include "interface/hud.h"
 #include "interface/skill_select.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
@@ -22,6 +21,7 @@
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
 #include "support/level_fixture.h"
+#include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
@@ -96,11 +96,7 @@ struct MonsterFightPlay : testing::Test {
         // same run would name rooms, read tuning values and draw a bar of this one's.
         freeTextDB();
         clearTweakDB();
-        for (SDL_Surface** image : {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage,
-                                    &g_manaBarImages[0], &g_manaBarImages[1]}) {
-            if (*image) SDL_FreeSurface(*image);
-            *image = nullptr;
-        }
+        testsupport::freeHudImages();
         clearMessageLog();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

@@ -6,6 +6,7 @@
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
 #include "interface/dialog_images.h"
+#include "interface/hud.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
@@ -30,10 +31,20 @@ bool loadNewGameData(unsigned seed) {
 void freeNewGameData() {
     freeAllSprites();
     freeGlobalUiResources();
+    freeHudImages();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
     freeSpellDB();
+    clearTweakDB();
+}
+
+void freeHudImages() {
+    for (SDL_Surface** image : {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage,
+                                &g_manaBarImages[0], &g_manaBarImages[1]}) {
+        if (*image) SDL_FreeSurface(*image);
+        *image = nullptr;
+    }
 }
 
 }  // namespace testsupport
