@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "world/tweak_db.h"
 
 namespace {
+
+// The experience table and the tuning values are emptied again when a test that fills them ends:
+// a table left at a huge negative step would level every later hero up at once.
+struct FreshExperienceTable {
+    ~FreshExperienceTable() {
+        std::fill(std::begin(g_experienceTable), std::end(g_experienceTable), 0);
+        clearTweakDB();
+    }
+};
 
 std::string titleOf(std::initializer_list<std::pair<int, int>> levels) {
     int skillLevel[kSkillCount] = {};
@@ -74,6 +85,7 @@ TEST(HeroSkills, StartingPrimariesFromArchetypeCounts) {
 }
 
 TEST(HeroSkills, LevelsPastTheExperienceTableUseItsLastEntry) {
+    FreshExperienceTable fresh;
     for (int i = 0; i < kExperienceTableSize; ++i) g_experienceTable[i] = 100 + i;
     EXPECT_EQ(experienceToLeaveLevel(0), 100);
     EXPECT_EQ(experienceToLeaveLevel(49), 149);
@@ -83,6 +95,7 @@ TEST(HeroSkills, LevelsPastTheExperienceTableUseItsLastEntry) {
 }
 
 TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
+    FreshExperienceTable fresh;
     const char* xml =
         "<tweaks><easy><tweak name=\"experience n\" ival=\"40\"/></easy>"
         "<medium><tweak name=\"experience n\" ival=\"70\"/></medium>"
@@ -96,6 +109,7 @@ TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
 
 // A huge step from a damaged tuning table used to overflow the sums (undefined behaviour).
 TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
+    FreshExperienceTable fresh;
     clearTweakDB();
     for (int step : {INT_MAX, INT_MIN}) {
         g_tweakInts[0]["experience n"] = step;
