@@ -1,5 +1,6 @@
 #include "bench_levels.h"
 
+#include "creatures/level_building.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/game_obj.h"
@@ -43,10 +44,9 @@ bool loadBenchGameData(const char* argv0) {
 Level* buildBenchLevel(int depth, uint32_t seed) {
     gameSrand(seed);
     seedRandomMT(seed);
-    Level* level = new Level(0, depth);
-    if (!level->build(100, 100)) {
+    Level* level = buildLevel(depth, 100, 100).release();
+    if (!level) {
         std::fprintf(stderr, "no level of depth %d from seed %u\n", depth, seed);
-        delete level;
         return nullptr;
     }
     level->buildTileGraphics(0, 0, level->width, level->height);

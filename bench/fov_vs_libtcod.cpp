@@ -8,12 +8,8 @@
 #include "bench_levels.h"
 #include "libtcod_wire.h"
 
-#include "creatures/hero_skills.h"
-#include "creatures/player.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
-#include "world/buff.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,14 +23,8 @@ constexpr int kChunk = 30;
 constexpr int kRepeats = 10;
 // Each side keeps its fastest pass over the chunk.
 constexpr int kPasses = 3;
-constexpr int kSightStat = 18;
-
-struct Sight {
-    int radius;
-    bool perception;
-    int buffSight;
-};
-constexpr Sight kSights[] = {{5, false, 0}, {7, true, 0}, {9, true, 2}};
+// The hero's sight radii: plain, with Perception, with Perception and a buff of sight.
+constexpr int kSightRadii[] = {5, 7, 9};
 
 struct Tally {
     double gameNs = 0;
@@ -51,13 +41,6 @@ struct Tally {
     }
 };
 
-void giveHeroSight(const Sight& sight, Buff* buff) {
-    g_player->skillLevel[kSkillPerception] = sight.perception ? 1 : 0;
-    g_player->buffs.clear();
-    buff->secondary[kSightStat] = sight.buffSight;
-    if (sight.buffSight != 0) g_player->buffs.push_back(buff);
-}
-
 // The view's square around (ox, oy), row by row: what lets sight through, and what is in view.
 void cropView(Level* level, int ox, int oy, int radius, std::vector<uint8_t>& seeThrough, std::vector<uint8_t>& inView) {
     for (int y = oy - radius; y <= oy + radius; ++y)
@@ -73,13 +56,13 @@ Tally compareAtRadius(Level* level, const std::vector<std::pair<int, int>>& orig
     for (int p = 0; p < kPasses; ++p) {
         auto start = std::chrono::steady_clock::now();
         for (int r = 0; r < kRepeats; ++r)
-            for (auto [x, y] : origins) level->computeFov(x, y);
+            for (auto [x, y] : origins) level->computeFov(x, y, radius);
         t.gameNs = std::min(t.gameNs, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
     }
 
     std::vector<uint8_t> seeThrough, gameView;
     for (auto [x, y] : origins) {
-        level->computeFov(x, y);
+        level->computeFov(x, y, radius);
         cropView(level, x, y, radius, seeThrough, gameView);
     }
     const int size = 2 * radius + 1;
@@ -106,39 +89,29 @@ Tally compareAtRadius(Level* level, const std::vector<std::pair<int, int>>& orig
 
 int main(int, char** argv) {
     if (!loadBenchGameData(argv[0])) return 1;
-    // The view alone, as libtcod computes it: discovering the rooms it shows is the game's
-    // business after the view, once a room.
-    g_levelHooks.viewComputed = [](Level*, int, int, int, int) {};
     WireEnd libtcod = startWirePeer(MURK_BENCH_LIBTCOD_SIDE);
-    g_player = new Player();
-    Buff* sightBuff = new Buff("bench sight", "");
 
-    Tally byRadius[std::size(kSights)];
+    Tally byRadius[std::size(kSightRadii)];
     for (int depth = 0; depth <= kDeepestDepth; ++depth) {
         Level* level = buildBenchLevel(depth, static_cast<uint32_t>(1000 + depth));
         if (!level) return 1;
         BenchRandom random(static_cast<uint32_t>(77 + depth));
         auto origins = benchFreeSquares(level, kOrigins, random);
-        for (size_t s = 0; s < std::size(kSights); ++s) {
-            giveHeroSight(kSights[s], sightBuff);
+        for (size_t s = 0; s < std::size(kSightRadii); ++s) {
             for (size_t c = 0; c < origins.size(); c += kChunk) {
                 std::vector<std::pair<int, int>> chunk(origins.begin() + static_cast<long>(c),
                                                        origins.begin() + static_cast<long>(std::min(c + kChunk, origins.size())));
-                byRadius[s].add(compareAtRadius(level, chunk, kSights[s].radius, libtcod));
+                byRadius[s].add(compareAtRadius(level, chunk, kSightRadii[s], libtcod));
             }
         }
         deleteBenchLevels();
     }
     stopWirePeer(libtcod);
-    g_player->buffs.clear();
-    delete sightBuff;
-    delete g_player;
-    g_player = nullptr;
 
     Tally all;
-    for (size_t s = 0; s < std::size(kSights); ++s) {
+    for (size_t s = 0; s < std::size(kSightRadii); ++s) {
         const Tally& t = byRadius[s];
-        const int r = kSights[s].radius;
+        const int r = kSightRadii[s];
         const double calls = static_cast<double>(t.views) * kRepeats;
         std::printf("fov_ns_r%d_game %.0f\n", r, t.gameNs / calls);
         std::printf("fov_ns_r%d_libtcod %.0f\n", r, t.libtcodNs / calls);

@@ -121,7 +121,7 @@ void walkRoute(Level* level, const std::vector<std::pair<int, int>>& route, SDL_
         auto [x, y] = route[i];
         g_player->pixelOffsetX = g_player->pixelOffsetY = 0.0f;
         g_player->placeAt(x, y, level, 0);
-        level->computeFov(x, y);
+        g_player->lookAround();
         if (i == 0) {
             for (int warm = 0; warm < 10; ++warm) frameAndBlit(false);
         }

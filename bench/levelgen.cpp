@@ -1,6 +1,7 @@
 // Level generation from the default databases: the median time to build one 100 x 100 level with
 // the creatures its rooms' records and its depth give it, over 100 seeds at each depth (one line
 // per depth, then the median over all of them).
+#include "creatures/level_building.h"
 #include "creatures/monster_db.h"
 #include "creatures/population.h"
 #include "levels/branch_db.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,12 +67,11 @@ int main(int, char** argv) {
         for (int seed = 1; seed <= kSeeds; ++seed) {
             gameSrand(static_cast<uint32_t>(seed * 16 + depth));
             seedRandomMT(static_cast<uint32_t>(seed * 16 + depth));
-            Level level(0, depth);
             auto t0 = std::chrono::steady_clock::now();
-            bool ok = level.build(100, 100);
-            level.buildTileGraphics(0, 0, 100, 100);
+            std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
+            if (level) level->buildTileGraphics(0, 0, 100, 100);
             auto t1 = std::chrono::steady_clock::now();
-            if (!ok) ++failed;
+            if (!level) ++failed;
             times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
         std::printf("levelgen_ms_depth_%d %.3f\n", depth, median(times));

@@ -134,7 +134,7 @@ int main(int, char** argv) {
     std::vector<double> ticks, frames;
     for (int sample = 0; sample < kSamples; ++sample) {
         restore(level, placements);
-        level->computeFov(g_player->x, g_player->y);
+        g_player->lookAround();
         Clock::time_point start = Clock::now();
         endTurn();
         ticks.push_back(msSince(start));

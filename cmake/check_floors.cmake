@@ -1,9 +1,28 @@
-# The include check: a source file of src/<floor>/ includes headers of its own floor and the
-# floors below it only, each named with its floor folder. Run as a test:
+# The include check: a source file of src/<folder>/ includes headers of its own floor and the
+# floors below it only, each named with its folder. Peer folders of one floor include each other
+# freely. Run as a test:
 #   cmake -DSOURCE_DIR=<repository> -DFLOORS=<floors, bottom up, separated by ;> -P check_floors.cmake
+# where a floor is its folder, or "<library>:<folder>,<folder>,..." for peer folders.
 if(NOT SOURCE_DIR OR NOT FLOORS)
   message(FATAL_ERROR "check_floors: SOURCE_DIR and FLOORS are needed")
 endif()
+
+# Every folder with the level of its floor: floor_level_<folder>.
+set(folders)
+set(level 0)
+foreach(floor ${FLOORS})
+  if(floor MATCHES ":")
+    string(REGEX REPLACE "^[^:]*:" "" peers "${floor}")
+    string(REPLACE "," ";" peers "${peers}")
+  else()
+    set(peers ${floor})
+  endif()
+  foreach(folder ${peers})
+    list(APPEND folders ${folder})
+    set(floor_level_${folder} ${level})
+  endforeach()
+  math(EXPR level "${level} + 1")
+endforeach()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 set(faults 0)
@@ -11,23 +30,22 @@ foreach(source ${sources})
   if(NOT source MATCHES "/")
     continue()  # main.cpp, above every floor
   endif()
-  string(REGEX MATCH "^[^/]+" floor "${source}")
-  list(FIND FLOORS "${floor}" level)
-  if(level EQUAL -1)
-    message(NOTICE "src/${source}: src/${floor}/ is not a floor (${FLOORS})")
+  string(REGEX MATCH "^[^/]+" folder "${source}")
+  if(NOT DEFINED floor_level_${folder})
+    message(NOTICE "src/${source}: src/${folder}/ is not a floor (${folders})")
     math(EXPR faults "${faults} + 1")
     continue()
   endif()
+  set(level ${floor_level_${folder}})
   file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
     string(REGEX MATCH "^[^/]+" target "${header}")
-    list(FIND FLOORS "${target}" target_level)
-    if(target_level EQUAL -1 OR header MATCHES "\\.\\.")
+    if(NOT DEFINED floor_level_${target} OR header MATCHES "\\.\\.")
       message(NOTICE "src/${source}: \"${header}\" does not name the floor it belongs to")
       math(EXPR faults "${faults} + 1")
-    elseif(target_level GREATER level)
-      message(NOTICE "src/${source}: \"${header}\" belongs to ${target}/, a floor above ${floor}/")
+    elseif(floor_level_${target} GREATER level)
+      message(NOTICE "src/${source}: \"${header}\" belongs to ${target}/, a floor above ${folder}/")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()

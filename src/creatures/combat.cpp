@@ -13,7 +13,7 @@
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
 #include "levels/level.h"
-#include "levels/object_queues.h"
+#include "magic/spell_casting.h"
 #include "platform/random.h"
 #include "world/buff.h"
 #include "world/spell_db.h"
@@ -31,6 +31,7 @@ constexpr int kAmmunitionKind = 6;
 constexpr int kCrossbowKind = 4;
 const SDL_Color kWhite = {255, 255, 255, 0};
 const SDL_Color kBlack = {0, 0, 0, 0};
+const SDL_Color kPink = {255, 210, 215, 0};
 
 // A percentage roll, 0..99.
 int roll() { return gameRand() / 328; }
@@ -129,11 +130,6 @@ private:
     std::string text_;
 };
 
-bool describe(Item* item, WeaponStats* stats) {
-    *stats = WeaponStats{};
-    return item && g_creatureHooks.describeWeapon(item, stats);
-}
-
 int blockedPhysical(int amount, bool blocked) { return blocked ? amount / 4 : amount; }
 int blockedElemental(int amount, bool blocked) { return blocked ? amount / 2 : amount; }
 
@@ -164,7 +160,7 @@ void playCastSound(SpellDef* spell) {
 bool holdsWeaponOfClass(int weaponClass) {
     for (Item* item : {g_player->weaponInSlot1, g_player->weaponInSlot2}) {
         WeaponStats weapon;
-        if (describe(item, &weapon) && weaponClassOf(weapon.kind) == weaponClass) return true;
+        if (describeWeapon(item, &weapon) && weaponClassOf(weapon.kind) == weaponClass) return true;
     }
     return false;
 }
@@ -201,7 +197,7 @@ void gatherBuffSpells(SpellDef* Buff::*spellOf, int Buff::*percentOf, std::vecto
 // other creature.
 void castFromHeroAt(Hittable* other, const std::vector<SpellDef*>& spells) {
     Player* hero = g_player;
-    for (SpellDef* spell : spells) g_creatureHooks.castSpell(spell, hero->x, hero->y, other->x, other->y, hero, nullptr);
+    for (SpellDef* spell : spells) castSpell(spell, hero->x, hero->y, other->x, other->y, hero, nullptr);
 }
 
 // The spells the hero's buffs and abilities fire when he strikes `defender`.
@@ -212,7 +208,7 @@ void castStrikeSpells(Hittable* defender) {
         if (!ability.targetHitEffect || !meetsWeaponCondition(ability)) return;
         if (!onHitSpellFires(ability.targetHitEffectPercentage)) return;
         playCastSound(ability.targetHitEffect);
-        g_creatureHooks.showFloatingTextOver(defender, ability.targetHitEffect->name.c_str());
+        showFloatingTextOver(defender, ability.targetHitEffect->name.c_str());
         spells.push_back(ability.targetHitEffect);
     });
     castFromHeroAt(defender, spells);
@@ -254,7 +250,7 @@ int addHandWeapons(Hittable* defender, int physical[kPhysicalDamageTypeCount]) {
     int penalisedHands = 0;
     for (Item* item : hands) {
         WeaponStats weapon;
-        if (!describe(item, &weapon) || weaponClassOf(weapon.kind) == kCrossbowClass) continue;
+        if (!describeWeapon(item, &weapon) || weaponClassOf(weapon.kind) == kCrossbowClass) continue;
         const bool unskilled = hero->skillLevel[weaponClassOf(weapon.kind)] == 0;
         for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
             int value = std::max(0, weapon.damage[t] - defender->resistance[t]);
@@ -277,7 +273,7 @@ int heroMeleeBonus(int type) {
     int bonus = hero->weaponSlot1Damage[type];
     for (Item* item : {hero->weaponInSlot1, hero->weaponInSlot2}) {
         WeaponStats weapon;
-        if (describe(item, &weapon) && weapon.kind != kCrossbowKind && weapon.kind != kAmmunitionKind) {
+        if (describeWeapon(item, &weapon) && weapon.kind != kCrossbowKind && weapon.kind != kAmmunitionKind) {
             bonus += weapon.damage[type];
         }
     }
@@ -422,9 +418,9 @@ bool rollOpening(AttackKind kind, Hittable* attacker, Hittable* defender, bool* 
 // defender's resistance, halved without Archery, doubled on a critical hit.
 void heroShot(Hittable* defender, Item* missile, bool crit, int shot[kPhysicalDamageTypeCount]) {
     WeaponStats crossbow;
-    const bool hasCrossbow = describe(g_player->rangedWeapon, &crossbow) && weaponClassOf(crossbow.kind) == kCrossbowClass;
+    const bool hasCrossbow = describeWeapon(g_player->rangedWeapon, &crossbow) && weaponClassOf(crossbow.kind) == kCrossbowClass;
     WeaponStats bolt;
-    const bool hasMissile = describe(missile, &bolt);
+    const bool hasMissile = describeWeapon(missile, &bolt);
     for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
         if (hasCrossbow) shot[t] = std::max(0, crossbow.damage[t] - defender->resistance[t]);
         if (hasMissile) shot[t] += std::max(0, bolt.damage[t] - defender->resistance[t]);
@@ -437,10 +433,10 @@ void heroShot(Hittable* defender, Item* missile, bool crit, int shot[kPhysicalDa
 int heroRangedBonus(Item* missile, int type) {
     int bonus = g_player->weaponSlot8Damage[type];
     WeaponStats weapon;
-    if (describe(g_player->rangedWeapon, &weapon) && (weapon.kind == kCrossbowKind || weapon.kind == kAmmunitionKind)) {
+    if (describeWeapon(g_player->rangedWeapon, &weapon) && (weapon.kind == kCrossbowKind || weapon.kind == kAmmunitionKind)) {
         bonus += weapon.damage[type];
     }
-    if (describe(missile, &weapon)) bonus += weapon.damage[type];
+    if (describeWeapon(missile, &weapon)) bonus += weapon.damage[type];
     return bonus;
 }
 
@@ -521,6 +517,23 @@ bool anyPositive(const int physical[kPhysicalDamageTypeCount]) {
 
 }  // namespace
 
+bool describeWeapon(Item*, WeaponStats* stats) {
+    *stats = WeaponStats{};
+    // The items' weapon statistics are read here once items exist.
+    return false;
+}
+
+void showFloatingTextOver(Hittable* creature, const char* text) {
+    if (!text) return;
+    const int rise = gameRand() / 8192;
+    if (!g_fontMedium) return;
+    const int width = spriteWidth(creature);
+    const int x = creature->bob.x + width / 2 - textWidth(text, g_fontMedium) / 2;
+    const int y = creature->bob.y + width / 2 - 8 * rise;
+    spawnText(x + 1, y + 1, text, kBlack);
+    spawnText(x, y, text, kPink);
+}
+
 void resolveMeleeAttack(Hittable* attacker, Hittable* defender) { resolveMelee(attacker, defender, true); }
 
 void resolveRangedAttack(Hittable* attacker, Hittable* defender, Item* missile) {
@@ -566,7 +579,7 @@ void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
     int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1);
     int impactType = kCrushing;
     WeaponStats item;
-    const bool throwsWeapon = hero && describe(g_creatureHooks.targetingItem(), &item);
+    const bool throwsWeapon = hero && describeWeapon(g_creatureHooks.targetingItem(), &item);
     if (hero) {
         const bool unskilled = g_player->skillLevel[kSkillThrownWeapons] == 0;
         if (unskilled) power /= 2;
@@ -652,23 +665,17 @@ void restoreMana(Player* hero, const char* tweak) {
 
 void castOnHero(const char* spellName, Player* hero) {
     if (SpellDef* spell = findSpellDefByName(spellName)) {
-        g_creatureHooks.castSpell(spell, hero->x, hero->y, hero->x, hero->y, hero, nullptr);
+        castSpell(spell, hero->x, hero->y, hero->x, hero->y, hero, nullptr);
     }
 }
 
-// 5 to 10 blood splats, each on a free floor square a little up and left of the hero, through
-// the move queue; one that finds no free square is thrown away.
-void spillBlood(Player* hero) {
+// 5 to 10 blood splats of variants 0..5. Until the furniture brings splats none is made, but
+// their rolls are drawn all the same, so the rolls after them stay where they will be.
+void spillBlood(Player*) {
     const int count = 5 + gameRand() / 5462;
     for (int i = 0; i < count; ++i) {
-        GameObj* splat = g_creatureHooks.makeSplat("blood", gameRand() / 5462);
-        if (!splat) continue;
-        int x = 0, y = 0;
-        if (g_currentLevel && findRandomFreeFloorInRect(&x, &y, 0, 0, hero->x - 2, hero->y - 2, hero->x + 1, hero->y + 1)) {
-            queueMove(splat, x, y, g_currentLevel);
-        } else {
-            delete splat;
-        }
+        // A splat's variant: the furniture's splat goes here, queued onto free floor up and left of him.
+        gameRand();
     }
 }
 

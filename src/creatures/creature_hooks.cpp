@@ -13,18 +13,9 @@ int logTheMessage(const char* text, const char*, const char*) {
 
 void nothingToForget() {}
 
-bool noWeapon(Item*, WeaponStats*) { return false; }
-
 Item* noTargetingItem() { return nullptr; }
-
-int castNothing(SpellDef*, int, int, int, int, Hittable*, const char*) { return 0; }
-
-void showNothing(Hittable*, const char*) {}
-
-GameObj* makeNoSplat(const char*, int) { return nullptr; }
 
 }  // namespace
 
-CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon,
-                                 noTargetingItem, castNothing, showNothing, makeNoSplat,
-                                 nothingToForget, nothingToForget};
+CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noTargetingItem, nothingToForget,
+                                 nothingToForget};

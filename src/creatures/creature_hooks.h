@@ -1,22 +1,10 @@
 #pragma once
 // What the hero's code asks of the interface above it, installed at start-up
 // (installGameHooks). Until then a dialog is only written to the log and answered with its
-// first button, a new hero forgets nothing, no item is a weapon and none waits for a target, no
-// spell is cast, no name floats up, no splat is made, a level-up shows nothing and the quick bar
-// is left as it is.
+// first button, a new hero forgets nothing, no item waits for a target, a level-up shows nothing
+// and the quick bar is left as it is.
 
-#include "world/damage_types.h"
-
-class GameObj;
-class Hittable;
 class Item;
-struct SpellDef;
-
-// What combat reads of an item: its weapon kind and its damage per damage type.
-struct WeaponStats {
-    int kind = 0;
-    int damage[kDamageTypeCount] = {};
-};
 
 struct CreatureHooks {
     // A modal message dialog over the game screen with one image button, or two; the result is
@@ -27,17 +15,8 @@ struct CreatureHooks {
     void (*newHeroMade)();
     // The hero died: the item on the cursor is let go.
     void (*emptyHand)();
-    // Whether the item is a weapon, and then its figures; false for any other item.
-    bool (*describeWeapon)(Item* item, WeaponStats* stats);
     // The item the hero is about to throw or use on a square; null when none waits.
     Item* (*targetingItem)();
-    // Casts the spell from one square at another (spell casting); `cause` names the source of its
-    // damage, null for the caster's own. 1 when the cast was carried out.
-    int (*castSpell)(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause);
-    // A text (a spell's name) floating up over a creature (the items' pop-ups).
-    void (*showFloatingTextOver)(Hittable* creature, const char* text);
-    // A new splat of a kind ("blood") and variant 0..5, on no square yet; null when none can be made.
-    GameObj* (*makeSplat)(const char* kind, int variant);
     // The hero has just gained a level: the notice, then the skill tome to spend the new point.
     void (*showLevelUpDialog)();
     // The hero's skills were just chosen: the abilities they reach go on the quick bar.

@@ -1,6 +1,6 @@
 #include "creatures/hittable.h"
 
-#include "creatures/spell_casting.h"
+#include "magic/spell_casting.h"
 #include "engine/sprite.h"
 #include "levels/level.h"
 #include "world/serializable.h"
@@ -223,7 +223,7 @@ int Hittable::addToStatusCounter(int n) {
     return n;
 }
 
-bool Hittable::alwaysTrue() { return true; }
+bool Hittable::reservedVirtualSlot() { return true; }
 
 void Hittable::tickTimedSpells() {
     // The spells fire once the list is counted: a cast may add to it, or end this creature.

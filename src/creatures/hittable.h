@@ -85,7 +85,9 @@ public:
     // deleted.
     virtual void updateBuffs();
     virtual int addToStatusCounter(int n);
-    virtual bool alwaysTrue();
+    // Holds its place in the order of the virtual operations, which the classes deriving from a
+    // creature append to; nothing asks it, and every creature answers true.
+    virtual bool reservedVirtualSlot();
 
     // Once a turn: counts the timed spells down and drops those that are done; a repeating one
     // is cast on its square every turn while the creature lives, a one-shot one when its count

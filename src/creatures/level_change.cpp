@@ -1,6 +1,7 @@
 #include "creatures/level_change.h"
 
 #include "creatures/creature_hooks.h"
+#include "creatures/level_building.h"
 #include "creatures/monster.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
@@ -44,7 +45,7 @@ void arriveOn(Level* level, int x, int y, int branch) {
     g_monsterZooActive = 0;
     // Current before he looks round, so the rooms he sees on arrival are discovered.
     g_currentLevel = level;
-    if (GameObj* hero = playerObject()) hero->placeAt(x, y, level, 0);
+    if (g_player) g_player->placeAt(x, y, level, 0);
     initPathGrid();
     g_framePort.flushInput();
     resumeLevelMusic(branch);
@@ -74,10 +75,9 @@ bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
     if (avoidShopFloor && level->inMap(x, y) && level->squareAt(x, y)->terrain == kTerrainShopFloor) return false;
     // Objects never stop the hero's own steps, but he must not land on a creature.
     if (level->inMap(x, y) && level->isSquareOccupied(x, y, false)) return false;
-    GameObj* hero = playerObject();
     const int around[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {1, 1}};
     for (const auto& d : around) {
-        if (!level->canEnterSquare(hero, x + d[0], y + d[1], false, false)) return false;
+        if (!level->canEnterSquare(g_player, x + d[0], y + d[1], true, false)) return false;
     }
     return true;
 }
@@ -86,15 +86,12 @@ bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
 // reason in the log, when the databases cannot make it.
 Level* buildNewLevel(int depth) {
     purgeMonsterSprites();
-    Level* level = new Level(0, depth);
-    if (!level->build(100, 100)) {
-        delete level;
-        return nullptr;
-    }
+    std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
+    if (!level) return nullptr;
     level->buildTileGraphics(0, 0, 100, 100);
     level->clearScratchMap();
-    g_levels.push_back(level);
-    return level;
+    g_levels.push_back(level.get());
+    return level.release();
 }
 
 // The hero arrives at the stairs of that kind on the first level of that depth built so far

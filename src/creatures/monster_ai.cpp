@@ -4,7 +4,6 @@
 
 #include "creatures/monster.h"
 
-#include "creatures/creature_hooks.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
@@ -15,6 +14,7 @@
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "levels/visual_effects.h"
+#include "magic/spell_casting.h"
 #include "platform/random.h"
 #include "world/spell_db.h"
 
@@ -363,21 +363,21 @@ bool Monster::castRandomSpell() {
     case kAiHintNone:
         if (!hero) break;
         playCastAnimation();
-        g_creatureHooks.castSpell(spell, x, y, hero->x, hero->y, this, 0);
+        castSpell(spell, x, y, hero->x, hero->y, this, 0);
         break;
     case kAiHintSelf:
         playCastAnimation();
-        g_creatureHooks.castSpell(spell, x, y, x, y, this, 0);
+        castSpell(spell, x, y, x, y, this, 0);
         break;
     case kAiHintAlly:
     case kAiHintCorpse:
         if (Monster* target = firstMonsterInReach(spell->aiHint == kAiHintCorpse)) {
-            g_creatureHooks.castSpell(spell, x, y, target->x, target->y, this, 0);
+            castSpell(spell, x, y, target->x, target->y, this, 0);
         }
         break;
     case kAiHintMine: {
         int mineX = 0, mineY = 0;
-        if (findFreeFloorNear(&mineX, &mineY, x, y)) g_creatureHooks.castSpell(spell, x, y, mineX, mineY, this, 0);
+        if (findFreeFloorNear(&mineX, &mineY, x, y)) castSpell(spell, x, y, mineX, mineY, this, 0);
         break;
     }
     default:

@@ -5,7 +5,6 @@
 #include "creatures/monster.h"
 
 #include "creatures/combat.h"
-#include "creatures/creature_hooks.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
@@ -19,6 +18,7 @@
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "levels/visual_effects.h"
+#include "magic/spell_casting.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "world/spell_db.h"
@@ -71,8 +71,7 @@ std::string collapseMessage(const std::string& name) {
 // The weapon the hero strikes with: the second hand's, else the first's; null bare-handed.
 bool heroWeapon(WeaponStats* stats) {
     for (Item* item : {g_player->weaponInSlot2, g_player->weaponInSlot1}) {
-        *stats = WeaponStats{};
-        if (item && g_creatureHooks.describeWeapon(item, stats)) return true;
+        if (item && describeWeapon(item, stats)) return true;
     }
     return false;
 }
@@ -152,7 +151,7 @@ void Monster::castOnHitSpellAt(Hittable* target) {
         if (!oneChanceIn(static_cast<unsigned>(entry.onechancein))) continue;
         SpellDef* spell = findSpellDefByName(entry.spell);
         if (!spell) continue;
-        g_creatureHooks.castSpell(spell, x, y, target->x, target->y, this, 0);
+        castSpell(spell, x, y, target->x, target->y, this, 0);
         return;
     }
 }
@@ -234,9 +233,8 @@ bool Monster::takeDamage2(Hittable* attacker, int amount, std::string cause, int
         }
     }
     hp -= amount;
-    if (GameObj* splat = g_creatureHooks.makeSplat(def->splat.c_str(), gameRand() / 5462)) {
-        queueMove(splat, x, y, level);
-    }
+    // The variant of its splat (def->splat) is drawn; the furniture's splat goes under it here.
+    gameRand();
     if (hp <= 0 && !dead) dieOfAttack(attacker);
     makeFightingNoise();
     return dead != 0;

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "creatures/creature_hooks.h"
-#include "creatures/spell_application.h"
+#include "creatures/spawner.h"
+#include "magic/spell_on_square.h"
 #include "creatures/world_tick.h"
 #include "engine/frame_port.h"
 #include "engine/animation_queue.h"
@@ -25,8 +26,6 @@
 #include <cstdlib>
 
 Player* g_player = nullptr;
-int g_targetSquareX = 0;
-int g_targetSquareY = 0;
 
 bool heroStandsOn(const Level* level, int x, int y) {
     const GameObj* hero = g_player;
@@ -147,6 +146,10 @@ Player::Player() {
     loadHeroSprites();
 }
 
+Player::~Player() {
+    if (GameObj::level && GameObj::level->hero == this) GameObj::level->hero = nullptr;
+}
+
 int Player::getTypeId() { return getSerializableRegistry()->findTypeId("Player"); }
 
 int Player::isLiving() { return 1; }
@@ -159,9 +162,10 @@ std::string Player::getName() {
 }
 
 void Player::placeAt(int newX, int newY, Level* newLevel, int flag) {
+    if (GameObj::level && GameObj::level != newLevel && GameObj::level->hero == this) GameObj::level->hero = nullptr;
+    newLevel->hero = this;
     GameObj::placeAt(newX, newY, newLevel, flag);
-    Level* on = GameObj::level;
-    if (on && on->inMap(x, y)) on->computeFov(x, y);
+    lookAround();
     if (flag != 0) return;
     endBuffsThatEndOnMoving();
     setOffMinesUnder(this, "from a spell mine");
@@ -257,6 +261,12 @@ void Player::loadHeroSprites() {
     bob.setSprite(sprites[kHeroIdleDown]);
 }
 
+void Player::lookAround() {
+    Level* on = GameObj::level;
+    if (!on || !on->inMap(x, y)) return;
+    discoverRoomsInView(on, on->computeFov(x, y, sightRadius()));
+}
+
 int Player::sightRadius() const {
     int radius = skillLevel[kSkillPerception] != 0 ? 7 : 5;
     for (const Buff* buff : buffs) radius += buff->secondary[kSightStat];
@@ -339,7 +349,7 @@ void Player::walkTo(int targetX, int targetY) {
     AStarSquare** path = findPath(x, y, targetX, targetY, &length, 0, 0, 0, this);
     if (!path) return;
     destinationMarker.setSprite(&g_gotoSprite);
-    destinationMarker.addToTile(targetX, targetY);
+    if (g_currentLevel) g_currentLevel->addBobToTile(&destinationMarker, targetX, targetY);
     bool stoppedEarly = false;
     for (int i = 1; i < length && !stoppedEarly; ++i) {
         const int nextX = path[i]->x, nextY = path[i]->y;

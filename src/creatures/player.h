@@ -77,6 +77,8 @@ public:
     // slot empty, his sprites loaded and shown idle facing down. The held item and the floating
     // panels are cleared too.
     Player();
+    // Leaves his level, which then has no hero.
+    ~Player() override;
 
     int getTypeId() override;
     int isLiving() override;
@@ -86,8 +88,9 @@ public:
     // shows only the outline of his frame; the halos of his buffs while he lives.
     void draw() override;
     // Puts him on the square and computes what he sees from it on that level, which need not
-    // be the current one yet (an arrival makes it current afterwards); a move (flag 0) also ends
-    // the buffs that end on moving and sets off the mines lying there.
+    // be the current one yet (an arrival makes it current afterwards); he becomes that level's
+    // hero and the level he left has none. A move (flag 0) also ends the buffs that end on moving
+    // and sets off the mines lying there.
     void placeAt(int x, int y, Level* level, int flag) override;
     // Derives the primary and secondary totals, damage and resistance from his skill levels,
     // learned abilities and buffs, and cuts life and mana down to their new maxima.
@@ -123,6 +126,9 @@ public:
     void loadHeroSprites();
     // How many squares he sees: 5, 7 with Perception, changed by each of his buffs' sight.
     int sightRadius() const;
+    // What he sees from his square of his level, as far as his sight reaches (nothing off the
+    // map); the rooms of the current level he sees into for the first time are discovered.
+    void lookAround();
     // Unless dead, the idle sprite of his facing.
     void setIdleSprite();
     // Whether a step onto (x, y) of the current level may start: he can enter it (fluids only
@@ -267,11 +273,6 @@ void checkHeroTile();
 bool compareBuffsByName(const Buff* a, const Buff* b);
 
 extern Player* g_player;
-
-// The map square the player last chose as a spell's target: the game screen's mouse sets it,
-// casting reads it.
-extern int g_targetSquareX;
-extern int g_targetSquareY;
 
 // Whether the hero stands on square (x, y) of that level.
 bool heroStandsOn(const Level* level, int x, int y);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "creatures/creature_hooks.h"
+#include "creatures/combat.h"
 #include "creatures/monster.h"
 #include "engine/sound.h"
 #include "levels/level.h"
@@ -33,7 +33,7 @@ int swingSetOfClass(int weaponClass) {
 int swingSet(Item* first, Item* second) {
     for (Item* item : {first, second}) {
         WeaponStats weapon;
-        if (!item || !g_creatureHooks.describeWeapon(item, &weapon)) continue;
+        if (!item || !describeWeapon(item, &weapon)) continue;
         const int set = swingSetOfClass(weaponClassOf(weapon.kind));
         if (set >= 0) return set;
     }

@@ -14,7 +14,6 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "levels/level.h"
-#include "levels/object_queues.h"
 #include "levels/visual_effects.h"
 #include "platform/achievements.h"
 #include "platform/random.h"
@@ -102,10 +101,9 @@ bool Player::takeDamage2(Hittable*, int amount, std::string cause, int damageTyp
 void Player::leaveSplat() {
     Level* map = g_currentLevel;
     if (!map || GameObj::level != map || !map->inMap(x, y)) return;
-    // A vampire bleeds ichor.
-    const bool vampire = skillLevel[kSkillVampirism] >= 1;
-    GameObj* splat = vampire ? g_creatureHooks.makeSplat("ichor", 0) : g_creatureHooks.makeSplat("blood", randomBelow(6));
-    if (splat) queueMove(splat, x, y, map);
+    // A vampire bleeds ichor, anyone else blood of a variant drawn here: the furniture's splat is
+    // queued onto his square here once it exists.
+    if (skillLevel[kSkillVampirism] < 1) randomBelow(6);
 }
 
 void Player::wearBrittleBuffs() {

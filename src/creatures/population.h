@@ -1,7 +1,7 @@
 #pragma once
 // The monsters of the levels: the per-level lists every random monster is drawn from, the makers
 // of single monsters, hordes and named monsters, and the creatures a new level and its rooms'
-// template records get (the levels ask for those two through g_levelHooks). Monster stats read
+// template records get (buildLevel, level_building.h, calls those two). Monster stats read
 // the current level's depth, which during a descent is still the level above; squares are
 // always sought on the level passed.
 

@@ -1,61 +1,16 @@
 #pragma once
-// The ability database, "game//skillDB.xml": the abilities of the thirty-four skill trees, each
-// learned once its tree's level exceeds the ability's level: passive stat, damage, resistance and
-// recovery bonuses, spells fired when the hero hits or is hit, and active abilities that cast a
-// spell. Loaded once at start-up after the spell database, whose spells it names; kept for the
-// run in file order, which is the order the skill tome and the quick bar list them in.
-
-#include <SDL.h>
+// The ability database, "game//skillDB.xml": the abilities (ability_def.h) of the thirty-four
+// skill trees. Loaded once at start-up after the spell database, whose spells it names; kept for
+// the run in file order, which is the order the skill tome and the quick bar list them in.
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "creatures/ability_def.h"
 #include "engine/bob.h"
 #include "platform/xml_database.h"
-#include "world/buff.h"
-#include "world/damage_types.h"
-
-struct SpellDef;
-
 inline constexpr char kSkillDbPath[] = "game//skillDB.xml";
-
-struct AbilityDef {
-    AbilityDef() = default;
-    AbilityDef(const AbilityDef&) = delete;
-    AbilityDef& operator=(const AbilityDef&) = delete;
-    ~AbilityDef();
-
-    std::string name;
-    std::string description;
-    // Empty for a passive ability.
-    std::string spellName;
-    std::string icon;
-    int drawX = 0;
-    int drawY = 0;
-    // Learned once the tree's level exceeds it.
-    int level = 0;
-    // The skill tree, 0 to 33.
-    int skill = 0;
-    int page = 0;
-    // Given with the skill at the start of a game.
-    int startSkill = 0;
-    int secondaryBuffs[kSecondaryStatCount] = {};
-    int primaryBuffs[kPrimaryStatCount] = {};
-    int damageBuffs[kDamageTypeCount] = {};
-    int resistBuffs[kDamageTypeCount] = {};
-    // For Thrown Weapons: the percentage added to the chance of getting a thrown weapon back.
-    int recoveryAmount = 0;
-    SpellDef* targetHitEffect = nullptr;
-    int targetHitEffectPercentage = 0;
-    SpellDef* playerHitEffect = nullptr;
-    int playerHitEffectPercentage = 0;
-    // The spell of an active ability; null when it names none, or one the spell database lacks.
-    SpellDef* spell = nullptr;
-    // Owned.
-    SDL_Surface* iconSurface = nullptr;
-};
 
 extern std::vector<std::unique_ptr<AbilityDef>> g_abilityDefs;
 // Plays the tome's learning animation, loaded with the database and let go with it.

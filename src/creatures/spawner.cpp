@@ -123,15 +123,17 @@ void spawnerNoteAttack(int event) {
 }
 
 void discoverRoom() {
-    if (g_currentLevel) discoverRoomsInView(g_currentLevel, 0, 0, g_currentLevel->width, g_currentLevel->height);
+    if (g_currentLevel) discoverRoomsInView(g_currentLevel, {0, 0, g_currentLevel->width, g_currentLevel->height});
 }
 
-void discoverRoomsInView(Level* level, int x0, int y0, int x1, int y1) {
+void discoverRoomsInView(Level* level, const SquareRect& seen) {
     if (!level || level != g_currentLevel || !level->squares) return;
     for (size_t i = 0; i < level->roomNodes.size(); ++i) {
         RoomNode& node = *level->roomNodes[i];
         if (node.populated) continue;
-        if (const Square* seen = firstSquareSeen(*level, node, x0, y0, x1, y1)) discover(*level, node, *seen);
+        if (const Square* square = firstSquareSeen(*level, node, seen.x0, seen.y0, seen.x1, seen.y1)) {
+            discover(*level, node, *square);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 class Level;
 struct RoomNode;
+struct SquareRect;
 
 // The threat counter: timed spawns come only while it is below 60.
 extern int g_spawnThreat;
@@ -26,9 +27,10 @@ void spawnerNoteAttack(int event);
 // zoo floor square is shown: the hero hears its name, it is populated (plain floor seen) and a
 // zoo is filled, its picture, tune and message coming once per level visit.
 void discoverRoom();
-// The same for a view of `level` whose shown squares all lie in [x0, x1) x [y0, y1); nothing
-// unless `level` is the current one. The field of view calls it after every view.
-void discoverRoomsInView(Level* level, int x0, int y0, int x1, int y1);
+// The same for a view of `level` whose shown squares all lie in `seen` (what Level::computeFov
+// returns); nothing unless `level` is the current one. The hero's look round calls it after
+// every view.
+void discoverRoomsInView(Level* level, const SquareRect& seen);
 // The first population of a room: its ordinary monsters, or a horde, and maybe a named monster;
 // the start room of depth 0 stays empty.
 void spawnRoomMonsters(RoomNode* node);

@@ -36,9 +36,9 @@ void ageSquareSpells(Level* level) {
 
 // What the hero sees from where he stands, when he stands on the current level.
 void recomputeHeroView() {
-    GameObj* hero = playerObject();
-    if (hero && hero->level == g_currentLevel && g_currentLevel->inMap(hero->x, hero->y)) {
-        g_currentLevel->computeFov(hero->x, hero->y);
+    Player* hero = g_player;
+    if (hero && hero->GameObj::level == g_currentLevel && g_currentLevel->inMap(hero->x, hero->y)) {
+        hero->lookAround();
     }
 }
 

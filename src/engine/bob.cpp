@@ -3,7 +3,6 @@
 #include "engine/animation_queue.h"
 #include "engine/eye_candy.h"
 #include "engine/sprite.h"
-#include "engine/engine_hooks.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
 
@@ -101,11 +100,9 @@ void Bob::drawOutline() {
 
 void Bob::highlight() { highlightOnce = 1; }
 
-void Bob::addToTile(int squareX, int squareY) {
-    std::list<Bob*>* bobs = g_engineHooks.currentSquareBobs(squareX, squareY);
-    if (!bobs) return;
-    bobs->push_back(this);
-    squares.push_back(bobs);
+void Bob::addToTile(std::list<Bob*>& squareBobs) {
+    squareBobs.push_back(this);
+    squares.push_back(&squareBobs);
 }
 
 void Bob::removeFromTiles() {

@@ -35,9 +35,9 @@ public:
     // invisible creature shows. Nothing for a sprite without outlines.
     void drawOutline();
     void highlight();
-    // Lists this Bob on square (x, y) of the current level, which then draws it with the square;
-    // nothing without a level or outside it.
-    void addToTile(int squareX, int squareY);
+    // Lists this Bob on a square's Bob list (Level::addBobToTile finds the square's), which then
+    // draws it with the square.
+    void addToTile(std::list<Bob*>& squareBobs);
     // Takes it off every square it is listed on (every listing).
     void removeFromTiles();
 
@@ -54,7 +54,7 @@ public:
     int frame;
     int timer;
     Sprite* sprite;
-    // The Bob lists of the squares of the current level that hold this Bob, once per listing.
+    // The Bob lists of the squares that hold this Bob, once per listing.
     std::vector<std::list<Bob*>*> squares;
     // Draw the outline at the next draw, then clear; stays pending while the sprite has none.
     Uint8 highlightOnce;

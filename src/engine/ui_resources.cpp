@@ -124,6 +124,7 @@ void drawCloseButton(int x, int y) { drawButton(g_closeButtonImages, x, y); }
 
 void drawCopperCloseButton(int x, int y) { drawButton(g_copperCloseButtonImages, x, y); }
 
+
 void drawMouseCursor() {
     pumpEventsLogged();
     int mx = 0, my = 0;

@@ -103,13 +103,6 @@ void addNewAbilitiesToQuickbar() {
     }
 }
 
-void addAbilityToQuickbarByName(const char* name) {
-    if (!name) return;
-    for (const auto& ability : g_abilityDefs) {
-        if (ability->spell && ability->name == name) addAbilityToFreeQuickSlot(ability.get());
-    }
-}
-
 bool inQuickbarColumns(int x) {
     const int slot = (x - g_hudX - kQuickbarLeft) / kQuickSlotPitch;
     return slot >= 0 && slot < kQuickSlots;

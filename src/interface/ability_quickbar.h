@@ -42,8 +42,6 @@ void drawAbilityQuickbarPopup(int slot);
 void pickAbilityForQuickSlot(int slot);
 // The abilities the hero's chosen skills have just reached go on the quick bar.
 void addNewAbilitiesToQuickbar();
-// Every ability of that exact name with a spell goes on the quick bar.
-void addAbilityToQuickbarByName(const char* name);
 // Whether x lies in the columns of the ten quick slots, counted by (x - left edge - 626) / 36
 // truncated toward zero, which takes in up to 35 pixels left of the first slot too.
 bool inQuickbarColumns(int x);

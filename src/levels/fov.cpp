@@ -1,6 +1,5 @@
 #include "levels/fov_core.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 
 #include <algorithm>
 
@@ -35,16 +34,12 @@ void Level::clearVisibility() {
     sight.forgetLastView(true);
 }
 
-void Level::computeFov(int ox, int oy) {
-    const int radius = std::max(g_levelHooks.heroSightRadius(), 0);
+SquareRect Level::computeFov(int ox, int oy, int radius) {
+    radius = std::max(radius, 0);
     const bool zoo = g_monsterZooActive != 0;
     sight.compute(*this, ox, oy, radius, zoo);
-    // Zoo floor is shown wherever it lies while a zoo is active.
-    if (zoo) {
-        g_levelHooks.viewComputed(this, 0, 0, width, height);
-    } else {
-        g_levelHooks.viewComputed(this, ox - radius, oy - radius, ox + radius + 1, oy + radius + 1);
-    }
+    if (zoo) return {0, 0, width, height};
+    return {ox - radius, oy - radius, ox + radius + 1, oy + radius + 1};
 }
 
 void Level::noteObjectsChanged(const Square* square) {

@@ -2,9 +2,7 @@
 
 #include "engine/sprite.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "engine/screen_layout.h"
-#include "levels/object_queues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,8 +117,6 @@ int GameObj::addParalysedTurns(int) { return 0; }
 int GameObj::passThrough() { return 0; }
 int GameObj::showsAttackCursor() { return 0; }
 
-void GameObj::destroyQueued() { queueDestroy(this); }
-
 void GameObj::placeBob() {
     const int64_t tile = g_tileWidth;
     int64_t sx = (int64_t(x) - g_cameraX) * tile + truncatedOffset(pixelOffsetX) - g_scrollPixelX;
@@ -194,16 +190,6 @@ void GameObj::placeAt(int newX, int newY, Level* newLevel, int) {
         square = nullptr;
     }
 }
-
-bool GameObj::isAdjacentToPlayer() {
-    GameObj* hero = playerObject();
-    if (!hero) return false;
-    int dx = hero->x - x;
-    int dy = hero->y - y;
-    return (dy == 0 && (dx == 1 || dx == -1)) || (dx == 0 && (dy == 1 || dy == -1));
-}
-
-GameObj* playerObject() { return g_levelHooks.hero(); }
 
 bool pointInRect(int x, int y, int x1, int y1, int x2, int y2) { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 

@@ -77,11 +77,6 @@ public:
     virtual int passThrough();
     virtual int showsAttackCursor();
 
-    // True when the hero stands on one of the four orthogonal neighbours of the object's square.
-    bool isAdjacentToPlayer();
-
-    // For classes whose destroy() only queues the object for deletion.
-    void destroyQueued();
     // For classes that save the base record and one word of their own.
     void saveWithStateWord(SaveWriter& out, int32_t stateWord);
 
@@ -106,10 +101,6 @@ protected:
     // Puts the Bob where the anchor mode says, for drawing; needs a sprite.
     void placeBob();
 };
-
-// The hero as an object standing on the map; null outside a game. The map code compares
-// objects with it.
-GameObj* playerObject();
 
 // Both edges inclusive.
 bool pointInRect(int x, int y, int x1, int y1, int x2, int y2);

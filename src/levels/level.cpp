@@ -38,11 +38,6 @@ bool isPlainFloor(int code) { return code == kTerrainFloor; }
 
 bool isSightBlockingTerrain(int code) { return code == kTerrainVoid || code == kTerrainWall; }
 
-std::list<Bob*>* currentLevelSquareBobs(int x, int y) {
-    if (!g_currentLevel || !g_currentLevel->inMap(x, y)) return nullptr;
-    return &g_currentLevel->squareAt(x, y)->bobs;
-}
-
 bool isValidSpellTarget(SpellDef* spell, int fromX, int fromY, int x, int y) {
     switch (spell->targetType) {
         case kTargetAdjacent:
@@ -143,12 +138,6 @@ bool Level::isFluid(int x, int y) { return inMap(x, y) && isFluidTerrain(squareA
 
 bool Level::isNotFluid(int x, int y) { return !isFluid(x, y); }
 
-bool Level::hasNoTopTile(int x, int y) {
-    if (!inMap(x, y)) return false;
-    size_t index = static_cast<size_t>(y) * width + x;
-    return index >= topTiles.size() || topTiles[index] == nullptr;
-}
-
 bool Level::isSurroundedByFloor(int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
@@ -159,16 +148,9 @@ bool Level::isSurroundedByFloor(int x, int y) {
     return true;
 }
 
-bool Level::isSquareKindOpen(int x, int y) {
-    if (!inMap(x, y)) return false;
-    const int terrain = squareAt(x, y)->terrain;
-    return isFloorLikeTerrain(terrain) && terrain != kTerrainFloorVariant;
-}
-
 bool Level::isSquareOccupied(int x, int y, bool countHero) {
     Square* s = squareAt(x, y);
     if (s->blocked) return true;
-    GameObj* hero = playerObject();
     for (GameObj* object : s->objects) {
         if (object->blocksMovement && (object != hero || countHero)) return true;
     }
@@ -187,7 +169,6 @@ bool Level::isSquareOccupiedExcept(int x, int y, GameObj* ignored) {
 bool Level::isSquareBlockedForStep(int x, int y, bool countHero) {
     Square* s = squareAt(x, y);
     if (s->blocked) return true;
-    GameObj* hero = playerObject();
     for (GameObj* object : s->objects) {
         if (object->blocksMovement && !object->allied && (object != hero || countHero)) return true;
     }
@@ -195,7 +176,6 @@ bool Level::isSquareBlockedForStep(int x, int y, bool countHero) {
 }
 
 bool Level::hasSightBlockingObject(int x, int y) {
-    GameObj* hero = playerObject();
     for (GameObj* object : squareAt(x, y)->objects) {
         if (object != hero && object->blocksSight) return true;
     }
@@ -209,7 +189,6 @@ bool Level::canEnterSquare(GameObj* mover, int x, int y, bool ignoreObjects, boo
     if (s->blocked) return false;
     if (!isFloorLikeTerrain(s->terrain)) return false;
     if (ignoreObjects || s->objects.empty()) return true;
-    GameObj* hero = playerObject();
     if (mover && mover == hero) return true;
     for (GameObj* object : s->objects) {
         if (object->blocksMovement && !object->allied && object != mover && object != hero) return false;
@@ -253,13 +232,15 @@ void Level::removeObjectFromSquare(GameObj* object) {
     object->square = nullptr;
 }
 
+void Level::addBobToTile(Bob* bob, int x, int y) {
+    if (inMap(x, y)) bob->addToTile(squareAt(x, y)->bobs);
+}
+
 void Level::deleteSquareSpell(SquareSpell* spell) {
     if (spell->square) spell->square->spells.remove(spell);
     spells.remove(spell);
     delete spell;
 }
-
-void Level::raiseShopAlarm() { shopAlarm = 1; }
 
 void Level::markScratch(int x, int y) {
     if (!targetMarks.empty() && inMap(x, y)) targetMarks[static_cast<size_t>(y) * width + x] = 1;

@@ -99,6 +99,22 @@ struct Square {
     AStarSquare pathNode;
 };
 
+// The squares x0 <= x < x1, y0 <= y < y1; the edges may lie outside the level.
+struct SquareRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A room template stamped on a level, as the generator leaves it for the furnishing.
+struct PlacedRoom {
+    int x0 = 0, y0 = 0;  // the template's top-left cell on the level
+    int x1 = 0, y1 = 0;  // x0 + width, y0 + height (exclusive)
+    std::string decorNoun;
+    RoomDef* room = nullptr;
+    int isShop = 0;
+    int shopkeeperPostX = 0, shopkeeperPostY = 0;
+    int shopkeeperHomeX = 0, shopkeeperHomeY = 0;
+};
+
 // A room placed on a level.
 struct RoomNode {
     explicit RoomNode(int roomIndex) : index(roomIndex) {}
@@ -131,17 +147,14 @@ public:
     Square* squareAt(int x, int y) { return &squares[static_cast<size_t>(y) * width + x]; }
     bool isFluid(int x, int y);
     bool isNotFluid(int x, int y);
-    bool hasNoTopTile(int x, int y);
     // The branch with this level's id, or null.
     BranchDef* getBranch();
     // The square and its neighbours inside the map are all plain floor; in-map.
     bool isSurroundedByFloor(int x, int y);
 
-    // Occupancy (in-map): `blocked`, or an object with blocksMovement set, as each test says.
+    // Occupancy (in-map): `blocked`, or an object with blocksMovement set, as each test says;
+    // `countHero` decides whether the level's hero counts.
     bool isSquareOccupied(int x, int y, bool countHero);
-    // Whether a click there means walking there: in the level, and floor, stairs, a doorway,
-    // shop or zoo floor.
-    bool isSquareKindOpen(int x, int y);
     bool isSquareOccupiedExcept(int x, int y, GameObj* ignored);
     bool isSquareBlockedForStep(int x, int y, bool countHero);
     bool hasSightBlockingObject(int x, int y);
@@ -161,6 +174,9 @@ public:
     // Takes the object off its square's list and clears its square.
     void removeObjectFromSquare(GameObj* object);
 
+    // Lists the Bob on square (x, y), which then draws it with the square; nothing outside the map.
+    void addBobToTile(Bob* bob, int x, int y);
+
     // Takes a spell effect off its square's list and this level's list, and deletes it.
     void deleteSquareSpell(SquareSpell* spell);
 
@@ -168,19 +184,21 @@ public:
     // the tuning value "monster boost chance".
     int rollMonsterLevel();
 
-    void raiseShopAlarm();
     void markScratch(int x, int y);
     void clearScratchMap();
 
-    // A new dungeon level: the generator, then the level-wide population. False, with a message
-    // in the log, when the databases cannot make a level of this depth.
-    bool build(int newWidth, int newHeight);
-    // Grows the level from room templates until an attempt has at least 16 rooms that are not
-    // shops and 3000 floor squares, then makes its doors and stairs. False, with a message, when
-    // that cannot be had within a bounded number of attempts.
+    // The terrain of a new level and nothing on it: generateRooms, openAroundDoorways,
+    // addStaircases, then the water squares listed. False, with a message in the log, when the
+    // databases cannot make a level of this depth. The game's levels come from buildLevel (on
+    // the rules floor), which furnishes the rooms between the same steps.
     bool generate(int newWidth, int newHeight);
+    // Grows the level from room templates until an attempt has at least 16 rooms that are not
+    // shops and 3000 floor squares, then makes its doors; placedRooms lists the rooms. False,
+    // with a message, when that cannot be had within a bounded number of attempts.
+    bool generateRooms(int newWidth, int newHeight);
     // The tutorial's level: the one named room on a 100 x 100 map, the hero's start at its corner
-    // plus (startDX, startDY). False, with a message, when no room has that name.
+    // plus (startDX, startDY); placedRooms lists the room. False, with a message, when no room
+    // has that name.
     bool generateFromRoom(const char* roomName, int startDX, int startDY);
     // Whether the template fits with its top-left cell at (x, y): three squares from every edge,
     // and each of its cells over void, wall over wall or doorway over doorway.
@@ -189,23 +207,30 @@ public:
     // effect.
     void stampRoom(RoomDef* room, int x, int y, int flag);
     void placeDoors();
-    // Opens the squares around every doorway, then puts in every stamped room what its
-    // template's records name (the creatures through g_levelHooks.furnishRoom).
-    void furnishPlacedRooms();
+    // Every doorway gets open floor on all eight sides; void left under new floor becomes wall,
+    // so the floor has a wall face above it.
+    void openAroundDoorways();
+    // Once the rooms are furnished: the moves queued meanwhile are made, then the staircases are
+    // chosen in the walls (placeStairs). False, with a message, when no wall has room for one.
+    bool addStaircases();
     void placeStairs();
+    // Lists the water squares, column by column, in waterSquares.
+    void listWaterSquares();
 
     // Chooses the base, wall and wall-top tiles of the squares x0 <= x < x1, y0 <= y < y1 from
     // the terrain around them, and makes the drawing maps when missing.
     void buildTileGraphics(int x0, int y0, int x1, int y1);
 
-    // What the hero sees from (ox, oy): recomputes inView, shown and lit, and adds to mapped
-    // and explored.
-    void computeFov(int ox, int oy);
+    // What is seen from (ox, oy) within `radius` squares (none below 0): recomputes inView,
+    // shown and lit, and adds to mapped and explored. Returns the rectangle every square the
+    // view shows lies in: the whole level while a monster zoo is active (its floor is shown
+    // wherever it lies).
+    SquareRect computeFov(int ox, int oy, int radius);
     // Clears inView, shown and lit on every square.
     void clearVisibility();
     // Inside the map: inView, lit and explored set.
     void markVisible(int x, int y);
-    // Outside the map, void, wall, or an object other than the hero that blocks sight.
+    // Outside the map, void, wall, or an object other than the level's hero that blocks sight.
     bool blocksSight(int x, int y);
     // The field of view keeps per square what blocks sight there (level_sight.h). Call the first
     // after a square's object list changed (the object placement does), the second after terrain
@@ -224,6 +249,9 @@ public:
     int shopCount = 0;
     std::vector<std::string> roomNames;
     std::vector<std::unique_ptr<RoomNode>> roomNodes;
+    // The rooms the last generation stamped, in stamping order (that of roomNodes), with what
+    // furnishing them needs.
+    std::vector<PlacedRoom> placedRooms;
     // Every spell effect on this level's squares (the squares own them).
     std::list<SquareSpell*> spells;
     std::list<Blocker*> customBlockers;
@@ -243,6 +271,9 @@ public:
     int playerStartX = 0;
     int playerStartY = 0;
     QuestBlocker* questBlocker = nullptr;
+    // The hero while he stands on this level (he sets it as he comes and clears it as he goes);
+    // the occupancy and sight tests leave him out as they say.
+    GameObj* hero = nullptr;
     std::vector<GameObj*> allObjects;
     std::vector<std::pair<int, int>> waterSquares;
     std::vector<Monster*> monsters;
@@ -263,8 +294,6 @@ extern Level* g_currentLevel;
 extern uint8_t g_monsterZooActive;
 extern int g_heroInShop;
 
-// The Bob list of square (x, y) of the current level; null without a level or outside it.
-std::list<Bob*>* currentLevelSquareBobs(int x, int y);
 
 // Whether a missile passes between two squares of the current level: the squares stepped through
 // (the target excepted) hold no wall, no void and nothing that occupies them. Not symmetric.

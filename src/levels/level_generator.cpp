@@ -14,7 +14,6 @@
 
 std::list<std::pair<int, int>> g_pendingConnectors;
 int g_floorSquareCount = 0;
-std::vector<PlacedRoom> g_placedRooms;
 
 namespace {
 
@@ -40,7 +39,7 @@ void resetForGeneration(Level& level) {
     g_roomUseCounts.assign(g_roomDefs.size(), 0);
     level.roomCount = 0;
     level.shopCount = 0;
-    g_placedRooms.clear();
+    level.placedRooms.clear();
     level.zooPlaced = 0;
     for (int y = 0; y < level.height; ++y) {
         for (int x = 0; x < level.width; ++x) {
@@ -138,7 +137,7 @@ Growth growAtConnector(Level& level, int cx, int cy) {
             level.stampRoom(room, x, y, 0);
             g_roomUseCounts[static_cast<size_t>(index)] = 1;
             if (room->shop) {
-                PlacedRoom& placed = g_placedRooms.back();
+                PlacedRoom& placed = level.placedRooms.back();
                 placed.isShop = 1;
                 placed.shopkeeperPostX = x + room->shopkeeperPostX;
                 placed.shopkeeperPostY = y + room->shopkeeperPostY;
@@ -281,7 +280,7 @@ void Level::stampRoom(RoomDef* room, int x, int y, int) {
     placed.x1 = x + room->width;
     placed.y1 = y + room->height;
     placed.room = room;
-    g_placedRooms.push_back(placed);
+    placedRooms.push_back(placed);
     ++roomCount;
     if (room->shop) ++shopCount;
 }
@@ -306,15 +305,55 @@ void Level::placeStairs() {
     }
 }
 
-bool Level::generate(int newWidth, int newHeight) {
+void Level::openAroundDoorways() {
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (squareAt(x, y)->terrain != kTerrainDoorway) continue;
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if ((dx != 0 || dy != 0) && inMap(x + dx, y + dy)) squareAt(x + dx, y + dy)->terrain = kTerrainFloor;
+                }
+            }
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y + 1 < height; ++y) {
+            Square* s = squareAt(x, y);
+            if (s->terrain == kTerrainVoid && squareAt(x, y + 1)->terrain == kTerrainFloor) s->terrain = kTerrainWall;
+        }
+    }
+    invalidateSight();
+}
+
+bool Level::generateRooms(int newWidth, int newHeight) {
     allocateSquares(newWidth, newHeight);
     if (!generateLayout(*this)) return false;
     placeDoors();
-    furnishPlacedRooms();
+    return true;
+}
+
+bool Level::addStaircases() {
     flushMoves();
     if (!chooseStairSquares(*this)) return false;
     placeStairs();
     flushMoves();
+    return true;
+}
+
+void Level::listWaterSquares() {
+    waterSquares.clear();
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (squareAt(x, y)->terrain == kTerrainWater) waterSquares.emplace_back(x, y);
+        }
+    }
+}
+
+bool Level::generate(int newWidth, int newHeight) {
+    if (!generateRooms(newWidth, newHeight)) return false;
+    openAroundDoorways();
+    if (!addStaircases()) return false;
+    listWaterSquares();
     return true;
 }
 
@@ -334,7 +373,6 @@ bool Level::generateFromRoom(const char* roomName, int startDX, int startDY) {
     int index = 0;
     while (g_roomDefs[static_cast<size_t>(index)].get() != room) ++index;
     roomNodes.push_back(makeNode(index, room, x, y));
-    furnishPlacedRooms();
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "world/spell_db.h"
 #include "platform/input.h"
 
@@ -93,16 +92,6 @@ Sprite* spellAnimation(const char* name, int frameCount, int first, int frameTim
     return getOrLoadAnimation(name, name, frameCount, first, frameTimeMs, true);
 }
 
-// Plays the animation once over the squares, then the spell strikes each in order, then the
-// animations asked for meanwhile start.
-void playAreaSpell(const std::vector<SquarePos>& squares, Sprite* animation, SpellDef* spell, Hittable* caster) {
-    playAnimationOnSquares(animation, squares);
-    for (const SquarePos& square : squares) {
-        g_levelHooks.applySpellEffect(spell, square.first, square.second, caster, false, nullptr, nullptr);
-    }
-    finishAnimationQueue();
-}
-
 // The whole numbers from the truncation of -radius up to radius.
 template <class Visit>
 void forEachOffset(float radius, Visit visit) {
@@ -142,7 +131,7 @@ void spawnEffectAt(int x, int y, const char* name, int frameCount, int frameTime
     Bob* bob = new Bob();
     startAnimation(bob, sprite);
     if (centreVertically) bob->centreVertically = 1;
-    bob->addToTile(x, y);
+    g_currentLevel->addBobToTile(bob, x, y);
     if (!blocking) {
         bob->deleteWhenFinished = 1;
         return;
@@ -225,12 +214,12 @@ void playMissileEffect(int x1, int y1, int x2, int y2, int* outX, int* outY, Spr
     *outY = landY;
 }
 
-void playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cosineLimit, const char* name,
-                         int frameCount, int frameTimeMs, SpellDef* spell, Hittable* caster) {
+std::vector<SquarePos> playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cosineLimit,
+                                           const char* name, int frameCount, int frameTimeMs) {
     const float aimX = static_cast<float>(x2 - x1);
     const float aimY = static_cast<float>(y2 - y1);
     const float aimLength = std::sqrt(aimX * aimX + aimY * aimY);
-    if (aimLength == 0.0f) return;
+    if (aimLength == 0.0f) return {};
     const float ux = aimX / aimLength;
     const float uy = aimY / aimLength;
     std::vector<SquarePos> cone;
@@ -239,17 +228,19 @@ void playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cos
         if (d == 0.0f || d > radius + 1.0f || (i * ux + j * uy) / d <= cosineLimit) return;
         if (inCurrentLevel(x1 + i, y1 + j)) cone.emplace_back(x1 + i, y1 + j);
     });
-    playAreaSpell(cone, spellAnimation(name, frameCount, 0, frameTimeMs), spell, caster);
+    playAnimationOnSquares(spellAnimation(name, frameCount, 0, frameTimeMs), cone);
+    return cone;
 }
 
-void playFireballSpellEffect(int x, int y, float radius, const char* name, int frameCount, int frameTimeMs,
-                             SpellDef* spell, Hittable* caster) {
+std::vector<SquarePos> playFireballSpellEffect(int x, int y, float radius, const char* name, int frameCount,
+                                               int frameTimeMs) {
     std::vector<SquarePos> area;
     forEachOffset(radius, [&](int i, int j) {
         if (i * i + j * j > radius * radius) return;
         if (inCurrentLevel(x + i, y + j)) area.emplace_back(x + i, y + j);
     });
-    playAreaSpell(area, spellAnimation(name, frameCount, 1, frameTimeMs), spell, caster);
+    playAnimationOnSquares(spellAnimation(name, frameCount, 1, frameTimeMs), area);
+    return area;
 }
 
 std::vector<std::pair<int, int>> beamSquares(int x1, int y1, int x2, int y2, bool digging) {
@@ -259,28 +250,14 @@ std::vector<std::pair<int, int>> beamSquares(int x1, int y1, int x2, int y2, boo
     return squares;
 }
 
-void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount, int frameTimeMs,
-                         SpellDef* spell, Hittable* caster) {
+std::vector<SquarePos> playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount,
+                                           int frameTimeMs, const SpellDef* spell) {
     if (x1 == x2 && y1 == y2) {
         spawnEffectAt(x1, y1, name, frameCount, frameTimeMs, 0, 0);
-        if (inCurrentLevel(x1, y1)) g_levelHooks.applySpellEffect(spell, x1, y1, caster, false, nullptr, nullptr);
-        return;
+        if (!inCurrentLevel(x1, y1)) return {};
+        return {SquarePos(x1, y1)};
     }
-    const bool digging = spell && spell->targetType == kTargetDiggingBeam;
-    auto stops = [digging](Level* level, int x, int y) { return !digging && isWall(level, x, y); };
-    Sprite* animation = spellAnimation(name, frameCount, 0, frameTimeMs);
-    EffectBob effect(animation, false);
-    runFramesUntilFinished(effect.bob, animation, [&] {
-        g_framePort.drawGameScreen();
-        walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { drawSpriteAtTile(x, y, effect.bob.sprite, effect.bob.frame); });
-        g_framePort.endFrame();
-        effect.advance();
-    });
-    walkLine(x1, y1, x2, y2, stops, [&](int x, int y) { g_levelHooks.applySpellEffect(spell, x, y, caster, false, nullptr, nullptr); });
-    finishAnimationQueue();
-    if (digging && g_currentLevel) {
-        // The rectangle of the two ends with a square's margin, both edges included.
-        g_currentLevel->buildTileGraphics(std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2,
-                                          std::max(y1, y2) + 2);
-    }
+    const std::vector<SquarePos> beam = beamSquares(x1, y1, x2, y2, spell && spell->targetType == kTargetDiggingBeam);
+    playAnimationOnSquares(spellAnimation(name, frameCount, 0, frameTimeMs), beam);
+    return beam;
 }

@@ -2,20 +2,19 @@
 // Combat and magic shown on the map: an animation played once on a square, the blocking
 // operations that play an animation on a Bob and wait for it, a missile's flight from square to
 // square, a line of explosion frames, and the spell areas (cone, round burst, beam) that play
-// their animation over every square of the shape and then apply the spell to each.
+// their animation over every square of the shape and return those squares, for the caster to
+// strike (spell casting, on the rules floor).
 //
 // Every blocking operation runs game-screen frames of its own (drawGameScreen, its own drawing,
 // endFrame) until its animation is over, reading time only through the input wrappers, so it
 // runs headless under the virtual clock. None can hang: each also ends once its animation's
 // length has passed in game time, whether or not anything advanced the Bob. No flight, line or
-// area reads a square outside the current level. A spell strikes each square of its area through
-// g_levelHooks.applySpellEffect.
+// area reads a square outside the current level.
 
 #include <utility>
 #include <vector>
 
 class Bob;
-class Hittable;
 class Sprite;
 struct SpellDef;
 
@@ -45,24 +44,23 @@ void playExplosionEffect(int x1, int y1, int x2, int y2);
 // square inside the level. The out values receive the square where it stopped; when both
 // squares are the same nothing happens and they are not written, so callers set them first.
 void playMissileEffect(int x1, int y1, int x2, int y2, int* outX, int* outY, Sprite* sprite);
-// The cone from (x1, y1) towards (x2, y2): every square (x1 + i, y1 + j), i and j whole from
-// -radius to radius, at most radius + 1 away and whose direction from the caster is within the
-// cosine limit of the aim; the caster's square is never in it, and a cone aimed at its own square
-// holds nothing. The animation plays over the cone, then the spell strikes each square (i outer,
-// j inner), then the pending animations start.
-void playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cosineLimit, const char* name,
-                         int frameCount, int frameTimeMs, SpellDef* spell, Hittable* caster);
-// The same over every square within `radius` of (x, y), centre included; its animation is
-// numbered from 1.
-void playFireballSpellEffect(int x, int y, float radius, const char* name, int frameCount, int frameTimeMs,
-                             SpellDef* spell, Hittable* caster);
+// The cone from (x1, y1) towards (x2, y2): every square (x1 + i, y1 + j) of the level, i and j
+// whole from -radius to radius, at most radius + 1 away and whose direction from the caster is
+// within the cosine limit of the aim; the caster's square is never in it, and a cone aimed at its
+// own square holds nothing and plays nothing. The animation plays over the cone (blocking); the
+// squares come back in striking order (i outer, j inner).
+std::vector<SquarePos> playConeSpellEffect(int x1, int y1, int x2, int y2, float radius, float cosineLimit,
+                                           const char* name, int frameCount, int frameTimeMs);
+// The same over every square of the level within `radius` of (x, y), centre included; its
+// animation is numbered from 1.
+std::vector<SquarePos> playFireballSpellEffect(int x, int y, float radius, const char* name, int frameCount,
+                                               int frameTimeMs);
 // The squares a beam from (x1, y1) aimed at (x2, y2) passes over, in order: up to the target, or
 // up to and including the first wall unless it digs; never the start, never past the level's edge.
 std::vector<std::pair<int, int>> beamSquares(int x1, int y1, int x2, int y2, bool digging);
-// The beam from (x1, y1) towards (x2, y2): the squares of the line up to the target, or up to and
-// including the first wall unless the spell digs ("diggingbeam"); creatures do not stop it. The
-// animation plays along it, then the spell strikes each square, then the pending animations
-// start; a digging beam then rebuilds the tiles around the line. Aimed at its own square, it
-// plays there without waiting and strikes that square alone.
-void playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount, int frameTimeMs,
-                         SpellDef* spell, Hittable* caster);
+// The beam of `spell` from (x1, y1) towards (x2, y2): beamSquares, digging when the spell is a
+// "diggingbeam"; creatures do not stop it. The animation plays along it (blocking) and the
+// squares come back in order. Aimed at its own square, it plays there without waiting and that
+// square alone comes back (none outside the level).
+std::vector<SquarePos> playBeamSpellEffect(int x1, int y1, int x2, int y2, const char* name, int frameCount,
+                                           int frameTimeMs, const SpellDef* spell);

@@ -23,8 +23,6 @@ const char* const kLeaderboardNames[6] = {
     "Steady Descent + Permadeath", "Perilous Descent", "Perilous Descent + Permadeath",
 };
 
-void resetAchievements() { std::memset(&g_achievementsBlock, 0, sizeof g_achievementsBlock); }
-
 void decodeAchievements(const std::string& bytes, AchievementsBlock& block) {
     std::memset(&block, 0, sizeof block);
     size_t head = bytes.size() < 52 ? bytes.size() : 52;

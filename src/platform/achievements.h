@@ -15,7 +15,6 @@ constexpr int kAchievementsFileSize = 52 + 30 * 4;
 
 extern AchievementsBlock g_achievementsBlock;
 
-void resetAchievements();
 // Reads "achievements.dat" from the working folder; a missing file gives zeros, a short one
 // fills what it holds. A file that is there but cannot be read (not a regular file, too large,
 // unreadable) is reported, gives zeros, and is kept: saveAchievements then writes nothing.

@@ -117,11 +117,6 @@ int XmlAttributes::getInt(const char* name, int fallback) const {
     return value ? std::atoi(value) : fallback;
 }
 
-float XmlAttributes::getFloat(const char* name, float fallback) const {
-    const char* value = find(name);
-    return value ? static_cast<float>(std::atof(value)) : fallback;
-}
-
 std::string XmlAttributes::getString(const char* name, const char* fallback) const {
     const char* value = find(name);
     return value ? value : fallback;

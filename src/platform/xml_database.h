@@ -34,7 +34,6 @@ public:
     bool has(const char* name) const { return find(name) != nullptr; }
     // Unchecked, as atoi and atof read: only for values that are not numbers of the file's own.
     int getInt(const char* name, int fallback = 0) const;
-    float getFloat(const char* name, float fallback = 0.0f) const;
     std::string getString(const char* name, const char* fallback = "") const;
     // Every attribute in document order, for databases where a later one overrides an earlier.
     template <class Visit>

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "creatures/hero_casting.h"
+#include "magic/hero_casting.h"
 
 class Item;
 struct SpellDef;
@@ -29,16 +29,17 @@ extern Item* g_heldItem;
 std::string saveFileNameForHero(const std::string& heroName);
 
 // The first level of a new game, built and entered by the hero (who must exist), with the
-// welcome dialogs. False, with the reason in the log, when no level could be built; the hero
+// welcome dialogs; the game's tuning values are those of the hero's difficulty. False, with the reason in the log, when no level could be built; the hero
 // is left for the caller to release with endGameSession.
 bool startNewGame();
 // The one-room level of a tutorial lesson from the named room, the hero (who must exist) at
-// its corner plus (startDX, startDY), under the tutorial tune. False as startNewGame.
+// its corner plus (startDX, startDY), under the tutorial tune, at the hero's difficulty. False as
+// startNewGame.
 bool startTutorial(const char* roomName, int startDX, int startDY);
 
 // Clears the per-game state before a new game, a loaded game or a tutorial lesson.
 void resetGameState();
 // The in-game loop: runs until g_endSession is set, then ends the game.
 void runGameSession();
-// Deletes the game's hero and levels.
+// Deletes the game's hero and levels; the tuning values are the easy ones again.
 void endGameSession();

@@ -1,18 +1,11 @@
 #include "shell/hooks.h"
 
 #include "creatures/creature_hooks.h"
-#include "creatures/player.h"
-#include "creatures/population.h"
-#include "creatures/spawner.h"
-#include "creatures/spell_application.h"
-#include "creatures/spell_casting.h"
 #include "engine/engine_hooks.h"
 #include "engine/frame_port.h"
 #include "interface/ability_quickbar.h"
 #include "interface/level_up_dialog.h"
 #include "interface/modal_dialog.h"
-#include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "platform/platform.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
@@ -20,12 +13,6 @@
 #include "world/world_hooks.h"
 
 namespace {
-
-int heroDifficulty() { return g_player ? g_player->difficulty : 0; }
-
-GameObj* heroObject() { return g_player; }
-
-int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
 
 void showDiscoveryPicture(const char* path, int ms) {
     if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath(path).c_str());
@@ -48,20 +35,11 @@ void installGameHooks() {
     g_framePort.drawGameScreen = drawGameScreen;
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
-    g_engineHooks.currentSquareBobs = currentLevelSquareBobs;
     g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
-    g_worldHooks.runningDifficulty = heroDifficulty;
-    g_levelHooks.hero = heroObject;
-    g_levelHooks.heroSightRadius = heroSightRadius;
-    g_levelHooks.furnishRoom = furnishRoomCreatures;
-    g_levelHooks.populateLevel = populateNewLevel;
-    g_levelHooks.viewComputed = discoverRoomsInView;
     g_creatureHooks.showMessageDialog = showMessageDialog;
     g_creatureHooks.newHeroMade = forgetHandAndPanels;
     g_creatureHooks.emptyHand = emptyHand;
     g_creatureHooks.targetingItem = itemAwaitingTarget;
-    g_creatureHooks.castSpell = castSpell;
-    g_levelHooks.applySpellEffect = applySpellEffect;
     g_creatureHooks.showLevelUpDialog = showLevelUpDialog;
     g_creatureHooks.addNewAbilitiesToQuickbar = addNewAbilitiesToQuickbar;
 }

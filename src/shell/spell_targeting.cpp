@@ -1,6 +1,6 @@
 #include "shell/spell_targeting.h"
 
-#include "creatures/hero_casting.h"
+#include "magic/hero_casting.h"
 #include "creatures/player.h"
 #include "engine/message_log.h"
 #include "levels/level.h"
@@ -29,11 +29,12 @@ void useAbilityAtTarget(int x, int y) {
     SpellDef* spell = g_selectedSpell;
     Player* hero = g_player;
     if (!spell || !hero) return;
-    squareUnderPoint(x, y, &g_targetSquareX, &g_targetSquareY);
+    int targetX = 0, targetY = 0;
+    squareUnderPoint(x, y, &targetX, &targetY);
     if (spell->downtimeLeft >= 1) return;
-    if (!isValidSpellTarget(spell, hero->x, hero->y, g_targetSquareX, g_targetSquareY)) {
+    if (!isValidSpellTarget(spell, hero->x, hero->y, targetX, targetY)) {
         if (spell->targetType == kTargetAdjacent) addMessage("You must be next to your target to use this ability!");
         return;
     }
-    if (castsUnseen(spell->targetType) || inViewAndNotWall(level, g_targetSquareX, g_targetSquareY)) playerCastSpell();
+    if (castsUnseen(spell->targetType) || inViewAndNotWall(level, targetX, targetY)) playerCastSpell(spell, targetX, targetY);
 }

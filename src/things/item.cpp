@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "creatures/player.h"
 #include "engine/eye_candy.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
@@ -84,7 +85,7 @@ int Item::getValue() {
 }
 
 int Item::use() {
-    GameObj* hero = playerObject();
+    GameObj* hero = g_player;
     return useOn(hero, hero);
 }
 

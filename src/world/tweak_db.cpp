@@ -2,7 +2,6 @@
 
 #include "platform/log.h"
 #include "world/tweak_ranges.h"
-#include "world/world_hooks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,8 @@ namespace {
 const char* const kTweakDBPath = "game//tweakDB.xml";
 
 const char* const kDifficultyNames[3] = {"easy", "medium", "hard"};
+
+int g_difficulty = 0;
 
 // The attributes of a <tweak>, a later one of the same name overriding an earlier one.
 struct TweakText {
@@ -140,12 +141,16 @@ void clearTweakDB() {
     g_tweakSection = -1;
 }
 
+void setTweakDifficulty(int difficulty) { g_difficulty = difficulty; }
+
+int tweakDifficulty() { return g_difficulty; }
+
 int getTweakInt(const char* name) {
     if (!name) return 0;
-    return g_tweakInts[tweakTableIndex(g_worldHooks.runningDifficulty())][name];
+    return g_tweakInts[tweakTableIndex(g_difficulty)][name];
 }
 
 float getTweakFloat(const char* name) {
     if (!name) return 0.0f;
-    return g_tweakFloats[tweakTableIndex(g_worldHooks.runningDifficulty())][name];
+    return g_tweakFloats[tweakTableIndex(g_difficulty)][name];
 }

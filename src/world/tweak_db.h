@@ -28,7 +28,12 @@ bool checkTweakDB(const char* label);
 // Empties every table (tests).
 void clearTweakDB();
 
-// The value for the running game's difficulty (easy while no hero exists).
+// The difficulty every lookup reads: 0 easy, 1 medium, 2 hard. A game fixes its hero's when it
+// starts and puts easy back when it ends; easy until then.
+void setTweakDifficulty(int difficulty);
+int tweakDifficulty();
+
+// The value for the difficulty set (setTweakDifficulty).
 int getTweakInt(const char* name);
 float getTweakFloat(const char* name);
 // The table a difficulty reads: out-of-range values (from a damaged save) read the easy table.

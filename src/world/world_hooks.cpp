@@ -2,10 +2,8 @@
 
 namespace {
 
-int easyWithoutAHero() { return 0; }
-
 void noBuffTooltip(const Buff&) {}
 
 }  // namespace
 
-WorldHooks g_worldHooks = {easyWithoutAHero, noBuffTooltip};
+WorldHooks g_worldHooks = {noBuffTooltip};

@@ -17,6 +17,7 @@
 #include "creatures/world_tick.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
+#include "magic/cast_marks.h"
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
@@ -54,16 +55,6 @@ struct Target : Hittable {
     std::vector<Blow> blows;
 };
 
-// Items stand for weapons through the weapon hook: combat reads them no other way.
-std::map<Item*, WeaponStats> g_weapons;
-
-bool describeFake(Item* item, WeaponStats* stats) {
-    auto found = g_weapons.find(item);
-    if (found == g_weapons.end()) return false;
-    *stats = found->second;
-    return true;
-}
-
 // A percentage roll r as the 15-bit generator's draw.
 int r(int percent) { return percent * 328; }
 
@@ -85,8 +76,6 @@ protected:
             impacts.push_back(testsupport::makeSolidSprite({150, 150}, false, 32, 32));
             g_impactAnimations[t] = impacts.back().get();
         }
-        savedHooks = g_creatureHooks;
-        g_creatureHooks.describeWeapon = describeFake;
     }
     void TearDown() override {
         clearEyeCandy();
@@ -97,8 +86,6 @@ protected:
         for (Sprite*& impact : g_impactAnimations) impact = nullptr;
         clearMessageLog();
         g_soundEffects.clear();
-        g_weapons.clear();
-        g_creatureHooks = savedHooks;
         scriptGameRand({});
         if (g_player) {
             // Levels delete the objects on them; the hero is taken off first.
@@ -138,7 +125,6 @@ protected:
     }
 
     testsupport::LevelFixture levels;
-    CreatureHooks savedHooks = g_creatureHooks;
     Level* level = nullptr;
     std::vector<std::unique_ptr<Sprite>> icons;
     std::vector<std::unique_ptr<Sprite>> impacts;
@@ -393,59 +379,6 @@ TEST_F(Combat, AMonstersShotTakesArmourOnceFromItsSumAndIsNotDoubled) {
     EXPECT_TRUE(shows(g_impactAnimations[kSlashing]));
 }
 
-TEST_F(Combat, TheHerosShotIsHalvedWithoutArcheryBeforeACritDoublesIt) {
-    Player* player = hero(3);
-    char crossbowMark = 0;
-    Item* crossbow = reinterpret_cast<Item*>(&crossbowMark);
-    g_weapons[crossbow].kind = 4;
-    g_weapons[crossbow].damage[kCrushing] = 6;
-    player->rangedWeapon = crossbow;
-    struct Case {
-        int archery, crit, amount;
-    } cases[] = {{0, 0, 3}, {0, 100, 6}, {1, 0, 6}, {1, 100, 12}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "archery " << c.archery << ", crit " << c.crit);
-        Target* d = creature("rat", 2);
-        player->skillLevel[4] = c.archery;
-        player->secondaryTotal[kStatCrit] = c.crit;
-        resolveRangedAttack(player, d, nullptr);
-        ASSERT_EQ(d->blows.size(), 1u);
-        EXPECT_EQ(d->blows[0].amount, c.amount);
-    }
-    player->rangedWeapon = nullptr;
-}
-
-TEST_F(Combat, AThrowByTheHeroTakesArmourOnlyFromTheThrownWeapon) {
-    Player* player = hero(3);
-    char axeMark = 0;
-    Item* axe = reinterpret_cast<Item*>(&axeMark);
-    g_weapons[axe].kind = 5;
-    g_weapons[axe].damage[kSlashing] = 6;
-    g_weapons[axe].damage[kToxic] = 2;
-    g_targetingItem = axe;
-    player->skillLevel[5] = 1;
-    player->secondaryTotal[kStatMeleePower] = 10;
-    Target* d = creature("rat", 2);
-    d->secondaryTotal[kStatArmourAbsorption] = 4;
-    resolveThrownAttack(player, d);
-    ASSERT_EQ(d->blows.size(), 1u);
-    EXPECT_EQ(d->blows[0].amount, 10 + 2 + 2);
-    EXPECT_EQ(d->blows[0].cause, "by the player");
-    EXPECT_TRUE(shows(g_impactAnimations[kSlashing]));
-
-    // Without Thrown Weapons both the power and the weapon are halved.
-    player->skillLevel[5] = 0;
-    resolveThrownAttack(player, d);
-    ASSERT_EQ(d->blows.size(), 2u);
-    EXPECT_EQ(d->blows[1].amount, 5 + 1 + 2);
-
-    g_targetingItem = nullptr;
-    player->secondaryTotal[kStatMeleePower] = 0;
-    resolveThrownAttack(player, d);
-    EXPECT_EQ(lastMessage(), "Your weapon has no effect!");
-    EXPECT_EQ(d->blows.size(), 2u);
-}
-
 TEST_F(Combat, AThrowByAMonsterTakesArmourFromItsPowerAndNamesItWithAnArticle) {
     Target* a = creature("Gorm", 1);
     a->hasCustomName = 1;
@@ -595,6 +528,9 @@ TEST_F(Combat, SpellDamageMessagesPopUpsAndCauses) {
 
 namespace {
 
+// The colour of the names that float up over creatures.
+constexpr Uint32 kNamePink = 0xffd2d7;
+
 // The colour of a floating number's sprite: that of its most opaque pixel.
 Uint32 inkColour(const Sprite* sprite) {
     SDL_Surface* surface = sprite->frames[0];
@@ -659,38 +595,61 @@ TEST_F(Combat, FloatingNumbersRiseInTheirColourOverABlackShadow) {
     TTF_Quit();
 }
 
-namespace {
+TEST_F(Combat, ANameFloatsUpCentredOverTheCreatureInPinkOverABlackShadow) {
+    ASSERT_EQ(TTF_Init(), 0);
+    g_fontMedium = TTF_OpenFont((testsupport::builtDataFolder() + "/fonts/Austin.ttf").c_str(), 18);
+    ASSERT_NE(g_fontMedium, nullptr);
+    Target* d = creature("rat", 2);
+    auto body = testsupport::makeSolidSprite({100}, false, 64, 96);
+    d->bob.sprite = body.get();
+    scriptGameRand({8192 * 2});
+    showFloatingTextOver(d, "Venom Edge");
+    EXPECT_EQ(scriptedGameRandLeft(), 0u);
+    ASSERT_EQ(g_eyeCandy.size(), 2u);
+    const auto& shadow = g_eyeCandy.front();
+    const auto& name = g_eyeCandy.back();
+    EXPECT_EQ(name->x, 200 + 32 - textWidth("Venom Edge", g_fontMedium) / 2);
+    EXPECT_EQ(name->y, 200 + 32 - 16);
+    EXPECT_EQ(shadow->x, name->x + 1);
+    EXPECT_EQ(shadow->y, name->y + 1);
+    EXPECT_EQ(name->rises, 1);
+    EXPECT_EQ(inkColour(name->sprite), kNamePink);
+    EXPECT_EQ(inkColour(shadow->sprite), 0x000000u);
 
-struct Cast {
-    SpellDef* spell;
-    int fromX, fromY, toX, toY;
-    Hittable* caster;
-};
-std::vector<Cast> g_casts;
-std::vector<std::string> g_floatingTexts;
-
-int recordCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char*) {
-    g_casts.push_back({spell, fromX, fromY, toX, toY, caster});
-    return 1;
+    clearEyeCandy();
+    TTF_CloseFont(g_fontMedium);
+    g_fontMedium = nullptr;
+    TTF_Quit();
 }
 
-void recordFloatingText(Hittable*, const char* text) { g_floatingTexts.push_back(text); }
+namespace {
 
-// Spells the hero's buffs and abilities fire, cast through a recorder; abilities of the test's own.
+// Spells the hero's buffs and abilities fire, markers whose casts leave their marks on the level;
+// abilities of the test's own; the game's font, so that names float up.
 class OnHitSpells : public Combat {
 protected:
     void SetUp() override {
         Combat::SetUp();
-        g_creatureHooks.castSpell = recordCast;
-        g_creatureHooks.showFloatingTextOver = recordFloatingText;
-        strikeSpell.name = "Venom Edge";
-        struckSpell.name = "Thorn Hide";
+        ASSERT_EQ(TTF_Init(), 0);
+        g_fontMedium = TTF_OpenFont((testsupport::builtDataFolder() + "/fonts/Austin.ttf").c_str(), 18);
+        ASSERT_NE(g_fontMedium, nullptr);
+        strikeSpell = testsupport::addMarkerSpell("Venom Edge");
+        struckSpell = testsupport::addMarkerSpell("Thorn Hide");
     }
     void TearDown() override {
-        g_casts.clear();
-        g_floatingTexts.clear();
         g_abilityDefs.clear();
+        freeSpellDB();
+        clearEyeCandy();
+        if (g_fontMedium) TTF_CloseFont(g_fontMedium);
+        g_fontMedium = nullptr;
+        TTF_Quit();
         Combat::TearDown();
+    }
+    std::vector<testsupport::CastMark> casts() const { return testsupport::castMarks(*level); }
+    // The names floating up: the texts in pink.
+    static int floatingNames() {
+        return static_cast<int>(std::count_if(g_eyeCandy.begin(), g_eyeCandy.end(),
+                                              [](const auto& c) { return inkColour(c->sprite) == kNamePink; }));
     }
     AbilityDef& ability(int skill, int level) {
         g_abilityDefs.push_back(std::make_unique<AbilityDef>());
@@ -703,8 +662,8 @@ protected:
         g_player->buffs.push_back(b);
         return b;
     }
-    SpellDef strikeSpell;
-    SpellDef struckSpell;
+    SpellDef* strikeSpell = nullptr;
+    SpellDef* struckSpell = nullptr;
 };
 
 }  // namespace
@@ -713,66 +672,65 @@ TEST_F(OnHitSpells, TheHerosBlowFiresHisSpellsAtTheDefenderEvenWithoutEffect) {
     Player* player = hero(3);
     Target* rat = creature("rat", 2);
     Buff* charm = buff();
-    charm->targetHitEffect = &strikeSpell;
+    charm->targetHitEffect = strikeSpell;
     charm->targetHitEffectPercentage = 100;
-    strikeSpell.sfx = "hiss";
+    strikeSpell->sfx = "hiss";
     int plays = playsOf({"hiss"}, [&] {
         scriptGameRand({r(99), r(99), r(99), r(99)});
         resolveMeleeAttack(player, rat);
     });
     EXPECT_EQ(lastMessage(), "Your weapon has no effect!");
     EXPECT_EQ(plays, 1);
-    ASSERT_EQ(g_casts.size(), 1u);
-    EXPECT_EQ(g_casts[0].spell, &strikeSpell);
-    EXPECT_EQ(g_casts[0].caster, player);
-    EXPECT_EQ(std::make_pair(g_casts[0].fromX, g_casts[0].fromY), std::make_pair(3, 1));
-    EXPECT_EQ(std::make_pair(g_casts[0].toX, g_casts[0].toY), std::make_pair(2, 0));
+    ASSERT_EQ(casts().size(), 1u);
+    EXPECT_EQ(casts()[0].spell, strikeSpell);
+    EXPECT_EQ(casts()[0].caster, player);
+    EXPECT_EQ(std::make_pair(casts()[0].x, casts()[0].y), std::make_pair(2, 0));
 
     // Dodged, nothing fires.
     rat->secondaryTotal[kStatDodge] = 100;
     scriptGameRand({r(99), r(0)});
     resolveMeleeAttack(player, rat);
-    EXPECT_EQ(g_casts.size(), 1u);
+    EXPECT_EQ(casts().size(), 1u);
 }
 
 TEST_F(OnHitSpells, ChancesAndWeaponConditionsDecideWhichAbilitiesFire) {
     Player* player = hero(3);
     player->skillLevel[kSkillSwords] = 2;
     player->skillLevel[kSkillUnarmedCombat] = 1;
-    char swordMark = 0;
-    Item* sword = reinterpret_cast<Item*>(&swordMark);
-    g_weapons[sword].kind = 0;
+    // No item is a weapon until the items come: a sword's ability never fires, a bare hand's
+    // fires with both hands empty.
     AbilityDef& swordsmanship = ability(kSkillSwords, 1);
-    swordsmanship.targetHitEffect = &strikeSpell;
-    swordsmanship.targetHitEffectPercentage = 50;
+    swordsmanship.targetHitEffect = strikeSpell;
+    swordsmanship.targetHitEffectPercentage = 100;
     AbilityDef& barehanded = ability(kSkillUnarmedCombat, 0);
-    barehanded.targetHitEffect = &struckSpell;
-    barehanded.targetHitEffectPercentage = 100;
-    AbilityDef& notYet = ability(kSkillSwords, 2);  // the hero's level must pass it
-    notYet.targetHitEffect = &struckSpell;
+    barehanded.targetHitEffect = struckSpell;
+    barehanded.targetHitEffectPercentage = 50;
+    AbilityDef& notYet = ability(kSkillUnarmedCombat, 1);  // the hero's level must pass it
+    notYet.targetHitEffect = strikeSpell;
     notYet.targetHitEffectPercentage = 100;
+    char heldMark = 0;
 
     struct Case {
-        bool holdsSword;
+        bool holdsItem;
         int chanceRoll;
-        std::vector<SpellDef*> cast;
+        std::vector<const SpellDef*> cast;
     } cases[] = {
-        {true, 49, {&strikeSpell}},
-        {true, 50, {}},
-        {false, 0, {&struckSpell}},
+        {false, 49, {struckSpell}},
+        {false, 50, {}},
+        {true, 0, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "sword " << c.holdsSword << ", roll " << c.chanceRoll);
-        g_casts.clear();
-        g_floatingTexts.clear();
-        player->weaponInSlot1 = c.holdsSword ? sword : nullptr;
+        SCOPED_TRACE(testing::Message() << "item in hand " << c.holdsItem << ", roll " << c.chanceRoll);
+        clearEyeCandy();
+        player->weaponInSlot1 = c.holdsItem ? reinterpret_cast<Item*>(&heldMark) : nullptr;
         Target* rat = creature("rat", 2);
+        const size_t before = casts().size();
         scriptGameRand({r(99), r(99), r(99), r(99), r(c.chanceRoll)});
         resolveMeleeAttack(player, rat);
-        std::vector<SpellDef*> cast;
-        for (const Cast& each : g_casts) cast.push_back(each.spell);
+        std::vector<const SpellDef*> cast;
+        for (size_t i = before; i < casts().size(); ++i) cast.push_back(casts()[i].spell);
         EXPECT_EQ(cast, c.cast);
-        EXPECT_EQ(g_floatingTexts.size(), c.cast.size()) << "each ability's spell names itself over the defender";
+        EXPECT_EQ(floatingNames(), static_cast<int>(c.cast.size())) << "each ability's spell names itself over the defender";
     }
     player->weaponInSlot1 = nullptr;
 }
@@ -781,19 +739,19 @@ TEST_F(OnHitSpells, TheHeroStruckFiresHisSpellsAtTheAttacker) {
     Player* player = hero(3);
     Target* rat = creature("rat", 2);
     rat->secondaryTotal[kStatMeleePower] = 1;
-    buff()->playerHitEffect = &struckSpell;
+    buff()->playerHitEffect = struckSpell;
     AbilityDef& thorns = ability(kSkillShieldBearer, 0);
-    thorns.playerHitEffect = &strikeSpell;
+    thorns.playerHitEffect = strikeSpell;
     thorns.playerHitEffectPercentage = 100;
     player->skillLevel[kSkillShieldBearer] = 1;
     scriptGameRand({r(99), r(99), r(99), r(99), 0, 0});
     resolveMeleeAttack(rat, player);
-    ASSERT_EQ(g_casts.size(), 2u);
-    EXPECT_EQ(g_casts[0].spell, &struckSpell);
-    EXPECT_EQ(g_casts[1].spell, &strikeSpell);
-    EXPECT_EQ(std::make_pair(g_casts[1].toX, g_casts[1].toY), std::make_pair(2, 0));
-    EXPECT_EQ(g_casts[1].caster, player);
-    EXPECT_TRUE(g_floatingTexts.empty());
+    ASSERT_EQ(casts().size(), 2u);
+    EXPECT_EQ(casts()[0].spell, struckSpell);
+    EXPECT_EQ(casts()[1].spell, strikeSpell);
+    EXPECT_EQ(std::make_pair(casts()[1].x, casts()[1].y), std::make_pair(2, 0));
+    EXPECT_EQ(casts()[1].caster, player);
+    EXPECT_EQ(floatingNames(), 0);
 }
 
 TEST_F(OnHitSpells, AThrowCountsThrownWeaponsAbilitiesAndLeavesTheHerosDamageAsItWas) {
@@ -834,18 +792,11 @@ protected:
             "<t><tweak name=\"blood magic inc level 0\" ival=\"2\"/><tweak name=\"blood magic inc level 1\" ival=\"4\"/>"
             "<tweak name=\"blood magic inc level 2\" ival=\"6\"/></t>";
         ASSERT_TRUE(parseTweakDB("test", xml.data(), xml.size()));
-        for (const char* name : {"Stolen Spirit", "Stolen Soul"}) {
-            g_spellDefs.push_back(std::make_unique<SpellDef>());
-            g_spellDefs.back()->name = name;
-        }
-        g_creatureHooks.castSpell = recordCast;
-        g_creatureHooks.makeSplat = [](const char*, int) -> GameObj* { return new GameObj(); };
+        for (const char* name : {"Stolen Spirit", "Stolen Soul"}) testsupport::addMarkerSpell(name);
     }
     void TearDown() override {
-        g_casts.clear();
-        g_spellDefs.clear();
+        freeSpellDB();
         clearTweakDB();
-        g_pendingMoves.clear();
         Combat::TearDown();
     }
     Player* bloodMage(int level) {
@@ -869,7 +820,7 @@ TEST_F(BloodMagic, LevelOneAtFullManaShowsTheDrainAndChangesNothingElse) {
     ASSERT_EQ(g_eyeCandy.size(), 1u);
     EXPECT_EQ(g_eyeCandy.front()->target, &victim->bob);
     EXPECT_EQ(g_eyeCandy.front()->rises, 0);
-    EXPECT_TRUE(g_casts.empty());
+    EXPECT_TRUE(testsupport::castMarks(*level).empty());
 
     player->mp = 19;
     bloodMagicDrain(player, victim);
@@ -884,35 +835,23 @@ TEST_F(BloodMagic, LevelTwoCastsStolenSpiritOnTheHero) {
     player->mp = 0;
     bloodMagicDrain(player, creature("rat", 2));
     EXPECT_EQ(player->mp, 4);
-    ASSERT_EQ(g_casts.size(), 1u);
-    EXPECT_EQ(g_casts[0].spell->name, "Stolen Spirit");
-    EXPECT_EQ(std::make_pair(g_casts[0].toX, g_casts[0].toY), std::make_pair(3, 1));
+    const auto casts = testsupport::castMarks(*level);
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(casts[0].spell->name, "Stolen Spirit");
+    EXPECT_EQ(std::make_pair(casts[0].x, casts[0].y), std::make_pair(3, 1));
+    EXPECT_EQ(casts[0].caster, player);
     EXPECT_TRUE(g_pendingMoves.empty());
 }
 
-TEST_F(BloodMagic, LevelThreeSpillsBloodOnFreeFloorAndNoneWithoutIt) {
+TEST_F(BloodMagic, LevelThreeCastsStolenSoulOnTheHero) {
     Player* player = bloodMage(3);
-    Target* victim = creature("rat", 2);
-    player->x = 6;
-    player->y = 6;
-    // Water all around him: no free floor, every splat is thrown away.
-    g_currentLevel = levels.add(std::vector<std::string>(12, std::string(12, '~')));
-    bloodMagicDrain(player, victim);
-    ASSERT_EQ(g_casts.size(), 1u);
-    EXPECT_EQ(g_casts[0].spell->name, "Stolen Soul");
+    player->mp = 0;
+    bloodMagicDrain(player, creature("rat", 2));
+    EXPECT_EQ(player->mp, 6);
+    const auto casts = testsupport::castMarks(*level);
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(casts[0].spell->name, "Stolen Soul");
+    EXPECT_EQ(std::make_pair(casts[0].x, casts[0].y), std::make_pair(3, 1));
+    // The blood it spills comes with the furniture's splats; nothing is made or queued yet.
     EXPECT_TRUE(g_pendingMoves.empty());
-
-    // Open floor: 5 + 10922 / 5462 = 6 splats, each queued onto a square up and left of him.
-    g_currentLevel = levels.add(std::vector<std::string>(12, std::string(12, '.')));
-    scriptGameRand({10922});
-    bloodMagicDrain(player, victim);
-    EXPECT_EQ(g_pendingMoves.size(), 6u);
-    for (const PendingMove& move : g_pendingMoves) {
-        EXPECT_GE(move.x, 4);
-        EXPECT_LE(move.x, 6);
-        EXPECT_GE(move.y, 4);
-        EXPECT_LE(move.y, 6);
-        delete move.object;
-    }
-    g_currentLevel = level;
 }

@@ -14,6 +14,15 @@
 
 namespace {
 
+// The experience table and the tuning values are emptied again when a test that fills them ends:
+// a table left at a huge negative step would level every later hero up at once.
+struct FreshExperienceTable {
+    ~FreshExperienceTable() {
+        std::fill(std::begin(g_experienceTable), std::end(g_experienceTable), 0);
+        clearTweakDB();
+    }
+};
+
 std::string titleOf(std::initializer_list<std::pair<int, int>> levels) {
     int skillLevel[kSkillCount] = {};
     for (const auto& level : levels) skillLevel[level.first] = level.second;
@@ -77,6 +86,7 @@ TEST(HeroSkills, StartingPrimariesFromArchetypeCounts) {
 }
 
 TEST(HeroSkills, LevelsPastTheExperienceTableUseItsLastEntry) {
+    FreshExperienceTable fresh;
     for (int i = 0; i < kExperienceTableSize; ++i) g_experienceTable[i] = 100 + i;
     EXPECT_EQ(experienceToLeaveLevel(0), 100);
     EXPECT_EQ(experienceToLeaveLevel(49), 149);
@@ -86,6 +96,7 @@ TEST(HeroSkills, LevelsPastTheExperienceTableUseItsLastEntry) {
 }
 
 TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
+    FreshExperienceTable fresh;
     const char* xml =
         "<tweaks><easy><tweak name=\"experience n\" ival=\"40\"/></easy>"
         "<medium><tweak name=\"experience n\" ival=\"70\"/></medium>"
@@ -99,8 +110,7 @@ TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
 
 // A huge step from a damaged tuning table used to overflow the sums (undefined behaviour).
 TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
-    // A table of INT_MIN left behind made every later hero level up at once.
-    const std::vector<int> saved(std::begin(g_experienceTable), std::end(g_experienceTable));
+    FreshExperienceTable fresh;
     clearTweakDB();
     for (int step : {INT_MAX, INT_MIN}) {
         g_tweakInts[0]["experience n"] = step;
@@ -108,6 +118,4 @@ TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
         EXPECT_EQ(g_experienceTable[0], step);
         EXPECT_EQ(g_experienceTable[kExperienceTableSize - 1], step) << step;
     }
-    clearTweakDB();
-    std::copy(saved.begin(), saved.end(), g_experienceTable);
 }

@@ -199,7 +199,7 @@ TEST(LevelChange, EveryChangeStopsTheHeroAndOnlyDescentsEnterTheStairRoom) {
     hero->placeAt(0, 0, top, 0);
 
     dirtyHero();
-    hero->destinationMarker.addToTile(2, 0);
+    top->addBobToTile(&hero->destinationMarker, 2, 0);
     descendToLevel(4, 0, 1);
     ASSERT_EQ(g_currentLevel, below);
     expectStopped("descent");

@@ -128,9 +128,9 @@ TEST_F(MonsterTurn, AnInvisibleHeroIsNeitherNoticedInsultedCastAtNorStruck) {
     levelOf({"#######", "#.....#", "#.....#", "#######"});
     heroAt(1, 1);
     makeHeroInvisible();
-    SpellDef bolt;
+    SpellDef* bolt = testsupport::addMarkerSpell("Bolt");
     MonsterDef* def = define("Gnasher", R"(<ai aggressiveness="20" spellPercentage="100"/>)");
-    def->spells.push_back(&bolt);
+    def->spells.push_back(bolt);
     Monster* watcher = monsterAt(def, 5, 2);
     Monster* hunter = monsterAt(def, 2, 1);
     for (int turn = 0; turn < 60; ++turn) {
@@ -142,13 +142,14 @@ TEST_F(MonsterTurn, AnInvisibleHeroIsNeitherNoticedInsultedCastAtNorStruck) {
         EXPECT_EQ(hunter->attacking, 0);
         EXPECT_EQ(hunter->speechTurns, 0);
     }
-    EXPECT_TRUE(g_recordedCasts.empty());
+    EXPECT_TRUE(casts().empty());
     // Seen again, the hunter casts at once.
     delete g_player->buffs.back();
     g_player->buffs.pop_back();
     delete watcher;
     hunter->onTurn();
-    EXPECT_EQ(g_recordedCasts.size(), 1u);
+    ASSERT_EQ(casts().size(), 1u);
+    EXPECT_EQ(casts()[0].caster, hunter);
     def->spells.clear();
 }
 
@@ -171,20 +172,20 @@ TEST_F(MonsterTurn, FaultACasterInClearViewWithinFiveSquaresMayCastButNotBehindA
         Level* level = levelOf({"#########", "#..#....#", "#.......#", "#.......#", "#.......#", "#.......#",
                                 "#.......#", "#.......#", "#########"});
         heroAt(1, 1);
-        level->computeFov(1, 1);
+        level->computeFov(1, 1, g_player->sightRadius());
         ASSERT_EQ(level->squareAt(c.x, c.y)->shown != 0, c.casts);
-        SpellDef bolt;
+        SpellDef* bolt = testsupport::addMarkerSpell("Bolt");
         MonsterDef* def = define("Witch", R"(<ai spellPercentage="100"/>)");
-        def->spells = {&bolt};
+        def->spells = {bolt};
         Monster* caster = monsterAt(def, c.x, c.y);
         caster->aware = 1;
         EXPECT_EQ(caster->canCastAtPlayer(), c.casts);
         caster->onTurn();
-        ASSERT_EQ(g_recordedCasts.size(), c.casts ? 1u : 0u);
+        ASSERT_EQ(casts().size(), c.casts ? 1u : 0u);
         if (c.casts) {
-            EXPECT_EQ(g_recordedCasts[0].spell, &bolt);
-            EXPECT_EQ(g_recordedCasts[0].toX, 1);
-            EXPECT_EQ(g_recordedCasts[0].toY, 1);
+            EXPECT_EQ(casts()[0].spell, bolt);
+            EXPECT_EQ(casts()[0].x, 1);
+            EXPECT_EQ(casts()[0].y, 1);
         }
         def->spells.clear();
     }
@@ -279,20 +280,21 @@ TEST_F(MonsterTurn, CastRandomSpellAimsByTheSpellsHint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hint);
-        SpellDef spell;
-        spell.aiHint = c.hint;
-        def->spells = {&spell};
-        g_recordedCasts.clear();
+        SpellDef* spell = testsupport::addMarkerSpell("Hinted");
+        spell->aiHint = c.hint;
+        def->spells = {spell};
+        const size_t before = casts().size();
         EXPECT_TRUE(caster->castRandomSpell());
         if (c.toX < 0) {
-            EXPECT_TRUE(g_recordedCasts.empty());
+            EXPECT_EQ(casts().size(), before);
             continue;
         }
-        ASSERT_EQ(g_recordedCasts.size(), 1u);
-        EXPECT_EQ(g_recordedCasts[0].spell, &spell);
-        EXPECT_EQ(g_recordedCasts[0].fromX, 2);
-        EXPECT_EQ(g_recordedCasts[0].toX, c.toX);
-        EXPECT_EQ(g_recordedCasts[0].toY, c.toY);
+        ASSERT_EQ(casts().size(), before + 1);
+        const testsupport::CastMark cast = casts().back();
+        EXPECT_EQ(cast.spell, spell);
+        EXPECT_EQ(cast.caster, caster);
+        EXPECT_EQ(cast.x, c.toX);
+        EXPECT_EQ(cast.y, c.toY);
     }
     def->spells.clear();
 }
@@ -302,20 +304,19 @@ TEST_F(MonsterTurn, FaultTheMineHintCastsNothingWithoutAFreeSquareNear) {
     heroAt(1, 1);
     MonsterDef* def = define("Witch");
     Monster* caster = monsterAt(def, 5, 3);
-    SpellDef mine;
-    mine.aiHint = kAiHintMine;
-    def->spells = {&mine};
+    SpellDef* mine = testsupport::addMarkerSpell("Mine");
+    mine->aiHint = kAiHintMine;
+    def->spells = {mine};
     caster->castRandomSpell();
-    ASSERT_EQ(g_recordedCasts.size(), 1u);
+    ASSERT_EQ(casts().size(), 1u);
     // Column by column from the west: (2, 2) is the first floor square with floor all round.
-    EXPECT_EQ(g_recordedCasts[0].toX, 2);
-    EXPECT_EQ(g_recordedCasts[0].toY, 2);
-    g_recordedCasts.clear();
+    EXPECT_EQ(casts()[0].x, 2);
+    EXPECT_EQ(casts()[0].y, 2);
     g_player->placeAt(2, 2, level, 0);
     monsterAt(def, 3, 2);
     monsterAt(def, 4, 2);
     caster->castRandomSpell();
-    EXPECT_TRUE(g_recordedCasts.empty());
+    EXPECT_EQ(casts().size(), 1u);
     def->spells.clear();
 }
 

@@ -258,18 +258,15 @@ TEST_F(MonsterCombat, LordVashkelsDeathWinsOnceAMouseButtonIsReleased) {
 TEST_F(MonsterCombat, AMonstersBlowInterruptsTheHeroAndMayCastItsOnHitSpell) {
     levelOf({"....."});
     Player* hero = heroAt(1, 0);
-    std::unique_ptr<SpellDef> sting = std::make_unique<SpellDef>();
-    sting->name = "Sting";
-    SpellDef* stingSpell = sting.get();
-    g_spellDefs.push_back(std::move(sting));
+    SpellDef* stingSpell = testsupport::addMarkerSpell("Sting");
     Monster* m = monsterAt(define("Gnasher", R"(<damage crushing="3"/><onhit spell="Nowhere" onechancein="1"/>
         <onhit spell="Sting" onechancein="1"/><onhit spell="Sting" onechancein="1"/>)"), 2, 0);
     hero->interrupted = false;
     m->attack(hero);
-    g_spellDefs.pop_back();
     EXPECT_TRUE(hero->interrupted);
     EXPECT_EQ(m->attacking, 1);
-    ASSERT_EQ(g_recordedCasts.size(), 1u);
-    EXPECT_EQ(g_recordedCasts[0].spell, stingSpell);
-    EXPECT_EQ(g_recordedCasts[0].caster, m);
+    ASSERT_EQ(casts().size(), 1u);
+    EXPECT_EQ(casts()[0].spell, stingSpell);
+    EXPECT_EQ(casts()[0].caster, m);
+    EXPECT_EQ(casts()[0].x, 1);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Monsters of hand-written definitions on small drawn levels beside a hero of the skill screen's
 // making, under the virtual clock and a headless screen. Definitions have no sprites, so nothing
-// waits on an animation; "Monster takes" lines and the hero's lines stay out of the output.
+// waits on an animation; "Monster takes" lines and the hero's lines stay out of the output. The
+// spells a test makes are markers (magic/cast_marks.h), whose casts leave their marks.
 
-#include "creatures/creature_hooks.h"
 #include "creatures/hero_test_fixture.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
@@ -11,6 +11,7 @@
 #include "engine/eye_candy.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
+#include "magic/cast_marks.h"
 #include "support/level_fixture.h"
 #include "support/screen_support.h"
 #include "world/tweak_db.h"
@@ -19,32 +20,11 @@
 #include <string>
 #include <vector>
 
-struct RecordedCast {
-    SpellDef* spell;
-    int fromX, fromY, toX, toY;
-    Hittable* caster;
-};
-inline std::vector<RecordedCast> g_recordedCasts;
-
-// Records the casts, whatever the hook's result and last argument are.
-template <class Hook>
-struct CastRecorder;
-template <class Result, class Last>
-struct CastRecorder<Result (*)(SpellDef*, int, int, int, int, Hittable*, Last)> {
-    static Result record(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, Last) {
-        g_recordedCasts.push_back({spell, fromX, fromY, toX, toY, caster});
-        return Result();
-    }
-};
-
 struct MonsterFight : HeroFixture {
     void SetUp() override {
         HeroFixture::SetUp();
         clearTweakDB();
         world = std::make_unique<testsupport::LevelFixture>();
-        savedHooks = g_creatureHooks;
-        g_creatureHooks.castSpell = CastRecorder<decltype(CreatureHooks::castSpell)>::record;
-        g_recordedCasts.clear();
     }
     void TearDown() override {
         if (g_player && g_player->GameObj::level) {
@@ -54,8 +34,8 @@ struct MonsterFight : HeroFixture {
             g_player->GameObj::level = nullptr;
         }
         world.reset();
-        g_creatureHooks = savedHooks;
         clearEyeCandy();
+        freeSpellDB();
         freeMonDB();
         clearTweakDB();
         HeroFixture::TearDown();
@@ -91,7 +71,9 @@ struct MonsterFight : HeroFixture {
         return monster;
     }
 
-    CreatureHooks savedHooks = g_creatureHooks;
+    // The casts so far: marker spells (magic/cast_marks.h) leave their marks on the current level.
+    static std::vector<testsupport::CastMark> casts() { return testsupport::castMarks(*g_currentLevel); }
+
     testsupport::HeadlessScreen screen{640, 480};
     std::unique_ptr<testsupport::LevelFixture> world;
 };

@@ -344,13 +344,13 @@ TEST_F(MonsterTest, FaultAMonsterThatStepsIntoTheHerosSightHidesWhatLiesBehindIt
     // Monsters let sight through by default, but the flag is any object's and a save keeps it.
     m->blocksSight = 1;
     m->placeAt(1, 1, level, 0);
-    level->computeFov(0, 0);
+    level->computeFov(0, 0, g_player->sightRadius());
     EXPECT_TRUE(level->squareAt(3, 0)->inView);
     m->placeAt(2, 0, level, 0);
-    level->computeFov(0, 0);
+    level->computeFov(0, 0, g_player->sightRadius());
     EXPECT_FALSE(level->squareAt(3, 0)->inView);
     m->placeAt(2, 1, level, 0);
-    level->computeFov(0, 0);
+    level->computeFov(0, 0, g_player->sightRadius());
     EXPECT_TRUE(level->squareAt(3, 0)->inView);
     delete g_player;
     g_player = nullptr;

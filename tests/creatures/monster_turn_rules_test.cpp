@@ -7,6 +7,7 @@
 
 #include "creatures/monster_fight_fixture.h"
 #include "levels/level.h"
+#include "magic/cast_marks.h"
 #include "platform/random.h"
 #include "world/spell_db.h"
 
@@ -193,7 +194,7 @@ TEST_F(MonsterTurnRules, AnAllySpellGoesToTheFirstLivingMonsterWithinFiveSquares
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        levelOf({"#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#", "#########"});
+        Level* level = levelOf({"#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#", "#########"});
         heroAt(7, 5);
         MonsterDef* def = define("Witch");
         if (c.before.first >= 0) {
@@ -202,13 +203,15 @@ TEST_F(MonsterTurnRules, AnAllySpellGoesToTheFirstLivingMonsterWithinFiveSquares
             other->dead = c.dead;
         }
         Monster* caster = monsterAt(def, 1, 1);
-        SpellDef mend;
-        mend.aiHint = kAiHintAlly;
-        def->spells = {&mend};
+        SpellDef* mend = testsupport::addMarkerSpell("Mend");
+        mend->aiHint = kAiHintAlly;
+        def->spells = {mend};
         caster->castRandomSpell();
         def->spells.clear();
-        ASSERT_EQ(g_recordedCasts.size(), 1u);
-        EXPECT_EQ(g_recordedCasts[0].toX, c.target.first);
-        EXPECT_EQ(g_recordedCasts[0].toY, c.target.second);
+        const auto marks = testsupport::castMarks(*level);
+        freeSpellDB();
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0].x, c.target.first);
+        EXPECT_EQ(marks[0].y, c.target.second);
     }
 }

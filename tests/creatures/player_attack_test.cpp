@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "creatures/creature_hooks.h"
 #include "creatures/hero_test_fixture.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
@@ -32,26 +31,20 @@ struct Target : Monster {
 std::vector<Sprite*> g_framesShown;
 void recordHeroFrame() { g_framesShown.push_back(g_player->bob.sprite); }
 
-// Two stand-ins for held weapons, told apart by address; the kinds are the weapon kinds.
-int g_weaponKind[2];
-Item* weapon(int i) { return reinterpret_cast<Item*>(&g_weaponKind[i]); }
-bool describeStandIn(Item* item, WeaponStats* stats) {
-    stats->kind = *reinterpret_cast<int*>(item);
-    return true;
-}
+// Two stand-ins for held items, told apart by address.
+char g_heldMarks[2];
+Item* heldItem(int i) { return reinterpret_cast<Item*>(&g_heldMarks[i]); }
 
 struct HeroAttack : HeroOnLevel {
     void SetUp() override {
         HeroOnLevel::SetUp();
         savedFrame = g_framePort;
-        savedCreature = g_creatureHooks;
         g_framePort.drawGameScreen = recordHeroFrame;
         g_framesShown.clear();
     }
     void TearDown() override {
         if (g_player) g_player->weaponInSlot1 = g_player->weaponInSlot2 = nullptr;
         g_framePort = savedFrame;
-        g_creatureHooks = savedCreature;
         HeroOnLevel::TearDown();
     }
     // How often "swing" played while `act` ran.
@@ -69,7 +62,6 @@ struct HeroAttack : HeroOnLevel {
     }
 
     FramePort savedFrame;
-    CreatureHooks savedCreature;
     MonsterDef def;
 };
 
@@ -104,28 +96,15 @@ TEST_F(HeroAttack, ASwingAtAnEmptyNeighbourFacesItAndADiagonalDoesNothing) {
     EXPECT_EQ(hero->facing, kFacingLeft);
 }
 
-TEST_F(HeroAttack, TheSwingFollowsTheFirstHandWithASetOfItsOwn) {
+TEST_F(HeroAttack, UntilItemsAreWeaponsEverySwingIsBareHanded) {
     Player* hero = heroOn(world.add({"..."}), 1, 0);
-    g_creatureHooks.describeWeapon = describeStandIn;
-    // Weapon kinds: 0 sword, 1 axe, 4 crossbow.
-    struct Case {
-        int first, second;  // -1: empty hand
-        int set;
-    };
-    const Case cases[] = {
-        {0, 1, kHeroAttackSword},
-        {4, 1, kHeroAttackAxe},  // a crossbow has no set: the other hand decides
-        {-1, 1, kHeroAttackAxe},
-        {4, -1, kHeroAttackUnarmed},
-    };
-    for (const Case& c : cases) {
-        g_weaponKind[0] = c.first;
-        g_weaponKind[1] = c.second;
-        hero->weaponInSlot1 = c.first >= 0 ? weapon(0) : nullptr;
-        hero->weaponInSlot2 = c.second >= 0 ? weapon(1) : nullptr;
+    const bool held[][2] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& hands : held) {
+        hero->weaponInSlot1 = hands[0] ? heldItem(0) : nullptr;
+        hero->weaponInSlot2 = hands[1] ? heldItem(1) : nullptr;
         g_framesShown.clear();
         hero->playAttackAnimation(2, 0, "");
-        EXPECT_TRUE(showed(hero->sprites[c.set + 2])) << c.first << " " << c.second;
+        EXPECT_TRUE(showed(hero->sprites[kHeroAttackUnarmed + 2])) << hands[0] << " " << hands[1];
     }
 }
 

@@ -1,5 +1,5 @@
-// Harm done to the hero: warnings, the cause, brittle buffs, splats, and his death with its
-// animation and achievements.
+// Harm done to the hero: warnings, the cause, brittle buffs, and his death with its animation and
+// achievements. (His splats come with the furniture.)
 #include "creatures/player.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "creatures/creature_hooks.h"
 #include "creatures/hero_test_fixture.h"
 #include "engine/animation_queue.h"
 #include "engine/sprite.h"
@@ -16,22 +15,11 @@
 
 namespace {
 
-std::vector<std::string> g_splats;
-
-GameObj* recordSplat(const char* kind, int) {
-    g_splats.push_back(kind);
-    return nullptr;
-}
-
 struct HeroDamage : HeroOnLevel {
     void SetUp() override {
         HeroOnLevel::SetUp();
-        saved = g_creatureHooks;
-        g_creatureHooks.makeSplat = recordSplat;
-        g_splats.clear();
     }
     void TearDown() override {
-        g_creatureHooks = saved;
         clearAnimationQueue();
         HeroOnLevel::TearDown();
     }
@@ -52,7 +40,6 @@ struct HeroDamage : HeroOnLevel {
         return sounds.plays();
     }
 
-    CreatureHooks saved;
     Level* room = nullptr;
 };
 
@@ -93,18 +80,10 @@ TEST_F(HeroDamage, AHitKeepsTheCauseStopsHimAndQueuesHisHitAnimation) {
     EXPECT_EQ(hero->deathCause, "by a Mudling");
     EXPECT_TRUE(hero->interrupted);
     EXPECT_EQ(hero->hpRegenCounter, 0);
-    EXPECT_EQ(g_splats, std::vector<std::string>{"blood"});
     ASSERT_EQ(g_pendingAnimations.size(), 1u);
     EXPECT_EQ(g_pendingAnimations.front().sprite, hero->sprites[kHeroHitLeft]);
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleLeft]);
     EXPECT_EQ(hero->dead, 0);
-}
-
-TEST_F(HeroDamage, AVampireBleedsIchor) {
-    Player* hero = heroOn(world.add({"..."}), 0, 0);
-    hero->skillLevel[kSkillVampirism] = 1;
-    hero->takeDamage(1, "by a test", 0, 0);
-    EXPECT_EQ(g_splats, std::vector<std::string>{"ichor"});
 }
 
 TEST_F(HeroDamage, ABrittleBuffOfTwoEndsAfterTheSecondHitWhateverTheDamage) {
@@ -159,14 +138,12 @@ TEST_F(HeroDamage, DeathHoldsTheLastFrameOfItsAnimationFaultOfAQueuedHitWakingTh
 TEST_F(HeroDamage, ADeadHeroTakesNothingMore) {
     Player* hero = heroWithLife(20, 3);
     hero->takeDamage(5, "by a Mudling", 0, 0);
-    g_splats.clear();
     hero->interrupted = false;
     EXPECT_FALSE(hero->takeDamage(-10, "by a Bogling", 0, 0));
     EXPECT_FALSE(hero->takeDamage2(nullptr, 4, "by a Bogling", 0, 0));
     EXPECT_EQ(hero->hp, 0);
     EXPECT_EQ(hero->deathCause, "by a Mudling");
     EXPECT_FALSE(hero->interrupted);
-    EXPECT_TRUE(g_splats.empty());
 }
 
 TEST_F(HeroDamage, DeathByAListedCauseUnlocksItsAchievementExactlyMatched) {

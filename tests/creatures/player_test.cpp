@@ -25,6 +25,7 @@
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/screen_support.h"
+#include "support/tweak_difficulty.h"
 
 using testsupport::makeSpr;
 using testsupport::PictureFolder;
@@ -107,7 +108,7 @@ TEST_F(HeroFixture, MoreThanSevenSkillsDoNotOverrunTheChosenList) {
 TEST_F(HeroFixture, LevelUpOnlyPastTheThresholdAndTheExcessIsDropped) {
     loadExperienceTable(40, 90);
     Player* hero = newHero({0});
-    hero->difficulty = 2;  // a hard game uses the same thresholds
+    testsupport::ScopedTweakDifficulty hard(2);  // a hard game uses the same thresholds
     hero->gainExperience(40);
     EXPECT_EQ(hero->level, 0);
     EXPECT_EQ(hero->experience, 40);
@@ -186,15 +187,6 @@ TEST_F(HeroFixture, TitleFollowsTheHighestSkill) {
     EXPECT_EQ(g_player->getTitle(), "Nosferatu");
     g_player->skillLevel[16] = 12;
     EXPECT_EQ(g_player->getTitle(), "Adventurer");
-}
-
-TEST_F(HeroFixture, TuningValuesFollowTheHerosDifficulty) {
-    const char* xml = "<t><easy><tweak name=\"x\" ival=\"1\"/></easy><hard><tweak name=\"x\" ival=\"3\"/></hard></t>";
-    clearTweakDB();
-    ASSERT_TRUE(parseTweakDB("test", xml, std::strlen(xml)));
-    EXPECT_EQ(getTweakInt("x"), 1);
-    newHero({0})->difficulty = 2;
-    EXPECT_EQ(getTweakInt("x"), 3);
 }
 
 TEST_F(HeroFixture, DeadHeroKeepsHisSprite) {
@@ -328,6 +320,27 @@ TEST_F(HeroFixture, WorldTickLevelsAndAgesTheHeroAndStopsTheObjectsOnceHeIsDead)
     endGameSession();
     EXPECT_EQ(g_player, nullptr);
     EXPECT_TRUE(g_levels.empty());
+}
+
+TEST_F(HeroFixture, EachLevelKnowsTheHeroWhileHeStandsOnIt) {
+    testsupport::LevelFixture world;
+    Level* first = world.add({"..."});
+    Level* second = world.add({"..."});
+    Player* hero = newHero({0});
+    EXPECT_EQ(first->hero, nullptr);
+    hero->placeAt(1, 0, first, 0);
+    EXPECT_EQ(first->hero, hero);
+    // The level leaves its hero out of its occupancy unless asked to count him.
+    EXPECT_FALSE(first->isSquareOccupied(1, 0, false));
+    EXPECT_TRUE(first->isSquareOccupied(1, 0, true));
+    hero->placeAt(2, 0, second, 0);
+    EXPECT_EQ(first->hero, nullptr);
+    EXPECT_EQ(second->hero, hero);
+    second->removeObjectFromSquare(hero);
+    second->removeObject(hero);
+    delete hero;
+    g_player = nullptr;
+    EXPECT_EQ(second->hero, nullptr);
 }
 
 // The key handler and the mouse walk move the hero through the same calls.

@@ -1,5 +1,6 @@
 #include "creatures/spawner.h"
 
+#include "creatures/level_building.h"
 #include "creatures/player.h"
 #include "creatures/population_fixture.h"
 #include "creatures/world_tick.h"
@@ -8,6 +9,7 @@
 #include "shell/game_screen.h"
 #include "platform/input.h"
 #include "levels/branch_db.h"
+#include "support/tweak_difficulty.h"
 #include "world/text_db.h"
 
 namespace {
@@ -30,6 +32,8 @@ struct SpawnerTest : PopulationTest {
     void TearDown() override {
         delete g_player;
         g_player = nullptr;
+        // A zoo found shows its floor whole in every later view.
+        g_monsterZooActive = 0;
         script::end();
         PopulationTest::TearDown();
     }
@@ -368,15 +372,15 @@ TEST_F(SpawnerTest, TheShippedTuningPeoplesEveryDepthWithoutFlooding) {
     ASSERT_TRUE(loadTextDB());
     buildMonsterDefsByLevel();
     for (int difficulty = 0; difficulty < 3; ++difficulty) {
-        g_player->difficulty = difficulty;
+        testsupport::ScopedTweakDifficulty tuning(difficulty);
         for (int depth = 1; depth <= 9; ++depth) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty) + " depth " + std::to_string(depth));
             gameSrand(static_cast<uint32_t>(100 * difficulty + depth));
             seedRandomMT(static_cast<uint32_t>(100 * difficulty + depth));
             resetSpawner();
             g_monsterZooActive = 0;
-            Level* l = level({" "}, depth);
-            ASSERT_TRUE(l->build(100, 100));
+            Level* l = world->keep(buildLevel(depth, 100, 100));
+            ASSERT_TRUE(l);
             g_currentLevel = l;
             int peopledRooms = 0;
             for (auto& node : l->roomNodes) peopledRooms += node->room->nomonsters || node->room->zoo ? 0 : 1;

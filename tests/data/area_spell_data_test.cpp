@@ -5,7 +5,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
-#include "creatures/spell_casting.h"
+#include "magic/spell_casting.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"

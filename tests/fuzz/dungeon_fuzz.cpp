@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             gameSrand(static_cast<uint32_t>(size + depth));
             seedRandomMT(static_cast<uint32_t>(size + depth));
             Level level(0, depth);
-            if (level.build(100, 100)) level.buildTileGraphics(0, 0, 100, 100);
+            if (level.generate(100, 100)) level.buildTileGraphics(0, 0, 100, 100);
         }
     }
     freeRooms();

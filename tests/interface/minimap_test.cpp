@@ -65,11 +65,11 @@ TEST(Minimap, ASquareSeenOnceStaysOnTheMap) {
     Level* level = levels.add(std::vector<std::string>(5, std::string(40, '.')));
     std::vector<Uint8> image(100 * 100, 9);
     auto shown = [&](int x, int y) { return image[static_cast<size_t>(y) * 100 + x] != 0; };
-    level->computeFov(2, 2);
+    level->computeFov(2, 2, 5);
     paintMinimap(*level, 1, image.data(), 100, 100);
     EXPECT_TRUE(shown(2, 2));
     EXPECT_FALSE(shown(30, 2));
-    level->computeFov(30, 2);
+    level->computeFov(30, 2, 5);
     paintMinimap(*level, 1, image.data(), 100, 100);
     EXPECT_TRUE(shown(2, 2));
     EXPECT_TRUE(shown(30, 2));

@@ -179,7 +179,7 @@ TEST(FindPathWalk, PathsOnGeneratedLevelsAreThePlainSearchsForMonstersAndTheHero
         seedBoth(static_cast<uint32_t>(700 + depth));
         LevelFixture world;
         Level* level = world.add({" "}, depth);
-        ASSERT_TRUE(level->build(100, 100));
+        ASSERT_TRUE(level->generate(100, 100));
         // Furniture to walk around, the hero among it.
         for (int i = 0; i < 600; ++i) {
             const int x = (i * 37) % 100, y = (i * 53 + i / 100) % 100;

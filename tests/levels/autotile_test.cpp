@@ -159,7 +159,7 @@ TEST(Autotile, GeneratedLevelsGetATileOnEverySquareTheyShow) {
         seedBoth(static_cast<uint32_t>(31 + depth));
         LevelFixture world;
         Level* level = world.add({" "}, depth);
-        ASSERT_TRUE(level->build(100, 100));
+        ASSERT_TRUE(level->generate(100, 100));
         level->buildTileGraphics(0, 0, 100, 100);
         for (int i = 0; i < 100 * 100; ++i) {
             // Each square has a base tile or a top; fluids and walkable squares have a base tile.

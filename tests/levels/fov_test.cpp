@@ -18,6 +18,9 @@ using testsupport::LevelFixture;
 
 namespace {
 
+// The hero's plain sight.
+constexpr int kSight = 5;
+
 std::vector<std::string> openRows(int size) { return std::vector<std::string>(static_cast<size_t>(size), std::string(static_cast<size_t>(size), '.')); }
 
 }  // namespace
@@ -25,7 +28,7 @@ std::vector<std::string> openRows(int size) { return std::vector<std::string>(st
 TEST(LevelFov, AnOpenRoomShowsTheSquareOfRadiusFive) {
     LevelFixture world;
     Level* level = world.add(openRows(15));
-    level->computeFov(7, 7);
+    level->computeFov(7, 7, kSight);
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 15; ++x) {
             bool inside = x >= 2 && x <= 12 && y >= 2 && y <= 12;
@@ -41,10 +44,10 @@ TEST(LevelFov, WhatLeavesTheViewIsRememberedButNoLongerShown) {
     Level* level = world.add(openRows(30));
     // Words left from elsewhere (a loaded level) are cleared by the first view.
     level->squareAt(29, 29)->shown = level->squareAt(29, 29)->lit = 1;
-    level->computeFov(5, 5);
+    level->computeFov(5, 5, kSight);
     EXPECT_EQ(level->squareAt(29, 29)->shown, 0);
     EXPECT_EQ(level->squareAt(29, 29)->lit, 0);
-    level->computeFov(20, 20);
+    level->computeFov(20, 20, kSight);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) {
             Square* s = level->squareAt(x, y);
@@ -72,7 +75,7 @@ TEST(LevelFov, WallTopsLightTheSquareAboveAndRockOverVoidStaysHidden) {
         "         ",
     });
     level->buildTileGraphics(0, 0, 9, 9);
-    level->computeFov(4, 4);
+    level->computeFov(4, 4, kSight);
     // The side walls are roofed and have void below them on the outside: in view, never shown.
     EXPECT_EQ(level->squareAt(2, 5)->inView, 1);
     EXPECT_EQ(level->squareAt(2, 5)->shown, 0);
@@ -89,7 +92,7 @@ TEST(LevelFov, WallTopsLightTheSquareAboveAndRockOverVoidStaysHidden) {
 TEST(LevelFov, FaultAWallOnTheLastRowLightsNothingBelowIt) {
     LevelFixture world;
     Level* level = world.add({"...", "...", "###"});
-    level->computeFov(1, 0);
+    level->computeFov(1, 0, kSight);
     EXPECT_EQ(level->squareAt(1, 2)->shown, 1);
     EXPECT_EQ(level->squareAt(1, 2)->lit, 1);
 }
@@ -100,11 +103,11 @@ TEST(LevelFov, ObjectsThatBlockSightCastShadowsTheHeroDoesNot) {
     GameObj pillar;
     pillar.blocksSight = 1;
     pillar.placeAt(3, 0, level, 0);
-    level->computeFov(0, 0);
+    level->computeFov(0, 0, kSight);
     EXPECT_EQ(level->squareAt(3, 0)->shown, 1);
     EXPECT_EQ(level->squareAt(4, 0)->shown, 0);
     pillar.blocksSight = 0;
-    level->computeFov(0, 0);
+    level->computeFov(0, 0, kSight);
     EXPECT_EQ(level->squareAt(4, 0)->shown, 1);
     level->removeObjectFromSquare(&pillar);
     level->removeObject(&pillar);
@@ -170,7 +173,7 @@ TEST(LevelFov, TheHerosSightIsFiveSevenWithPerceptionAndChangedByBuffs) {
         }
         LevelFixture world;
         Level* level = world.add(openRows(25));
-        level->computeFov(12, 12);
+        level->computeFov(12, 12, hero->sightRadius());
         int reach = -1;
         for (int r = 1; r <= 12; ++r)
             if (level->squareAt(12 + r, 12)->shown && level->squareAt(12 - r, 12 - r)->shown) reach = r;
@@ -182,13 +185,29 @@ TEST(LevelFov, TheHerosSightIsFiveSevenWithPerceptionAndChangedByBuffs) {
     }
 }
 
+TEST(LevelFov, AViewReturnsTheRectangleItsShownSquaresLieIn) {
+    LevelFixture world;
+    Level* level = world.add(openRows(11));
+    const SquareRect seen = level->computeFov(2, 3, 4);
+    EXPECT_EQ(std::vector<int>({seen.x0, seen.y0, seen.x1, seen.y1}), std::vector<int>({-2, -1, 7, 8}));
+    // A negative radius sees only the square itself.
+    const SquareRect own = level->computeFov(5, 5, -3);
+    EXPECT_EQ(std::vector<int>({own.x0, own.y0, own.x1, own.y1}), std::vector<int>({5, 5, 6, 6}));
+    EXPECT_EQ(level->squareAt(6, 5)->shown, 0);
+    // While a zoo is active its floor is shown wherever it lies: the whole level.
+    g_monsterZooActive = 1;
+    const SquareRect zoo = level->computeFov(5, 5, 2);
+    g_monsterZooActive = 0;
+    EXPECT_EQ(std::vector<int>({zoo.x0, zoo.y0, zoo.x1, zoo.y1}), std::vector<int>({0, 0, 11, 11}));
+}
+
 TEST(LevelFov, TheHeroNeverBlocksHisOwnSight) {
     LevelFixture world;
     DungeonHero hero;  // taken off the level before the level goes
     Level* level = world.add(openRows(11));
     hero->blocksSight = 1;
     hero->placeAt(5, 5, level, 0);
-    level->computeFov(5, 5);
+    level->computeFov(5, 5, kSight);
     EXPECT_EQ(level->squareAt(0, 5)->shown, 1);
     EXPECT_EQ(level->squareAt(10, 10)->shown, 1);
 }
@@ -274,7 +293,7 @@ TEST(LevelFov, EachStepAfterTheShadowCastingMarksItsSquares) {
         LevelFixture world;
         Level* level = levelWithTiles(world, c.terrain, c.tiles);
         g_monsterZooActive = c.zoo ? 1 : 0;
-        level->computeFov(5, 7);
+        level->computeFov(5, 7, kSight);
         g_monsterZooActive = 0;
         EXPECT_EQ(wordsOf(level, c.x, c.y), c.words) << c.step;
     }
@@ -285,10 +304,10 @@ TEST(LevelFov, AZooShownWholeIsHiddenAgainOnceItIsNoLongerActive) {
     Level* level = world.add({"z..........", "...........", "...........", "...........", "...........", "...........",
                               "...........", "..........z"});
     g_monsterZooActive = 1;
-    level->computeFov(10, 7);
+    level->computeFov(10, 7, kSight);
     EXPECT_EQ(wordsOf(level, 0, 0), (Words{1, 1, 0, 0}));
     g_monsterZooActive = 0;
-    level->computeFov(10, 7);
+    level->computeFov(10, 7, kSight);
     EXPECT_EQ(wordsOf(level, 0, 0), (Words{0, 1, 0, 0}));
 }
 
@@ -389,7 +408,7 @@ TEST(LevelFov, MatchesThePlainRulesOnRandomTiledLevels) {
             const int ox = static_cast<int>(random() % 40), oy = static_cast<int>(random() % 30);
             g_monsterZooActive = random() % 8 == 0 ? 1 : 0;
             const std::vector<int> before = viewWords(level);
-            level->computeFov(ox, oy);
+            level->computeFov(ox, oy, kSight);
             const std::vector<int> game = viewWords(level);
             setViewWords(level, before);
             plainView(level, ox, oy);

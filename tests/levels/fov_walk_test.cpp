@@ -1,16 +1,12 @@
 // Level::computeFov clears only what its last view touched and lights around only what the new
 // view marks. Walked across real levels, it must leave every square's words exactly as the plain
 // procedure leaves them: clear every square, cast, then the post-pass over every square.
-#include "creatures/hero_skills.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
 #include "levels/fov_core.h"
 #include "levels/game_obj.h"
-#include "levels/hero_fixture.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "support/level_fixture.h"
-#include "world/buff.h"
 
 #include <gtest/gtest.h>
 
@@ -93,23 +89,11 @@ struct WalkRandom {
     }
 };
 
-struct Sight {
-    bool perception;
-    int buff;
-    int radius;
-};
-
 // From 150 origins, some a step from the last and some anywhere (floor or not), at each sight,
 // with pillars that move, leave their squares and stop blocking sight, walls dug out and the
 // tiles made again, and a zoo found midway: after every view the level's words must be the plain
 // procedure's.
 void expectWalkMatchesPlainView(Level* level, uint32_t seed) {
-    // Sight alone: rooms discovered on the way would fill a zoo and turn its flag on mid-view.
-    const LevelHooks savedHooks = g_levelHooks;
-    g_levelHooks.viewComputed = [](Level*, int, int, int, int) {};
-    DungeonHero hero;
-    Buff* sightBuff = new Buff("sight", "");
-    hero->buffs.push_back(sightBuff);
     PlainView plain(level);
     WalkRandom random{seed};
     std::vector<GameObj*> pillars;
@@ -119,12 +103,12 @@ void expectWalkMatchesPlainView(Level* level, uint32_t seed) {
         pillar->placeAt(random.below(level->width), random.below(level->height), level, 0);
         pillars.push_back(pillar);
     }
-    const Sight sights[] = {{false, 0, 5}, {true, 0, 7}, {true, 2, 9}, {false, -5, 0}};
+    // The hero's sight radii: plain, with Perception, with a buff of sight too, and cut to his
+    // own square by a buff.
+    const int sights[] = {5, 7, 9, 0};
     int x = level->width / 2, y = level->height / 2;
     for (int step = 0; step < 150; ++step) {
-        const Sight& sight = sights[(step / 10) % 4];
-        hero->skillLevel[kSkillPerception] = sight.perception ? 1 : 0;
-        sightBuff->secondary[18] = sight.buff;
+        const int sight = sights[(step / 10) % 4];
         if (step == 30 || step == 120) {
             for (GameObj* pillar : pillars) pillar->placeAt(random.below(level->width), random.below(level->height), level, 0);
         }
@@ -149,8 +133,8 @@ void expectWalkMatchesPlainView(Level* level, uint32_t seed) {
             x = std::min(std::max(x + random.below(3) - 1, 0), level->width - 1);
             y = std::min(std::max(y + random.below(3) - 1, 0), level->height - 1);
         }
-        level->computeFov(x, y);
-        plain.compute(x, y, sight.radius);
+        level->computeFov(x, y, sight);
+        plain.compute(x, y, sight);
         int differing = 0;
         for (int sy = 0; sy < level->height; ++sy)
             for (int sx = 0; sx < level->width; ++sx) {
@@ -161,7 +145,6 @@ void expectWalkMatchesPlainView(Level* level, uint32_t seed) {
         if (differing) break;
     }
     g_monsterZooActive = 0;
-    g_levelHooks = savedHooks;
 }
 
 }  // namespace
@@ -173,7 +156,7 @@ TEST(LevelFovWalk, GeneratedLevelsAfterEveryViewMatchThePlainProcedure) {
         seedBoth(static_cast<uint32_t>(500 + depth));
         LevelFixture world;
         Level* level = world.add({" "}, depth);
-        ASSERT_TRUE(level->build(100, 100));
+        ASSERT_TRUE(level->generate(100, 100));
         level->buildTileGraphics(0, 0, 100, 100);
         // Some zoo floor, shown whole while the zoo is active.
         for (int i = 40; i < 60; ++i)

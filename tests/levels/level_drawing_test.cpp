@@ -292,17 +292,17 @@ TEST_F(LevelDrawing, SquareAnimationsDrawOnTheirSquareAndFinishedOnesGo) {
     see(1, 1, 6, 9);
     Bob* staying = new Bob();
     staying->setSprite(spriteOf(0x00ffff, 16, 16));
-    staying->addToTile(3, 8);
+    level->addBobToTile(staying, 3, 8);
     Bob* going = new Bob();
     going->setSprite(spriteOf(0xff8800, 16, 16));
     going->centreVertically = 1;
     going->deleteWhenFinished = 1;
     going->finished = 1;
-    going->addToTile(4, 8);
+    level->addBobToTile(going, 4, 8);
     // Out of view squares keep their animations too.
     Bob* hidden = new Bob();
     hidden->setSprite(spriteOf(0x00ffff, 16, 16));
-    hidden->addToTile(12, 8);
+    level->addBobToTile(hidden, 12, 8);
     draw();
 
     // Centred across the square, standing on its bottom edge or centred on it.

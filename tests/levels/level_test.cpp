@@ -244,9 +244,9 @@ TEST(Level, DeletingALevelFreesWhatItOwnsOnce) {
     g_currentLevel = level;
     // A Bob listed twice on one square and once on another is deleted once.
     CountedBob* bob = new CountedBob;
-    bob->addToTile(0, 0);
-    bob->addToTile(0, 0);
-    bob->addToTile(2, 1);
+    level->addBobToTile(bob, 0, 0);
+    level->addBobToTile(bob, 0, 0);
+    level->addBobToTile(bob, 2, 1);
     Square* square = level->squareAt(1, 1);
     SquareSpell* mine = new SquareSpell;
     mine->square = square;
@@ -352,15 +352,17 @@ TEST(Level, ABobListedOnSquaresLeavesEveryListingWhenTakenOffOrDeleted) {
     LevelFixture world;
     Level* level = world.add({"..", ".."});
     Bob* bob = new Bob;
-    bob->addToTile(0, 0);
-    bob->addToTile(0, 0);
-    bob->addToTile(1, 1);
+    level->addBobToTile(bob, 0, 0);
+    level->addBobToTile(bob, 0, 0);
+    level->addBobToTile(bob, 1, 1);
     EXPECT_EQ(level->squareAt(0, 0)->bobs.size(), 2u);
     bob->removeFromTiles();
     EXPECT_TRUE(level->squareAt(0, 0)->bobs.empty());
     EXPECT_TRUE(level->squareAt(1, 1)->bobs.empty());
     EXPECT_TRUE(bob->squares.empty());
-    bob->addToTile(1, 0);
+    level->addBobToTile(bob, 2, 0);  // outside the map: listed nowhere
+    EXPECT_TRUE(bob->squares.empty());
+    level->addBobToTile(bob, 1, 0);
     delete bob;
     EXPECT_TRUE(level->squareAt(1, 0)->bobs.empty());
 }

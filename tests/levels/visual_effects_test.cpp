@@ -10,7 +10,6 @@
 #include "engine/sprite_cache.h"
 #include "levels/game_obj.h"
 #include "levels/level.h"
-#include "levels/level_hooks.h"
 #include "platform/input.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
@@ -29,25 +28,8 @@
 
 namespace {
 
-struct Applied {
-    SpellDef* spell;
-    int x, y;
-    Hittable* caster;
-};
-std::vector<Applied> g_applied;
-
-void recordSpell(SpellDef* spell, int x, int y, Hittable* caster, bool, Item*, const char*) {
-    g_applied.push_back({spell, x, y, caster});
-}
-
-std::vector<std::pair<int, int>> appliedSquares() {
-    std::vector<std::pair<int, int>> squares;
-    for (const Applied& a : g_applied) squares.emplace_back(a.x, a.y);
-    return squares;
-}
-
 // A 20 x 12 floor level under a 1024 x 768 screen with the camera on its corner; 20 ms frames of
-// the virtual clock; spells applied by the areas are recorded.
+// the virtual clock.
 class VisualEffects : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,12 +39,9 @@ protected:
         script::setFrameMs(20);
         g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
         g_animationSpeed = 1;
-        savedHooks = g_levelHooks;
-        g_levelHooks.applySpellEffect = recordSpell;
     }
     void TearDown() override {
-        g_levelHooks = savedHooks;
-        g_applied.clear();
+        g_animationSpeed = 1;
         clearAnimationQueue();
         script::end();
         freeAllSprites();
@@ -81,14 +60,8 @@ protected:
     bool drawnOn(int x, int y) { return testsupport::pixelRgb(g_screen, x * 64 + 32, y * 64 + 32) != 0; }
 
     testsupport::GameWorkingFolder folder;
-    LevelHooks savedHooks = g_levelHooks;
     testsupport::HeadlessScreen screen{1024, 768};
     testsupport::LevelFixture levels;
-    // The areas hand the spell on without reading it.
-    char spellMarker = 0;
-    SpellDef* const spell = reinterpret_cast<SpellDef*>(&spellMarker);
-    Hittable casterCreature;
-    Hittable* const caster = &casterCreature;
 };
 
 }  // namespace
@@ -167,8 +140,7 @@ TEST_F(VisualEffects, ExplosionLineIsDrawnUpToTheFirstWallOrOccupiedSquare) {
 TEST_F(VisualEffects, ConeOfRadiusThreeEastHoldsTheSquaresAheadOnly) {
     floorLevel();
     cached("sfx/cone", {40, 40});
-    playConeSpellEffect(8, 6, 12, 6, 3.0f, 0.5f, "sfx/cone", 2, 40, spell, caster);
-    const auto squares = appliedSquares();
+    const auto squares = playConeSpellEffect(8, 6, 12, 6, 3.0f, 0.5f, "sfx/cone", 2, 40);
     auto holds = [&](int x, int y) { return std::find(squares.begin(), squares.end(), std::make_pair(x, y)) != squares.end(); };
     EXPECT_TRUE(holds(11, 6));
     EXPECT_TRUE(holds(9, 6));
@@ -176,11 +148,7 @@ TEST_F(VisualEffects, ConeOfRadiusThreeEastHoldsTheSquaresAheadOnly) {
     EXPECT_FALSE(holds(8, 3));
     EXPECT_FALSE(holds(8, 9));
     EXPECT_FALSE(holds(7, 6));
-    for (const Applied& a : g_applied) {
-        EXPECT_GT(a.x, 8);
-        EXPECT_EQ(a.spell, spell);
-        EXPECT_EQ(a.caster, caster);
-    }
+    for (const auto& square : squares) EXPECT_GT(square.first, 8);
     // i outer, j inner, both increasing.
     EXPECT_TRUE(std::is_sorted(squares.begin(), squares.end()));
     EXPECT_TRUE(drawnOn(11, 6));
@@ -189,38 +157,21 @@ TEST_F(VisualEffects, ConeOfRadiusThreeEastHoldsTheSquaresAheadOnly) {
 TEST_F(VisualEffects, ConeAimedAtItsOwnSquareHoldsNothing) {
     floorLevel();
     const int before = script::framesSeen();
-    playConeSpellEffect(8, 6, 8, 6, 3.0f, 0.5f, "sfx/cone", 2, 40, spell, caster);
-    EXPECT_TRUE(g_applied.empty());
+    EXPECT_TRUE(playConeSpellEffect(8, 6, 8, 6, 3.0f, 0.5f, "sfx/cone", 2, 40).empty());
     EXPECT_EQ(script::framesSeen(), before);
 }
 
 TEST_F(VisualEffects, BurstOfOneAndAHalfHoldsTheCentreAndItsEightNeighbours) {
     floorLevel();
     Sprite* burst = cached("sfx/burst", {40, 40});
-    playFireballSpellEffect(5, 5, 1.5f, "sfx/burst", 2, 40, spell, caster);
     const std::vector<std::pair<int, int>> nine = {{4, 4}, {4, 5}, {4, 6}, {5, 4}, {5, 5},
                                                     {5, 6}, {6, 4}, {6, 5}, {6, 6}};
-    EXPECT_EQ(appliedSquares(), nine);
+    EXPECT_EQ(playFireballSpellEffect(5, 5, 1.5f, "sfx/burst", 2, 40), nine);
+    EXPECT_TRUE(drawnOn(6, 6));
 
-    g_applied.clear();
-    playFireballSpellEffect(0, 0, 1.5f, "sfx/burst", 2, 40, spell, caster);
     const std::vector<std::pair<int, int>> corner = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-    EXPECT_EQ(appliedSquares(), corner) << "squares outside the level are left out";
+    EXPECT_EQ(playFireballSpellEffect(0, 0, 1.5f, "sfx/burst", 2, 40), corner) << "squares outside the level are left out";
     EXPECT_EQ(burst->frameCount, 2);
-}
-
-TEST_F(VisualEffects, AreaStartsTheAnimationsAskedForByItsSpells) {
-    floorLevel();
-    auto hit = testsupport::makeSolidSprite({100, 100});
-    Bob struck;
-    g_levelHooks.applySpellEffect = [](SpellDef*, int x, int y, Hittable*, bool, Item*, const char*) {
-        g_applied.push_back({nullptr, x, y, nullptr});
-    };
-    queueAnimation(&struck, hit.get());
-    playFireballSpellEffect(5, 5, 0.0f, "", 0, 0, spell, caster);
-    EXPECT_EQ(appliedSquares(), (std::vector<std::pair<int, int>>{{5, 5}}));
-    EXPECT_EQ(struck.sprite, hit.get());
-    EXPECT_TRUE(g_pendingAnimations.empty());
 }
 
 TEST_F(VisualEffects, AnimationForTimeWaitsTheTimeDividedByTheSpeed) {
@@ -292,35 +243,33 @@ TEST_F(VisualEffects, BlockingEffectOffScreenEndsAfterItsLength) {
     EXPECT_TRUE(level->squareAt(35, 35)->bobs.empty());
 }
 
-TEST_F(VisualEffects, BeamStopsAtAWallAndStrikesItButADiggingBeamGoesOn) {
+TEST_F(VisualEffects, BeamStopsAtAWallAndIncludesItButADiggingBeamGoesOn) {
     Level* level = floorLevel();
     level->squareAt(6, 3)->terrain = kTerrainWall;
     level->squareAt(4, 3)->blocked = 1;  // creatures do not stop a beam
     cached("sfx/beam", {40, 40});
     SpellDef beam;
     beam.targetType = kTargetBeam;
-    playBeamSpellEffect(2, 3, 10, 3, "sfx/beam", 2, 40, &beam, caster);
-    EXPECT_EQ(appliedSquares(), (std::vector<std::pair<int, int>>{{3, 3}, {4, 3}, {5, 3}, {6, 3}}));
-    EXPECT_EQ(g_applied[0].spell, &beam);
-    EXPECT_EQ(g_applied[0].caster, caster);
-    EXPECT_TRUE(level->baseTiles.empty()) << "an ordinary beam leaves the tiles alone";
+    const int frames = script::framesSeen();
+    EXPECT_EQ(playBeamSpellEffect(2, 3, 10, 3, "sfx/beam", 2, 40, &beam),
+              (std::vector<std::pair<int, int>>{{3, 3}, {4, 3}, {5, 3}, {6, 3}}));
+    EXPECT_GT(script::framesSeen(), frames) << "the beam's animation plays before the squares come back";
+    EXPECT_TRUE(drawnOn(5, 3));
+    EXPECT_FALSE(drawnOn(7, 3));
 
-    g_applied.clear();
     SpellDef digger;
     digger.targetType = kTargetDiggingBeam;
-    playBeamSpellEffect(2, 3, 10, 3, "sfx/beam", 2, 40, &digger, caster);
-    EXPECT_EQ(g_applied.size(), 8u);
-    EXPECT_EQ(g_applied.back().x, 10);
-    EXPECT_EQ(level->baseTiles.size(), 20u * 12u) << "the tiles around the line are rebuilt";
+    const auto dug = playBeamSpellEffect(2, 3, 10, 3, "sfx/beam", 2, 40, &digger);
+    EXPECT_EQ(dug.size(), 8u);
+    EXPECT_EQ(dug.back(), std::make_pair(10, 3));
 }
 
-TEST_F(VisualEffects, BeamAimedAtItsOwnSquareStrikesItWithoutWaiting) {
+TEST_F(VisualEffects, BeamAimedAtItsOwnSquareIsThatSquareWithoutWaiting) {
     Level* level = floorLevel();
     cached("sfx/beam", {40, 40});
     SpellDef beam;
     const int frames = script::framesSeen();
-    playBeamSpellEffect(5, 5, 5, 5, "sfx/beam", 2, 40, &beam, caster);
+    EXPECT_EQ(playBeamSpellEffect(5, 5, 5, 5, "sfx/beam", 2, 40, &beam), (std::vector<std::pair<int, int>>{{5, 5}}));
     EXPECT_EQ(script::framesSeen(), frames);
-    EXPECT_EQ(appliedSquares(), (std::vector<std::pair<int, int>>{{5, 5}}));
     EXPECT_EQ(level->squareAt(5, 5)->bobs.size(), 1u);
 }

@@ -253,6 +253,15 @@ TEST_F(GameStart, ATutorialLessonIsItsOneRoomWithTheHeroAtItsCornerUnderItsOwnTu
     EXPECT_EQ(g_messageLog.front().text.rfind("You have discovered ", 0), 0u);
 }
 
+TEST_F(GameStart, AGameReadsTheTuningOfItsHerosDifficultyUntilItEnds) {
+    useRooms(kLessonRoom);
+    g_player->difficulty = 2;
+    ASSERT_TRUE(startTutorial("Lesson", 2, 1));
+    EXPECT_EQ(tweakDifficulty(), 2);
+    endGameSession();
+    EXPECT_EQ(tweakDifficulty(), 0);
+}
+
 TEST_F(GameStart, NoLevelIsLeftBehindWhenTheFirstLevelCannotBeMade) {
     // One small room can never grow a whole level; the lesson's room name is unknown.
     useRooms(kLessonRoom);

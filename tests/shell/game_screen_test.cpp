@@ -107,7 +107,7 @@ TEST_F(GameScreenFrame, EndFrameAdvancesAnimationsOnAndAroundTheScreenOnly) {
         bob->setSprite(&quick);
         bob->loop = 0;
         bob->deleteWhenFinished = 1;
-        bob->addToTile(x, y);
+        level->addBobToTile(bob, x, y);
         return bob;
     };
     listed(3, 3);

@@ -22,6 +22,7 @@
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
 #include "support/level_fixture.h"
+#include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
@@ -93,6 +94,11 @@ struct MonsterFightPlay : testing::Test {
         clearEyeCandy();
         freeAllSprites();
         freeGlobalUiResources();
+        // The words, tuning values and bottom-bar pictures it loaded go too: later tests in the
+        // same run would name rooms, read tuning values and draw a bar of this one's.
+        freeTextDB();
+        clearTweakDB();
+        testsupport::freeHudImages();
         clearMessageLog();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

@@ -13,7 +13,7 @@
 // sound effects), so the monsters carry their spells.
 //
 // It prints soak_turns, soak_depths, soak_faults, soak_deaths, soak_answers, soak_casts (the
-// spells cast and carried out) and soak_peak_rss_mib (the most memory the test process held, the
+// monsters' casting animations seen) and soak_peak_rss_mib (the most memory the test process held, the
 // captured output included). MURK_SOAK_TURNS and MURK_SOAK_SEED change its length and seed for a
 // long run (README).
 
@@ -100,21 +100,30 @@ struct SoakState {
     int deaths = 0;
     int answers = 0;
     int casts = 0;
+    // The monsters in their casting animation at the last frame, so each cast counts once.
+    std::set<const Monster*> casting;
     // The script's frame count when the game screen's current frame began, and the answers given
     // since.
     int gameFrameStart = 0;
     int answersThisFrame = 0;
     std::set<int> depths;
     void (*realEndFrame)() = nullptr;
-    int (*realCastSpell)(SpellDef*, int, int, int, int, Hittable*, const char*) = nullptr;
 };
 SoakState g_soak;
 
-// Every spell the monsters cast passes here on its way to the game's casting.
-int countCast(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause) {
-    const int carriedOut = g_soak.realCastSpell(spell, fromX, fromY, toX, toY, caster, cause);
-    if (carriedOut) ++g_soak.casts;
-    return carriedOut;
+// A monster casting at the hero or at itself plays its casting animation frame by frame first;
+// each one seen starting counts as a cast.
+void countCastAnimations() {
+    std::set<const Monster*> castingNow;
+    if (g_currentLevel) {
+        for (const Monster* monster : g_currentLevel->monsters) {
+            if (monster->castSprite && monster->bob.sprite == monster->castSprite) castingNow.insert(monster);
+        }
+    }
+    for (const Monster* monster : castingNow) {
+        if (!g_soak.casting.count(monster)) ++g_soak.casts;
+    }
+    g_soak.casting = std::move(castingNow);
 }
 
 // What start-up loads, as it loads it; the effects stay silent.
@@ -200,6 +209,7 @@ void checkHero() {
 // The game's end of frame, then the checks whenever the world has taken a turn since the last.
 void endFrameAndCheck() {
     g_soak.realEndFrame();
+    countCastAnimations();
     if (g_spawnerTurn == g_soak.lastTurn || !g_player || !g_currentLevel) return;
     g_soak.turns += g_spawnerTurn - g_soak.lastTurn;
     g_soak.lastTurn = g_spawnerTurn;
@@ -346,8 +356,6 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
 
     g_soak = SoakState();
     g_soak.realEndFrame = g_framePort.endFrame;
-    g_soak.realCastSpell = g_creatureHooks.castSpell;
-    g_creatureHooks.castSpell = countCast;
     watchTurns();
     script::setExhaustedHandler(answerWaitingWindow, kFramesBeforeAnswering);
     std::mt19937 random(seed);
@@ -359,7 +367,6 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
         if (g_player->dead) playing = startAgainAfterDeath();
     }
     g_framePort.endFrame = g_soak.realEndFrame;
-    g_creatureHooks.castSpell = g_soak.realCastSpell;
     EXPECT_TRUE(playing) << "no fresh game after death " << g_soak.deaths;
     if (playing) {
         g_soak.depths.insert(g_currentLevel->depth);

@@ -1,7 +1,7 @@
 #include "shell/spell_targeting.h"
 
-#include "creatures/hero_casting.h"
-#include "creatures/spell_fixture.h"
+#include "magic/hero_casting.h"
+#include "magic/spell_fixture.h"
 #include "engine/screen_layout.h"
 #include "shell/game_input.h"
 #include "shell/game_mouse.h"
@@ -27,21 +27,22 @@ TEST_F(SpellTargeting, TheHeroCastsOnlyAtASquareTheSpellMayTakeWhenItHasRested) 
         const char* what;
         const char* type;
         std::pair<int, int> target;
+        std::pair<int, int> struck;  // where a cast lays its mark
         bool targetShown;
         int downtimeLeft;
         bool casts;
         const char* message;
     } cases[] = {
-        {"a floor square in view", "targetfloor", {3, 1}, true, 0, true, nullptr},
-        {"a spell still resting", "targetfloor", {3, 1}, true, 1, false, nullptr},
-        {"a square out of view", "targetfloor", {3, 1}, false, 0, false, nullptr},
-        {"a wall in view", "targetfloor", {3, 0}, true, 0, false, nullptr},
-        {"a digging beam at a wall out of view", "diggingbeam", {3, 0}, false, 0, true, nullptr},
-        {"a self spell anywhere", "self", {4, 2}, false, 0, true, nullptr},
-        {"an adjacent spell at a side neighbour", "adjacent", {2, 2}, true, 0, true, nullptr},
-        {"an adjacent spell at a diagonal one", "adjacent", {3, 2}, true, 0, false,
+        {"a floor square in view", "targetfloor", {3, 1}, {3, 1}, true, 0, true, nullptr},
+        {"a spell still resting", "targetfloor", {3, 1}, {3, 1}, true, 1, false, nullptr},
+        {"a square out of view", "targetfloor", {3, 1}, {3, 1}, false, 0, false, nullptr},
+        {"a wall in view", "targetfloor", {3, 0}, {3, 0}, true, 0, false, nullptr},
+        {"a digging beam at a wall out of view", "diggingbeam", {3, 0}, {3, 0}, false, 0, true, nullptr},
+        {"a self spell anywhere", "self", {4, 2}, {2, 1}, false, 0, true, nullptr},
+        {"an adjacent spell at a side neighbour", "adjacent", {2, 2}, {2, 2}, true, 0, true, nullptr},
+        {"an adjacent spell at a diagonal one", "adjacent", {3, 2}, {3, 2}, true, 0, false,
          "You must be next to your target to use this ability!"},
-        {"a target spell at an empty square", "target", {1, 1}, true, 0, false, nullptr},
+        {"a target spell at an empty square", "target", {1, 1}, {1, 1}, true, 0, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,9 +54,9 @@ TEST_F(SpellTargeting, TheHeroCastsOnlyAtASquareTheSpellMayTakeWhenItHasRested) 
         g_selectedSpell->downtimeLeft = c.downtimeLeft;
         clearMessageLog();
         clickSquare(c.target.first, c.target.second);
-        EXPECT_EQ(g_targetSquareX, c.target.first);
-        EXPECT_EQ(g_targetSquareY, c.target.second);
         EXPECT_EQ(!level->spells.empty(), c.casts);
+        // The square clicked is the cast's target: a spell on the caster strikes his own square.
+        EXPECT_EQ(!level->squareAt(c.struck.first, c.struck.second)->spells.empty(), c.casts);
         EXPECT_EQ(g_messageLog.empty() ? "" : g_messageLog.back().text, c.message ? c.message : "");
         dropHero();
     }

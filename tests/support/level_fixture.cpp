@@ -48,11 +48,13 @@ Level* makeLevel(const std::vector<std::string>& rows, int depth) {
     return level;
 }
 
-Level* LevelFixture::add(const std::vector<std::string>& rows, int depth) {
-    Level* level = makeLevel(rows, depth);
-    g_levels.push_back(level);
-    if (!g_currentLevel) g_currentLevel = level;
-    return level;
+Level* LevelFixture::add(const std::vector<std::string>& rows, int depth) { return keep(std::unique_ptr<Level>(makeLevel(rows, depth))); }
+
+Level* LevelFixture::keep(std::unique_ptr<Level> level) {
+    if (!level) return nullptr;
+    g_levels.push_back(level.get());
+    if (!g_currentLevel) g_currentLevel = level.get();
+    return level.release();
 }
 
 LevelFixture::~LevelFixture() {

@@ -7,6 +7,7 @@
 
 #include "levels/level.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     LevelFixture& operator=(const LevelFixture&) = delete;
 
     Level* add(const std::vector<std::string>& rows, int depth = 0);
+    // Owns a level made elsewhere (buildLevel) the same way; null stays null.
+    Level* keep(std::unique_ptr<Level> level);
 };
 
 }  // namespace testsupport

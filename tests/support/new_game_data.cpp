@@ -7,6 +7,7 @@
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
 #include "interface/dialog_images.h"
+#include "interface/hud.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "levels/branch_db.h"
@@ -35,6 +36,7 @@ bool loadNewGameData(unsigned seed) {
 void freeNewGameData() {
     freeAllSprites();
     freeGlobalUiResources();
+    freeHudImages();
     freePortraitImages();
     freeBuffColumnSprites();
     freeMinimapResources();
@@ -42,6 +44,15 @@ void freeNewGameData() {
     freeBranchDB();
     freeSkillDB();
     freeSpellDB();
+    clearTweakDB();
+}
+
+void freeHudImages() {
+    for (SDL_Surface** image : {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage,
+                                &g_manaBarImages[0], &g_manaBarImages[1]}) {
+        if (*image) SDL_FreeSurface(*image);
+        *image = nullptr;
+    }
 }
 
 }  // namespace testsupport

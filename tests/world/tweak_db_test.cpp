@@ -1,6 +1,7 @@
 #include "world/tweak_db.h"
 #include "world/tweak_ranges.h"
 #include "support/test_support.h"
+#include "support/tweak_difficulty.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,18 @@ TEST_F(FreshTweaks, SectionsOverrideTheDefaultsForTheirDifficultyAlone) {
     EXPECT_EQ(g_tweakSection, -1);
 }
 
-TEST_F(FreshTweaks, LookupsWithoutAHeroReadTheEasyTableByExactName) {
+TEST_F(FreshTweaks, LookupsReadTheTableOfTheDifficultySet) {
+    ASSERT_TRUE(parse(R"(<t><easy><tweak name="x" ival="1" fval="0.5"/></easy><hard><tweak name="x" ival="3" fval="1.5"/></hard></t>)"));
+    EXPECT_EQ(getTweakInt("x"), 1);
+    {
+        testsupport::ScopedTweakDifficulty hard(2);
+        EXPECT_EQ(getTweakInt("x"), 3);
+        EXPECT_FLOAT_EQ(getTweakFloat("x"), 1.5f);
+    }
+    EXPECT_EQ(getTweakInt("x"), 1);
+}
+
+TEST_F(FreshTweaks, LookupsWithoutAGameReadTheEasyTableByExactName) {
     ASSERT_TRUE(parse(R"(<t><tweak name="Gold" ival="10" fval="0.25"/><hard><tweak name="Gold" ival="99"/></hard></t>)"));
     EXPECT_EQ(getTweakInt("Gold"), 10);
     EXPECT_FLOAT_EQ(getTweakFloat("Gold"), 0.25f);

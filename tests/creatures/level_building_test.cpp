@@ -1,0 +1,102 @@
+// A new level with its contents: the seed catalogue of whole levels, and the tutorial's level
+// furnished like any other.
+#include "creatures/level_building.h"
+
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
+#include "creatures/population.h"
+#include "levels/dungeon_data.h"
+#include "levels/level.h"
+#include "levels/level_generator.h"
+#include "support/level_fixture.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+using testsupport::LevelFixture;
+
+namespace {
+
+// The creatures a level was built with: kind, square, state, names.
+uint64_t populationDigest(Level& level) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const std::string& text) {
+        for (char c : text) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+    };
+    for (Monster* m : level.monsters) {
+        mix(std::to_string(m->def->index) + " " + std::to_string(m->x) + "," + std::to_string(m->y) + " " +
+            std::to_string(m->statusBits) + " " + std::to_string(m->hordeMember) + " " + m->customName + "|" +
+            m->groupName + "|" + std::to_string(m->hp) + ";");
+    }
+    return h;
+}
+
+}  // namespace
+
+TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
+    DefaultDungeonData data;
+    ASSERT_TRUE(data.ok);
+    // Levels are built with their creatures.
+    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
+    ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
+    buildMonsterDefsByLevel();
+    std::ostringstream now;
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        for (int depth = 0; depth <= 9; ++depth) {
+            seedBoth(seed * 7919 + static_cast<uint32_t>(depth));
+            LevelFixture world;
+            // Monster stats read the current level's depth: one of the same depth is current.
+            world.add({" "}, depth);
+            Level* level = world.keep(buildLevel(depth, 100, 100));
+            ASSERT_TRUE(level);
+            char line[96];
+            std::snprintf(line, sizeof line, "%u %d %016llx %zu %016llx\n", seed, depth,
+                          static_cast<unsigned long long>(levelLayoutDigest(*level)), level->monsters.size(),
+                          static_cast<unsigned long long>(populationDigest(*level)));
+            now << line;
+        }
+    }
+    const std::string path = testsupport::sourceFolder() + "/tests/levels/level_catalogue.txt";
+    const char* update = std::getenv("MURK_UPDATE_CATALOGUE");
+    if (update && *update) testsupport::writeFile(path, now.str());
+    // A change to generation changes this catalogue: regenerate it deliberately with
+    // MURK_UPDATE_CATALOGUE=1 and commit it with the change.
+    EXPECT_EQ(now.str(), testsupport::readFile(path));
+    freeMonDB();
+    buildMonsterDefsByLevel();
+}
+
+TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {
+    testsupport::MountedGameData mounted;
+    const std::string branches = R"(<b><branch id="0" name="All"><leveldata min="0" max="9"/></branch></b>)";
+    const std::string rooms = R"(<rooms><room name="Lesson" width="5" height="4"><row text="#####"/><row text="#...D"/>
+        <row text="#...#"/><row text="#####"/><monster x="2" y="2" name="Gloomrat"/></room></rooms>)";
+    const std::string monsters = R"(<monsters><monster name="Gloomrat"/></monsters>)";
+    ASSERT_TRUE(parseBranchDB("b", branches.data(), branches.size()) && parseRooms("r", rooms.data(), rooms.size()) &&
+                parseMonDB("m", monsters.data(), monsters.size()));
+    {
+        LevelFixture world;
+        Level* level = world.keep(buildTutorialLevel("Lesson", 2, 1));
+        ASSERT_TRUE(level);
+        const RoomNode& node = *level->roomNodes[0];
+        // The squares around its doorway are opened, and its record's monster stands in it.
+        EXPECT_EQ(level->squareAt(node.x0 + 5, node.y0 + 1)->terrain, kTerrainFloor);
+        ASSERT_EQ(level->monsters.size(), 1u);
+        EXPECT_EQ(level->monsters[0]->x, node.x0 + 2);
+        EXPECT_EQ(level->monsters[0]->y, node.y0 + 2);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(buildTutorialLevel("No Such Room", 0, 0), nullptr);
+        testing::internal::GetCapturedStderr();
+    }
+    freeMonDB();
+    freeRooms();
+    freeBranchDB();
+}
