@@ -167,6 +167,7 @@ void descendToLevel(int stairId, int branch, int depth) {
         arriveOn(level, x, y, branch);
         return;
     }
+    stopHeroForDialog();
     g_creatureHooks.showMessageDialog(
         "There has been a real sod up while creating your level. As a consequence, you're not going anywhere.",
         "ui/dialog_but_OK", nullptr);

@@ -136,6 +136,13 @@ void flushEvents() {
     }
 }
 
+void stopHeroForDialog() {
+    if (!g_player) return;
+    g_player->setIdleSprite();
+    g_player->pixelOffsetX = 0.0f;
+    g_player->pixelOffsetY = 0.0f;
+}
+
 Player::Player() {
     g_creatureHooks.newHeroMade();
     tall = 1;

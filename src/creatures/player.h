@@ -268,6 +268,10 @@ extern Player* g_player;
 extern int g_targetSquareX;
 extern int g_targetSquareY;
 
+// Before a dialog opens over the game screen: the hero stops in the middle of his square,
+// showing the idle picture of his facing (nothing without a hero).
+void stopHeroForDialog();
+
 // Whether the hero stands on square (x, y) of that level.
 bool heroStandsOn(const Level* level, int x, int y);
 

@@ -16,8 +16,8 @@
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
 #include "interface/hud.h"
-#include "interface/menu_frame.h"
-#include "interface/modal_dialog.h"
+#include "engine/menu_frame.h"
+#include "engine/modal_dialog.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include "creatures/spawner.h"
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
-#include "interface/modal_dialog.h"
+#include "engine/modal_dialog.h"
 #include "levels/astar_square.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
@@ -72,6 +72,7 @@ bool startNewGame() {
     if (!buildFirstLevel([](Level* level) { return level->build(kLevelSize, kLevelSize); })) return false;
     placeHeroAtStart();
     flushInput();
+    stopHeroForDialog();
     showMessageDialog("Welcome to the Murkdelve! Please enjoy your stay.", "ui/dialog_but_OK", nullptr);
     showMessageDialog("If you have not played the Tutorial, we strongly encourage you to work your way through it. It "
                       "contains many interesting facts of information about the Dungeon that will help you on your way.",

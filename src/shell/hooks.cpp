@@ -10,7 +10,7 @@
 #include "engine/frame_port.h"
 #include "interface/ability_quickbar.h"
 #include "interface/level_up_dialog.h"
-#include "interface/modal_dialog.h"
+#include "engine/modal_dialog.h"
 #include "levels/level.h"
 #include "levels/level_hooks.h"
 #include "platform/platform.h"

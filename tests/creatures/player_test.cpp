@@ -104,6 +104,18 @@ TEST_F(HeroFixture, MoreThanSevenSkillsDoNotOverrunTheChosenList) {
     EXPECT_EQ(hero->skillBase[8], 1);
 }
 
+TEST_F(HeroFixture, StoppedForADialogHeStandsIdleInTheMiddleOfHisSquare) {
+    Player* hero = newHero({0});
+    hero->facing = kFacingRight;
+    hero->bob.setSprite(hero->sprites[kHeroWalkRight]);
+    hero->pixelOffsetX = -24.0f;
+    hero->pixelOffsetY = 8.0f;
+    stopHeroForDialog();
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleRight]);
+    EXPECT_EQ(hero->pixelOffsetX, 0.0f);
+    EXPECT_EQ(hero->pixelOffsetY, 0.0f);
+}
+
 TEST_F(HeroFixture, LevelUpOnlyPastTheThresholdAndTheExcessIsDropped) {
     loadExperienceTable(40, 90);
     Player* hero = newHero({0});

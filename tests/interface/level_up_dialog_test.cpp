@@ -1,7 +1,7 @@
 #include "interface/level_up_dialog.h"
 
 #include "engine/screen.h"
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 #include "interface/tome_fixture.h"
 
 #include <set>

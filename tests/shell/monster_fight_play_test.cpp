@@ -9,7 +9,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 #include "interface/skill_select.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"

@@ -23,7 +23,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"

@@ -1,7 +1,7 @@
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 
 #include "engine/sprite_cache.h"
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 
 #include <cstdio>
 
