@@ -15,8 +15,6 @@ void nothingToForget() {}
 
 bool noWeapon(Item*, WeaponStats*) { return false; }
 
-Item* noTargetingItem() { return nullptr; }
-
 int castNothing(SpellDef*, int, int, int, int, Hittable*, const char*) { return 0; }
 
 void showNothing(Hittable*, const char*) {}
@@ -25,6 +23,5 @@ GameObj* makeNoSplat(const char*, int) { return nullptr; }
 
 }  // namespace
 
-CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, nothingToForget, noWeapon,
-                                 noTargetingItem, castNothing, showNothing, makeNoSplat,
-                                 nothingToForget, nothingToForget};
+CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, noWeapon, castNothing,
+                                 showNothing, makeNoSplat, nothingToForget, nothingToForget};

@@ -25,12 +25,8 @@ struct CreatureHooks {
     // A new hero was made: whatever the interface held for the last one (the item on the cursor,
     // the open panels) is let go.
     void (*newHeroMade)();
-    // The hero died: the item on the cursor is let go.
-    void (*emptyHand)();
     // Whether the item is a weapon, and then its figures; false for any other item.
     bool (*describeWeapon)(Item* item, WeaponStats* stats);
-    // The item the hero is about to throw or use on a square; null when none waits.
-    Item* (*targetingItem)();
     // Casts the spell from one square at another (spell casting); `cause` names the source of its
     // damage, null for the caster's own. 1 when the cast was carried out.
     int (*castSpell)(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause);

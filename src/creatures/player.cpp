@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "creatures/creature_hooks.h"
+#include "creatures/hero_hand.h"
 #include "creatures/spell_application.h"
 #include "creatures/world_tick.h"
 #include "engine/frame_port.h"
@@ -144,6 +145,7 @@ void stopHeroForDialog() {
 }
 
 Player::Player() {
+    g_heldItem = nullptr;
     g_creatureHooks.newHeroMade();
     tall = 1;
     anchorMode = 1;

@@ -1,5 +1,6 @@
 #include "shell/game_flow.h"
 
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
 #include "engine/dungeon_music.h"
@@ -18,8 +19,6 @@
 
 bool g_endSession = false;
 bool g_saveOnExit = false;
-Item* g_targetingItem = nullptr;
-Item* g_heldItem = nullptr;
 
 namespace {
 

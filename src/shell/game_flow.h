@@ -18,11 +18,6 @@ extern bool g_endSession;
 // Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
 // its value into later games of the same run.
 extern bool g_saveOnExit;
-// Per-game state that resetGameState clears (with g_selectedSpell of hero_casting.h and
-// g_victory of world_tick.h).
-extern Item* g_targetingItem;
-extern Item* g_heldItem;
-
 // The save file of a hero: his name up to its first space, with every character but letters,
 // digits, '-' and '_' dropped, at most six characters ("hero" when none remain), then ".sav".
 // Whatever a player types, the result is a plain file name inside the save folder.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "creatures/man_template_db.h"
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
 #include "engine/screen.h"

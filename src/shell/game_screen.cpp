@@ -1,5 +1,6 @@
 #include "shell/game_screen.h"
 
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "creatures/hero_skills.h"
 #include "creatures/skill_db.h"

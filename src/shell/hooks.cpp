@@ -32,12 +32,7 @@ void showDiscoveryPicture(const char* path, int ms) {
     g_discoveryPictureMs = ms;
 }
 
-void emptyHand() { g_heldItem = nullptr; }
-
-Item* itemAwaitingTarget() { return g_targetingItem; }
-
-void forgetHandAndPanels() {
-    g_heldItem = nullptr;
+void closePanels() {
     g_inventoryOpen = 0;
     g_charPanelOpen = 0;
 }
@@ -57,9 +52,7 @@ void installGameHooks() {
     g_levelHooks.populateLevel = populateNewLevel;
     g_levelHooks.viewComputed = discoverRoomsInView;
     g_creatureHooks.showMessageDialog = showMessageDialog;
-    g_creatureHooks.newHeroMade = forgetHandAndPanels;
-    g_creatureHooks.emptyHand = emptyHand;
-    g_creatureHooks.targetingItem = itemAwaitingTarget;
+    g_creatureHooks.newHeroMade = closePanels;
     g_creatureHooks.castSpell = castSpell;
     g_levelHooks.applySpellEffect = applySpellEffect;
     g_creatureHooks.showLevelUpDialog = showLevelUpDialog;

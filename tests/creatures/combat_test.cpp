@@ -1,6 +1,7 @@
 #include "creatures/combat.h"
 
 #include "creatures/creature_hooks.h"
+#include "creatures/hero_hand.h"
 #include "creatures/hittable.h"
 #include "creatures/player.h"
 #include "creatures/skill_db.h"
@@ -13,7 +14,6 @@
 #include "engine/text.h"
 #include "levels/level.h"
 #include "platform/random.h"
-#include "shell/game_flow.h"
 #include "creatures/world_tick.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"

@@ -1,4 +1,5 @@
 #include "creatures/creature_hooks.h"
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ void loadExperienceTable(int easy, int hard) {
 TEST_F(HeroFixture, NewHeroStartsWithFiveLifeAndManaAndNothingElse) {
     g_inventoryOpen = 1;
     g_charPanelOpen = 1;
+    char itemMark = 0;
+    g_heldItem = reinterpret_cast<Item*>(&itemMark);
     Player hero;
     EXPECT_EQ(hero.hp, 5);
     EXPECT_EQ(hero.mp, 5);
@@ -61,6 +64,7 @@ TEST_F(HeroFixture, NewHeroStartsWithFiveLifeAndManaAndNothingElse) {
     EXPECT_EQ(hero.getTypeId(), 33);
     EXPECT_EQ(g_inventoryOpen, 0);
     EXPECT_EQ(g_charPanelOpen, 0);
+    EXPECT_EQ(g_heldItem, nullptr);
     // Every animation has its sprite, shared through the cache; he shows idle down.
     for (int i = 0; i < kHeroAnimationCount; ++i) {
         EXPECT_EQ(hero.sprites[i], findCachedSprite(kHeroSpriteFiles[i].key)) << kHeroSpriteFiles[i].key;
