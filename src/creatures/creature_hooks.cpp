@@ -1,15 +1,6 @@
 #include "creatures/creature_hooks.h"
 
-#include "platform/log.h"
-
-#include <string>
-
 namespace {
-
-int logTheMessage(const char* text, const char*, const char*) {
-    logLine(std::string("Message: ") + (text ? text : ""));
-    return 1;
-}
 
 void nothingToForget() {}
 
@@ -23,5 +14,5 @@ GameObj* makeNoSplat(const char*, int) { return nullptr; }
 
 }  // namespace
 
-CreatureHooks g_creatureHooks = {logTheMessage, nothingToForget, noWeapon, castNothing,
+CreatureHooks g_creatureHooks = {nothingToForget, noWeapon, castNothing,
                                  showNothing, makeNoSplat, nothingToForget, nothingToForget};

@@ -1,9 +1,8 @@
 #pragma once
 // What the hero's code asks of the interface above it, installed at start-up
-// (installGameHooks). Until then a dialog is only written to the log and answered with its
-// first button, a new hero forgets nothing, no item is a weapon and none waits for a target, no
-// spell is cast, no name floats up, no splat is made, a level-up shows nothing and the quick bar
-// is left as it is.
+// (installGameHooks). Until then a new hero forgets nothing, no item is a weapon, no spell is
+// cast, no name floats up, no splat is made, a level-up shows nothing and the quick bar is left
+// as it is.
 
 #include "world/damage_types.h"
 
@@ -19,9 +18,6 @@ struct WeaponStats {
 };
 
 struct CreatureHooks {
-    // A modal message dialog over the game screen with one image button, or two; the result is
-    // the button pressed (1 for the only or the right one, 0 for the left one).
-    int (*showMessageDialog)(const char* text, const char* buttonBase, const char* secondButtonBase);
     // A new hero was made: whatever the interface held for the last one (the item on the cursor,
     // the open panels) is let go.
     void (*newHeroMade)();

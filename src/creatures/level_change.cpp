@@ -1,11 +1,11 @@
 #include "creatures/level_change.h"
 
-#include "creatures/creature_hooks.h"
 #include "creatures/monster.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/frame_port.h"
+#include "engine/modal_dialog.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
@@ -168,7 +168,7 @@ void descendToLevel(int stairId, int branch, int depth) {
         return;
     }
     stopHeroForDialog();
-    g_creatureHooks.showMessageDialog(
+    showMessageDialog(
         "There has been a real sod up while creating your level. As a consequence, you're not going anywhere.",
         "ui/dialog_but_OK", nullptr);
     g_lastFrameTicks = getTicksLogged();

@@ -51,7 +51,6 @@ void installGameHooks() {
     g_levelHooks.furnishRoom = furnishRoomCreatures;
     g_levelHooks.populateLevel = populateNewLevel;
     g_levelHooks.viewComputed = discoverRoomsInView;
-    g_creatureHooks.showMessageDialog = showMessageDialog;
     g_creatureHooks.newHeroMade = closePanels;
     g_creatureHooks.castSpell = castSpell;
     g_levelHooks.applySpellEffect = applySpellEffect;
