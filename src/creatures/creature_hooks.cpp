@@ -15,4 +15,4 @@ GameObj* makeNoSplat(const char*, int) { return nullptr; }
 }  // namespace
 
 CreatureHooks g_creatureHooks = {nothingToForget, noWeapon, castNothing,
-                                 showNothing, makeNoSplat, nothingToForget, nothingToForget};
+                                 showNothing, makeNoSplat, nothingToForget};

@@ -1,8 +1,7 @@
 #pragma once
 // What the hero's code asks of the interface above it, installed at start-up
 // (installGameHooks). Until then a new hero forgets nothing, no item is a weapon, no spell is
-// cast, no name floats up, no splat is made, a level-up shows nothing and the quick bar is left
-// as it is.
+// cast, no name floats up, no splat is made and a level-up shows nothing.
 
 #include "world/damage_types.h"
 
@@ -32,8 +31,6 @@ struct CreatureHooks {
     GameObj* (*makeSplat)(const char* kind, int variant);
     // The hero has just gained a level: the notice, then the skill tome to spend the new point.
     void (*showLevelUpDialog)();
-    // The hero's skills were just chosen: the abilities they reach go on the quick bar.
-    void (*addNewAbilitiesToQuickbar)();
 };
 
 extern CreatureHooks g_creatureHooks;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "creatures/ability_quick_slots.h"
 #include "creatures/creature_hooks.h"
 #include "creatures/hero_hand.h"
 #include "creatures/spell_application.h"
@@ -225,7 +226,7 @@ void Player::chooseSkill() {
     recomputeStats();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];
-    g_creatureHooks.addNewAbilitiesToQuickbar();
+    addNewAbilitiesToQuickbar();
 }
 
 void Player::levelUp() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "creatures/ability_quick_slots.h"
 #include "creatures/player.h"
 #include "creatures/skill_db.h"
 #include "engine/frame_port.h"

@@ -8,7 +8,6 @@
 #include "creatures/spell_casting.h"
 #include "engine/engine_hooks.h"
 #include "engine/frame_port.h"
-#include "interface/ability_quickbar.h"
 #include "interface/level_up_dialog.h"
 #include "engine/modal_dialog.h"
 #include "levels/level.h"
@@ -55,5 +54,4 @@ void installGameHooks() {
     g_creatureHooks.castSpell = castSpell;
     g_levelHooks.applySpellEffect = applySpellEffect;
     g_creatureHooks.showLevelUpDialog = showLevelUpDialog;
-    g_creatureHooks.addNewAbilitiesToQuickbar = addNewAbilitiesToQuickbar;
 }
