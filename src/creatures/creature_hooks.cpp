@@ -2,8 +2,6 @@
 
 namespace {
 
-void nothingToForget() {}
-
 bool noWeapon(Item*, WeaponStats*) { return false; }
 
 int castNothing(SpellDef*, int, int, int, int, Hittable*, const char*) { return 0; }
@@ -14,5 +12,4 @@ GameObj* makeNoSplat(const char*, int) { return nullptr; }
 
 }  // namespace
 
-CreatureHooks g_creatureHooks = {nothingToForget, noWeapon, castNothing,
-                                 showNothing, makeNoSplat, nothingToForget};
+CreatureHooks g_creatureHooks = {noWeapon, castNothing, showNothing, makeNoSplat};

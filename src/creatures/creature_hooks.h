@@ -1,7 +1,7 @@
 #pragma once
 // What the hero's code asks of the interface above it, installed at start-up
-// (installGameHooks). Until then a new hero forgets nothing, no item is a weapon, no spell is
-// cast, no name floats up, no splat is made and a level-up shows nothing.
+// (installGameHooks). Until then no item is a weapon, no spell is cast, no name floats up
+// and no splat is made.
 
 #include "world/damage_types.h"
 
@@ -17,9 +17,6 @@ struct WeaponStats {
 };
 
 struct CreatureHooks {
-    // A new hero was made: whatever the interface held for the last one (the item on the cursor,
-    // the open panels) is let go.
-    void (*newHeroMade)();
     // Whether the item is a weapon, and then its figures; false for any other item.
     bool (*describeWeapon)(Item* item, WeaponStats* stats);
     // Casts the spell from one square at another (spell casting); `cause` names the source of its
@@ -29,8 +26,6 @@ struct CreatureHooks {
     void (*showFloatingTextOver)(Hittable* creature, const char* text);
     // A new splat of a kind ("blood") and variant 0..5, on no square yet; null when none can be made.
     GameObj* (*makeSplat)(const char* kind, int variant);
-    // The hero has just gained a level: the notice, then the skill tome to spend the new point.
-    void (*showLevelUpDialog)();
 };
 
 extern CreatureHooks g_creatureHooks;

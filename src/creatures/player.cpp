@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "creatures/ability_quick_slots.h"
-#include "creatures/creature_hooks.h"
+#include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
 #include "creatures/spell_application.h"
 #include "creatures/world_tick.h"
@@ -147,7 +147,7 @@ void stopHeroForDialog() {
 
 Player::Player() {
     g_heldItem = nullptr;
-    g_creatureHooks.newHeroMade();
+    postGameEvent({GameEventKind::kNewHero});
     tall = 1;
     anchorMode = 1;
     hp = 5;
@@ -236,8 +236,10 @@ void Player::levelUp() {
     setIdleSprite();
     ++level;
     ++unspentSkillPoints;
-    // The point may be spent in the tome at once; life and mana then fill to the new maxima.
-    g_creatureHooks.showLevelUpDialog();
+    // The notice shows now, before the turn goes on: the point may be spent in its tome at once,
+    // and life and mana then fill to the new maxima.
+    postGameEvent({GameEventKind::kLevelUp});
+    deliverGameEvents();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];
 }
@@ -366,6 +368,7 @@ void Player::walkTo(int targetX, int targetY) {
         g_framePort.drawGameScreen();
         g_framePort.endFrame();
         if (!interrupted) endTurn();
+        deliverGameEvents();
         stoppedEarly = interrupted || dead;
     }
     delete[] path;

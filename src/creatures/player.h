@@ -74,8 +74,8 @@ constexpr int kToolTypeCount = 6;
 class Player : public Hittable {
 public:
     // A new hero: life and mana 5 (and 5 beyond what his stats give), no skills, every
-    // slot empty, his sprites loaded and shown idle facing down. The held item and the floating
-    // panels are cleared too.
+    // slot empty, his sprites loaded and shown idle facing down. The held item is let go, and a
+    // new-hero event closes the panels the last hero left open.
     Player();
 
     int getTypeId() override;
@@ -108,7 +108,8 @@ public:
     // their base levels and the primary stats of their archetypes; then life and mana at their
     // maxima.
     void chooseSkill();
-    // A character level more (shown by his level-up animation), a skill point to spend, and life
+    // A character level more (shown by his level-up animation), a skill point to spend, the
+    // level-up event delivered at once (its notice and tome come before what follows), then life
     // and mana refilled.
     void levelUp();
     // Levels up when the experience of this level passes the table's entry for it (a level

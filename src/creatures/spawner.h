@@ -24,7 +24,7 @@ void spawnerNoteAttack(int event);
 
 // Every room of the current level not populated yet, in index order, of which an empty floor or
 // zoo floor square is shown: the hero hears its name, it is populated (plain floor seen) and a
-// zoo is filled, its picture, tune and message coming once per level visit.
+// zoo is filled, its picture (a game event), tune and message coming once per level visit.
 void discoverRoom();
 // The same for a view of `level` whose shown squares all lie in [x0, x1) x [y0, y1); nothing
 // unless `level` is the current one. The field of view calls it after every view.

@@ -3,8 +3,7 @@
 namespace {
 
 std::list<Bob*>* noSquare(int, int) { return nullptr; }
-void noPicture(const char*, int) {}
 
 }  // namespace
 
-EngineHooks g_engineHooks = {noSquare, noPicture};
+EngineHooks g_engineHooks = {noSquare};

@@ -1,5 +1,6 @@
 #include "shell/game_flow.h"
 
+#include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
@@ -71,6 +72,7 @@ bool startNewGame() {
     if (!buildFirstLevel([](Level* level) { return level->build(kLevelSize, kLevelSize); })) return false;
     placeHeroAtStart();
     flushInput();
+    deliverGameEvents();
     stopHeroForDialog();
     showMessageDialog("Welcome to the Murkdelve! Please enjoy your stay.", "ui/dialog_but_OK", nullptr);
     showMessageDialog("If you have not played the Tutorial, we strongly encourage you to work your way through it. It "
@@ -89,6 +91,7 @@ bool startTutorial(const char* roomName, int startDX, int startDY) {
         return false;
     }
     placeHeroAtStart();
+    deliverGameEvents();
     return true;
 }
 
@@ -127,4 +130,5 @@ void endGameSession() {
     for (Level* level : g_levels) delete level;
     g_levels.clear();
     purgeSpriteCache();
+    clearGameEvents();
 }

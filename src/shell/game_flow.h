@@ -23,17 +23,18 @@ extern bool g_saveOnExit;
 // Whatever a player types, the result is a plain file name inside the save folder.
 std::string saveFileNameForHero(const std::string& heroName);
 
-// The first level of a new game, built and entered by the hero (who must exist), with the
-// welcome dialogs. False, with the reason in the log, when no level could be built; the hero
+// The first level of a new game, built and entered by the hero (who must exist); the game events
+// posted so far (the new hero's) are delivered, then the welcome dialogs. False, with the reason in the log, when no level could be built; the hero
 // is left for the caller to release with endGameSession.
 bool startNewGame();
 // The one-room level of a tutorial lesson from the named room, the hero (who must exist) at
-// its corner plus (startDX, startDY), under the tutorial tune. False as startNewGame.
+// its corner plus (startDX, startDY), under the tutorial tune, the events posted so far
+// delivered. False as startNewGame.
 bool startTutorial(const char* roomName, int startDX, int startDY);
 
 // Clears the per-game state before a new game, a loaded game or a tutorial lesson.
 void resetGameState();
 // The in-game loop: runs until g_endSession is set, then ends the game.
 void runGameSession();
-// Deletes the game's hero and levels.
+// Deletes the game's hero and levels, and drops the game events not delivered.
 void endGameSession();

@@ -1,5 +1,6 @@
 #include "shell/game_input.h"
 
+#include "creatures/game_events.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "interface/skill_tome.h"
@@ -231,9 +232,7 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
 
 bool isWheel(Uint8 button) { return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN; }
 
-}  // namespace
-
-void handleGameScreenEvents() {
+void handleInputPass() {
     // Turns he sleeps or lies paralysed pass before anything he might do.
     // A hero who died asleep keeps his turns: the release that ends the game must get through.
     if (g_player && !g_player->dead && g_player->sleepTurns > 0) {
@@ -292,4 +291,12 @@ void handleGameScreenEvents() {
     }
     if (!g_player || g_player->dead) return;
     advanceKeyboardStep();
+}
+
+}  // namespace
+
+void handleGameScreenEvents() {
+    deliverGameEvents();
+    handleInputPass();
+    deliverGameEvents();
 }

@@ -25,7 +25,9 @@ extern Uint8 g_draggingToolkitWindow;
 extern int g_inventoryDragLastX;
 extern int g_inventoryDragLastY;
 
-// One pass of input handling: the queued events (focus, keys, mouse), then the keyboard step.
+// One pass of input handling: the queued events (focus, keys, mouse), then the keyboard step;
+// the game events the rules posted are delivered before it and after it, so whatever the pass's
+// actions posted opens its window at their end.
 void handleGameScreenEvents();
 // Forgets all pending input: the step flags, the right button, the held keys and every queued
 // event. The hero's pixel offset is left where it is. Windows and dialogs call it when they

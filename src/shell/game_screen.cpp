@@ -163,6 +163,11 @@ void loadHudImages() {
     g_manaBarImages[1] = loadImage(dataPath("ui/gameplay/manabar1.png").c_str());
 }
 
+void showDiscoveryPicture(const char* path, int ms) {
+    if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath(path).c_str());
+    g_discoveryPictureMs = ms;
+}
+
 void keepInventoryWindowOnScreen() {
     const SDL_Surface* panel = g_inventoryPanelImage;
     const int right = g_screenWidth - (panel ? panel->w : 0);

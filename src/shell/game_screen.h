@@ -11,6 +11,9 @@
 // A picture shown in the middle of the screen for a while (a monster zoo found).
 extern int g_discoveryPictureMs;
 extern SDL_Surface* g_discoveryPicture;
+// Shows the picture at `path` there for `ms` milliseconds; the first picture asked for stays
+// loaded for the run.
+void showDiscoveryPicture(const char* path, int ms);
 // The window has the focus; the cursor is drawn only then.
 extern Uint8 g_windowActive;
 

@@ -1,6 +1,7 @@
 #include "shell/hooks.h"
 
 #include "creatures/creature_hooks.h"
+#include "creatures/game_events.h"
 #include "creatures/player.h"
 #include "creatures/population.h"
 #include "creatures/spawner.h"
@@ -8,12 +9,9 @@
 #include "creatures/spell_casting.h"
 #include "engine/engine_hooks.h"
 #include "engine/frame_port.h"
-#include "interface/level_up_dialog.h"
-#include "engine/modal_dialog.h"
 #include "levels/level.h"
 #include "levels/level_hooks.h"
-#include "platform/platform.h"
-#include "shell/game_flow.h"
+#include "shell/game_event_windows.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "world/world_hooks.h"
@@ -26,16 +24,6 @@ GameObj* heroObject() { return g_player; }
 
 int heroSightRadius() { return g_player ? g_player->sightRadius() : 5; }
 
-void showDiscoveryPicture(const char* path, int ms) {
-    if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath(path).c_str());
-    g_discoveryPictureMs = ms;
-}
-
-void closePanels() {
-    g_inventoryOpen = 0;
-    g_charPanelOpen = 0;
-}
-
 }  // namespace
 
 void installGameHooks() {
@@ -43,15 +31,13 @@ void installGameHooks() {
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
     g_engineHooks.currentSquareBobs = currentLevelSquareBobs;
-    g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
     g_worldHooks.runningDifficulty = heroDifficulty;
     g_levelHooks.hero = heroObject;
     g_levelHooks.heroSightRadius = heroSightRadius;
     g_levelHooks.furnishRoom = furnishRoomCreatures;
     g_levelHooks.populateLevel = populateNewLevel;
     g_levelHooks.viewComputed = discoverRoomsInView;
-    g_creatureHooks.newHeroMade = closePanels;
     g_creatureHooks.castSpell = castSpell;
     g_levelHooks.applySpellEffect = applySpellEffect;
-    g_creatureHooks.showLevelUpDialog = showLevelUpDialog;
+    g_gameEventHandler = openWindowForGameEvent;
 }

@@ -1,6 +1,7 @@
 // The game screen's input end to end: scripted key and mouse events go through the real frame
 // loop (draw, end the frame, handle the input) with a hero on a small level.
 
+#include "creatures/game_events.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/screen.h"
@@ -36,6 +37,12 @@ public:
     }
     void onTurn() override { ++turns; }
     int turns = 0;
+};
+
+// At its turn, finds a monster zoo: the rules post the event, the shell shows its picture.
+class ZooFinder : public GameObj {
+public:
+    void onTurn() override { postGameEvent({GameEventKind::kMonsterZooFound}); }
 };
 
 class Standing : public GameObj {
@@ -265,6 +272,21 @@ TEST_F(GameKeys, WarpGoesOneDepthDownButNotBelowTheLast) {
     script::key(SDLK_p, 'p', KMOD_RCTRL);
     frames(3);
     EXPECT_EQ(g_currentLevel, below);
+}
+
+TEST_F(GameKeys, WhatATurnPostsOpensItsWindowAtTheEndOfThePassThatTookIt) {
+    frame();
+    g_discoveryPictureMs = 0;
+    auto* finder = new ZooFinder();
+    finder->placeAt(8, 3, level, 0);
+    script::key(SDLK_SPACE, ' ');
+    drawGameScreen();
+    endFrame();
+    handleGameScreenEvents();
+    EXPECT_EQ(counter->turns, 1);
+    EXPECT_EQ(g_discoveryPictureMs, 2000);
+    EXPECT_TRUE(pendingGameEvents().empty());
+    g_discoveryPictureMs = 0;
 }
 
 TEST_F(GameKeys, ZDropsTheRestOfThePendingInput) {
