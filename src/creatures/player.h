@@ -143,6 +143,17 @@ public:
     // square, with the marker on the target and a footstep every second square. A square taken
     // on the way, or anything that interrupts him, stops the walk there.
     void walkTo(int x, int y);
+    // His action on map square (x, y) of the current level, chosen with a click: beside him (his
+    // own square included) he acts on it (actOnSquareBeside); farther off, the first closed door
+    // there takes him through it when it lets him, ending the turn, or else he walks there and
+    // acts on the square when he ends beside it. An item in his hand takes the click instead.
+    void actOnClickedSquare(int x, int y);
+    // The first of the square's objects that answers being activated takes the action and the
+    // turn ends (those that block movement first, those the click passes over last: doors and
+    // levers); when none does and it is not his own square, he walks there.
+    void actOnSquareBeside(int x, int y);
+    // Square (x, y) is his own or one of the eight around it.
+    bool isBeside(int x, int y) const;
     // One step to the neighbouring square (x, y), slid and drawn frame by frame; then what lies
     // on the square is met (checkHeroTile).
     void animateWalk(int x, int y);

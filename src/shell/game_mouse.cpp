@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "creatures/man_template_db.h"
 #include "creatures/hero_hand.h"
+#include "creatures/man_template_db.h"
 #include "creatures/player.h"
-#include "creatures/world_tick.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
@@ -57,17 +56,6 @@ bool onAddSkillButton(int x, int y) {
     return inQuickbarColumns(x) && y >= barTop + 59 && y <= barTop + 83;
 }
 
-// The first object of the square, back to front, among those `wanted` picks, that answers being
-// activated.
-template <typename Pick>
-bool activateFirst(Square* square, Pick wanted) {
-    const std::vector<GameObj*> objects(square->objects.rbegin(), square->objects.rend());
-    for (GameObj* object : objects) {
-        if (wanted(object) && object->activate()) return true;
-    }
-    return false;
-}
-
 // A press offered to the square's objects, front to back, those that block movement first; true
 // once one takes it.
 bool offerPress(Square* square) {
@@ -80,46 +68,18 @@ bool offerPress(Square* square) {
     return false;
 }
 
-// The first closed door among the far square's objects (front to back): passing through it takes
-// the click when it lets him. False when the click goes on to walk him there.
-bool passThroughClosedDoor(Square* square) {
-    const std::vector<GameObj*> objects(square->objects.begin(), square->objects.end());
-    for (GameObj* object : objects) {
-        if (!object->getActionName() || !object->isClosed()) continue;
-        if (keyboardStepUnderWay()) {
-            g_heldKeys.clear();
-            return true;
-        }
-        if (!object->passThrough()) return false;
-        endTurn();
-        return true;
-    }
-    return false;
-}
-
-// A click on the map: near the hero (his own square included) it acts on the square; farther it
-// passes him through a closed door there, or walks him there and acts on the square when he ends
-// beside it.
+// A click on the map is the hero's action on the square under it. While the keys move him the
+// click only drops them: a step under way, or, for a square beside him, a key merely held down.
 void clickMap(int x, int y) {
-    Player* hero = g_player;
     Level* map = g_currentLevel;
     int squareX, squareY;
     squareUnderPoint(x, y, &squareX, &squareY);
     if (!map || !map->inMap(squareX, squareY)) return;
-    // An item in the hand is dropped or used here once items exist.
-    if (g_heldItem) return;
-    if (std::abs(squareX - hero->x) <= 1 && std::abs(squareY - hero->y) <= 1) {
-        clickTile(squareX, squareY);
-        return;
-    }
-    if (passThroughClosedDoor(map->squareAt(squareX, squareY))) return;
-    if (keyboardStepUnderWay()) {
+    if (keyboardStepUnderWay() || (g_player->isBeside(squareX, squareY) && !g_heldKeys.empty())) {
         g_heldKeys.clear();
         return;
     }
-    hero->walkTo(squareX, squareY);
-    if (g_player != hero || g_currentLevel != map) return;
-    if (std::abs(squareX - hero->x) + std::abs(squareY - hero->y) <= 1) clickTile(squareX, squareY);
+    g_player->actOnClickedSquare(squareX, squareY);
 }
 
 // The close box of each shown buff (none of an item's), in list order, until `visit` says stop.
@@ -280,25 +240,6 @@ void handleMouseButtonUp(int x, int y) {
     if (clickInventoryWindow(x, y)) return;
     if (clickBuffBox(x, y)) return;
     clickMap(x, y);
-}
-
-void clickTile(int x, int y) {
-    Level* map = g_currentLevel;
-    if (!map || !g_player || !map->inMap(x, y)) return;
-    if (keyboardStepUnderWay() || !g_heldKeys.empty()) {
-        g_heldKeys.clear();
-        return;
-    }
-    Square* square = map->squareAt(x, y);
-    const bool acted =
-        activateFirst(square, [](GameObj* o) { return o->blocksMovement && !o->skipsTileClick(); }) ||
-        activateFirst(square, [](GameObj* o) { return !o->blocksMovement && !o->skipsTileClick(); }) ||
-        activateFirst(square, [](GameObj* o) { return o->skipsTileClick() != 0; });
-    if (acted) {
-        endTurn();
-        return;
-    }
-    if (x != g_player->x || y != g_player->y) g_player->walkTo(x, y);
 }
 
 void previewTargeting(int x, int y) {

@@ -289,6 +289,34 @@ TEST_F(GameKeys, WhatATurnPostsOpensItsWindowAtTheEndOfThePassThatTookIt) {
     g_discoveryPictureMs = 0;
 }
 
+TEST_F(GameKeys, AClickBesideHimWhileAKeyIsHeldOnlyDropsTheKeysAndAFarOneWalksHim) {
+    frame();
+    // The screen point of a square's middle, for the camera the last frame set.
+    auto pointOf = [](int squareX, int squareY, int* x, int* y) {
+        *x = (squareX - g_cameraX) * g_tileWidth + g_tileWidth / 2 - g_scrollPixelX;
+        *y = (squareY - g_cameraY) * g_tileHeight + g_tileHeight / 2 - g_scrollPixelY;
+    };
+    int x, y;
+    script::keyDown(SDLK_UP);  // a wall above: held, no step
+    frame();
+    ASSERT_FALSE(g_heldKeys.empty());
+    pointOf(4, 1, &x, &y);
+    script::click(x, y);
+    frame();
+    EXPECT_TRUE(g_heldKeys.empty());
+    EXPECT_EQ(g_player->x, 3);
+    EXPECT_EQ(counter->turns, 0);
+
+    script::keyDown(SDLK_UP);
+    frame();
+    ASSERT_FALSE(g_heldKeys.empty());
+    pointOf(6, 1, &x, &y);
+    script::click(x, y);
+    frame();
+    EXPECT_EQ(g_player->x, 6);
+    EXPECT_EQ(counter->turns, 3);
+}
+
 TEST_F(GameKeys, ZDropsTheRestOfThePendingInput) {
     script::key(SDLK_z, 'z');
     script::key(SDLK_i, 'i');
