@@ -15,6 +15,7 @@
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
 #include "interface/hud.h"
+#include "interface/inventory_window.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/file_util.h"
@@ -42,11 +43,6 @@ constexpr int kBuffRowStep = 68;
 constexpr int kBuffColumnStep = 80;
 constexpr int kBuffsPerColumn = 5;
 constexpr int kBuffColumns = 4;
-
-// The inventory window: its title band and its bottom band take a press as the start of a drag.
-constexpr int kInventoryTitleRows = 25;
-constexpr int kInventoryBottomRows = 37;
-constexpr int kInventoryCloseSize = 20;
 
 bool keyboardStepUnderWay() { return g_stepUp || g_stepDown || g_stepLeft || g_stepRight; }
 
@@ -112,38 +108,6 @@ bool clickBuffBox(int x, int y) {
         delete hit;
     }
     return true;
-}
-
-int inventoryWidth() { return g_inventoryPanelImage ? g_inventoryPanelImage->w : 0; }
-int inventoryHeight() { return g_inventoryPanelImage ? g_inventoryPanelImage->h : 0; }
-
-// A press on the open inventory window's title or bottom band starts dragging it; true for the
-// bottom band, which takes the press.
-bool startInventoryDrag(int x, int y) {
-    if (!g_inventoryOpen) return false;
-    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
-    if (x < left || x > left + inventoryWidth()) return false;
-    const bool title = y >= top && y < top + kInventoryTitleRows;
-    const int bottom = top + inventoryHeight();
-    const bool bottomBand = y > bottom - kInventoryBottomRows && y <= bottom;
-    if (!title && !bottomBand) return false;
-    g_draggingInventory = 1;
-    g_inventoryDragLastX = x;
-    g_inventoryDragLastY = y;
-    return bottomBand;
-}
-
-// A release on the open inventory window: its close button closes it; anywhere else on it the
-// click stays with the window (its grid and sort button come with the items).
-bool clickInventoryWindow(int x, int y) {
-    if (!g_inventoryOpen) return false;
-    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
-    const int right = left + inventoryWidth();
-    if (pointInRect(x, y, right - kInventoryCloseSize, top, right, top + kInventoryCloseSize)) {
-        g_inventoryOpen = 0;
-        return true;
-    }
-    return pointInRect(x, y, left, top, right, top + inventoryHeight());
 }
 
 // The facing toward a square: up or down when it lies farther that way than sideways.

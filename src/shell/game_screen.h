@@ -17,14 +17,8 @@ void showDiscoveryPicture(const char* path, int ms);
 // The window has the focus; the cursor is drawn only then.
 extern Uint8 g_windowActive;
 
-// The floating panels of the game screen.
-extern Uint8 g_inventoryOpen;
+// The character panel is open (the inventory window is interface/inventory_window.h's).
 extern Uint8 g_charPanelOpen;
-extern int g_inventoryWindowX;  // 750 at start
-extern int g_inventoryWindowY;  // 20 at start
-// Moves the inventory window back inside the screen, whatever the mode or a drag did; its
-// start place suits only the widest modes.
-void keepInventoryWindowOnScreen();
 
 // Images of the bottom bar's gauges, loaded at start-up (null when missing: nothing is drawn);
 // the bar itself and the quick bar's frame are in interface/hud.h.

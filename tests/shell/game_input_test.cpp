@@ -29,24 +29,6 @@ TEST_F(GameInput, FlushForgetsHeldKeysStepsAndQueuedEvents) {
     EXPECT_EQ(pollEventLogged(&event), 0);
 }
 
-TEST_F(GameInput, InventoryDragFollowsTheMouseAndKeepsItsTopOnScreen) {
-    g_inventoryWindowX = 750;
-    g_inventoryWindowY = 20;
-    g_draggingInventory = 0;
-    dragInventoryWindow(500, 500);
-    EXPECT_EQ(g_inventoryWindowX, 750) << "no drag, no move";
-
-    g_draggingInventory = 1;
-    g_inventoryDragLastX = 760;
-    g_inventoryDragLastY = 30;
-    dragInventoryWindow(700, 40);
-    EXPECT_EQ(g_inventoryWindowX, 690);
-    EXPECT_EQ(g_inventoryWindowY, 30);
-    dragInventoryWindow(700, 0);
-    EXPECT_EQ(g_inventoryWindowY, 0);
-    EXPECT_EQ(g_inventoryDragLastY, 0);
-}
-
 TEST_F(GameInput, MovementKeysAreWasdAndTheArrows) {
     for (SDLKey key : {SDLK_a, SDLK_d, SDLK_s, SDLK_w, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}) {
         EXPECT_TRUE(isMovementKey(key)) << key;

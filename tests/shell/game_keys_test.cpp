@@ -7,6 +7,7 @@
 #include "engine/screen.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "interface/inventory_window.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"

@@ -16,6 +16,7 @@
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
 #include "creatures/skill_db.h"
+#include "interface/inventory_window.h"
 #include "platform/file_util.h"
 #include "platform/platform.h"
 #include "shell/game_flow.h"
