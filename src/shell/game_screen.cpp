@@ -136,7 +136,17 @@ void drawMoneyAndGauges(Player* hero, int barTop) {
 
 }  // namespace
 
+void freeHudImages() {
+    for (SDL_Surface** image :
+         {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage, &g_manaBarImages[0],
+          &g_manaBarImages[1]}) {
+        SDL_FreeSurface(*image);
+        *image = nullptr;
+    }
+}
+
 void loadHudImages() {
+    freeHudImages();
     g_bottomBarImage = loadImage(dataPath("ui/gameplay/bottombar_bg.png").c_str());
     g_quickbarSelectImage = loadImage(dataPath("ui/ability_quickbar_select.png").c_str());
     if (g_bottomBarImage) SDL_SetAlpha(g_bottomBarImage, SDL_SRCALPHA | SDL_RLEACCEL, 0);

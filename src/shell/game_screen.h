@@ -26,8 +26,10 @@ extern SDL_Surface* g_lifeBarImage;
 extern SDL_Surface* g_expBarImage;
 extern SDL_Surface* g_manaBarImages[2];  // the mana, the mana a spell would cost
 
-// Loads the bottom bar's images, in the start-up order.
+// Loads the bottom bar's images, in the start-up order; a load before it is freed first.
 void loadHudImages();
+// Frees them (null again: nothing is drawn).
+void freeHudImages();
 
 // Puts the camera so that the hero sits in the middle of the screen (no hero: unchanged).
 void centreCameraOnHero();

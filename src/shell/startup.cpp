@@ -80,6 +80,7 @@ void shutDown() {
     // The game's objects are gone by now; nothing draws a cached sprite again.
     freeAllSprites();
     freeGlobalUiResources();
+    freeHudImages();
     stopMusic();
     shutDownAudio();
     SDL_Quit();

@@ -3,6 +3,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "engine/dungeon_music.h"
+#include "engine/screen.h"
 #include "engine/sprite_cache.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
@@ -82,6 +83,7 @@ TEST(LevelChange, ADescentNoLevelCanBeBuiltForSaysSoAndTheHeroStaysStoppedWhereH
     hero->bob.setSprite(hero->sprites[kHeroWalkRight]);
     hero->pixelOffsetX = 24.0f;
     script::begin();
+    g_idleMs = 0;  // the dialog's frames would show him idling long
     // No branch or room database is loaded: no level of depth 1 can be built.
     script::keyDown(SDLK_RETURN, 13);
     descendToLevel(0, 0, 1);

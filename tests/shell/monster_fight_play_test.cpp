@@ -91,6 +91,7 @@ struct MonsterFightPlay : testing::Test {
         freeMonDB();
         freeAllSprites();
         freeGlobalUiResources();
+        freeHudImages();
         clearMessageLog();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

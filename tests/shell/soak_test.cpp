@@ -304,6 +304,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     script::end();
     freeAllSprites();
     freeGlobalUiResources();
+    freeHudImages();
     freeRooms();
     freeBranchDB();
     freeMonDB();

@@ -30,6 +30,7 @@ bool loadNewGameData(unsigned seed) {
 void freeNewGameData() {
     freeAllSprites();
     freeGlobalUiResources();
+    freeHudImages();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
