@@ -81,6 +81,7 @@ void shutDown() {
     freeAllSprites();
     freeGlobalUiResources();
     freeHudImages();
+    freeDialogImages();
     stopMusic();
     shutDownAudio();
     SDL_Quit();

@@ -36,6 +36,10 @@ struct DialogFixture {
         loadDialogImages();
         script::begin();
     }
+    ~DialogFixture() {
+        script::end();
+        freeDialogImages();
+    }
 };
 
 constexpr int kCx = 512;

@@ -31,6 +31,7 @@ void freeNewGameData() {
     freeAllSprites();
     freeGlobalUiResources();
     freeHudImages();
+    freeDialogImages();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
