@@ -74,6 +74,7 @@ std::string lastMessage() { return g_messageLog.empty() ? "" : g_messageLog.back
 class Combat : public ::testing::Test {
 protected:
     void SetUp() override {
+        clearEyeCandy();  // an earlier test's pop-ups would count among these
         level = levels.add({".....", "....."});
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 5; ++x) level->squareAt(x, y)->shown = 1;

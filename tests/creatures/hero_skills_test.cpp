@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "world/tweak_db.h"
@@ -80,6 +82,7 @@ TEST(HeroSkills, LevelsPastTheExperienceTableUseItsLastEntry) {
     EXPECT_EQ(experienceToLeaveLevel(50), 149);
     EXPECT_EQ(experienceToLeaveLevel(1000), 149);
     EXPECT_EQ(experienceToLeaveLevel(-3), 100);
+    std::fill(std::begin(g_experienceTable), std::end(g_experienceTable), 0);
 }
 
 TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
@@ -92,6 +95,8 @@ TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
     buildExperienceTable();
     const int expected[][2] = {{0, 40}, {1, 80}, {2, 160}, {3, 280}, {49, 40 + 40 * 1225}};
     for (const auto& c : expected) EXPECT_EQ(g_experienceTable[c[0]], c[1]) << c[0];
+    clearTweakDB();
+    std::fill(std::begin(g_experienceTable), std::end(g_experienceTable), 0);
 }
 
 // A huge step from a damaged tuning table used to overflow the sums (undefined behaviour).
@@ -104,4 +109,6 @@ TEST(HeroSkills, ExperienceTableFromAHugeStepSaturatesInsteadOfOverflowing) {
         EXPECT_EQ(g_experienceTable[kExperienceTableSize - 1], step) << step;
     }
     clearTweakDB();
+    // Left at INT_MIN, the table levelled up every hero of the tests after this one.
+    std::fill(std::begin(g_experienceTable), std::end(g_experienceTable), 0);
 }

@@ -3,6 +3,7 @@
 #include "engine/dialog_images.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/sprite_cache.h"
 #include "platform/input.h"
 #include "support/fixture_art.h"
 #include "support/screen_support.h"
@@ -39,6 +40,7 @@ struct DialogFixture {
     ~DialogFixture() {
         script::end();
         freeDialogImages();
+        freeAllSprites();  // the level-up tome's animation, cached by the load
     }
 };
 

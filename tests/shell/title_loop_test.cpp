@@ -44,6 +44,8 @@ struct TitleLoopFixture {
     ~TitleLoopFixture() {
         script::end();
         g_titleShown = titleShownBefore;
+        freeDialogImages();
+        freeAllSprites();  // the level-up tome's animation among them
     }
     const bool titleShownBefore = g_titleShown;
 };
