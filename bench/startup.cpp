@@ -7,8 +7,8 @@
 
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
-#include "interface/dialog_images.h"
-#include "interface/modal_dialog.h"
+#include "engine/dialog_images.h"
+#include "engine/modal_dialog.h"
 #include "platform/input.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"

@@ -1,4 +1,5 @@
 // Runs every test headless, with a home of its own: the user's real documents are never touched.
+#include "creatures/game_events.h"
 #include "shell/hooks.h"
 #include "support/test_support.h"
 
@@ -36,6 +37,12 @@ void isolateEnvironment() {
     unsetenv("XDG_DOCUMENTS_DIR");
 }
 
+// A test's game events go with it: one it posted and never delivered would open its window in
+// whichever test delivers next.
+struct ForgetGameEvents : testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { clearGameEvents(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,5 +50,6 @@ int main(int argc, char** argv) {
     // The tests run the floors together, as the game does.
     installGameHooks();
     ::testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ForgetGameEvents);
     return RUN_ALL_TESTS();
 }

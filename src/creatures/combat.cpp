@@ -1,6 +1,6 @@
 #include "creatures/combat.h"
 
-#include "creatures/creature_hooks.h"
+#include "creatures/hero_hand.h"
 #include "creatures/hero_skills.h"
 #include "creatures/hittable.h"
 #include "creatures/player.h"
@@ -579,7 +579,7 @@ void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
     int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1);
     int impactType = kCrushing;
     WeaponStats item;
-    const bool throwsWeapon = hero && describeWeapon(g_creatureHooks.targetingItem(), &item);
+    const bool throwsWeapon = hero && describeWeapon(g_targetingItem, &item);
     if (hero) {
         const bool unskilled = g_player->skillLevel[kSkillThrownWeapons] == 0;
         if (unskilled) power /= 2;

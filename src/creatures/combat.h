@@ -36,7 +36,7 @@ void showFloatingTextOver(Hittable* creature, const char* text);
 void resolveMeleeAttack(Hittable* attacker, Hittable* defender);
 // A crossbow shot with `missile` (may be null): never countered.
 void resolveRangedAttack(Hittable* attacker, Hittable* defender, Item* missile);
-// A throw of the item waiting for a target (g_creatureHooks.targetingItem): never countered. For
+// A throw of the item waiting for a target (g_targetingItem of hero_hand.h): never countered. For
 // the throw, the Thrown Weapons abilities the hero has passed add their damage to his own.
 void resolveThrownAttack(Hittable* attacker, Hittable* defender);
 // A physical attack adding `damage` to the attacker's melee power; when countered, the defender

@@ -1,12 +1,12 @@
 #include "creatures/level_change.h"
 
-#include "creatures/creature_hooks.h"
 #include "creatures/level_building.h"
 #include "creatures/monster.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/frame_port.h"
+#include "engine/modal_dialog.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
 #include "engine/sprite_purge.h"
@@ -178,7 +178,8 @@ void descendToLevel(int stairId, int branch, int depth) {
     }
     // He stays where he is: the monsters he sees show their sprites again.
     fetchMonsterSprites(g_currentLevel);
-    g_creatureHooks.showMessageDialog(
+    stopHeroForDialog();
+    showMessageDialog(
         "There has been a real sod up while creating your level. As a consequence, you're not going anywhere.",
         "ui/dialog_but_OK", nullptr);
     g_lastFrameTicks = getTicksLogged();

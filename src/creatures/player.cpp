@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "creatures/creature_hooks.h"
+#include "creatures/ability_quick_slots.h"
+#include "creatures/game_events.h"
+#include "creatures/hero_hand.h"
 #include "creatures/spawner.h"
 #include "magic/spell_on_square.h"
 #include "creatures/world_tick.h"
@@ -135,8 +137,16 @@ void flushEvents() {
     }
 }
 
+void stopHeroForDialog() {
+    if (!g_player) return;
+    g_player->setIdleSprite();
+    g_player->pixelOffsetX = 0.0f;
+    g_player->pixelOffsetY = 0.0f;
+}
+
 Player::Player() {
-    g_creatureHooks.newHeroMade();
+    g_heldItem = nullptr;
+    postGameEvent({GameEventKind::kNewHero});
     tall = 1;
     anchorMode = 1;
     hp = 5;
@@ -220,7 +230,7 @@ void Player::chooseSkill() {
     recomputeStats();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];
-    g_creatureHooks.addNewAbilitiesToQuickbar();
+    addNewAbilitiesToQuickbar();
 }
 
 void Player::levelUp() {
@@ -230,8 +240,10 @@ void Player::levelUp() {
     setIdleSprite();
     ++level;
     ++unspentSkillPoints;
-    // The point may be spent in the tome at once; life and mana then fill to the new maxima.
-    g_creatureHooks.showLevelUpDialog();
+    // The notice shows now, before the turn goes on: the point may be spent in its tome at once,
+    // and life and mana then fill to the new maxima.
+    postGameEvent({GameEventKind::kLevelUp});
+    deliverGameEvents();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];
 }
@@ -366,6 +378,7 @@ void Player::walkTo(int targetX, int targetY) {
         g_framePort.drawGameScreen();
         g_framePort.endFrame();
         if (!interrupted) endTurn();
+        deliverGameEvents();
         stoppedEarly = interrupted || dead;
     }
     delete[] path;

@@ -74,8 +74,8 @@ constexpr int kToolTypeCount = 6;
 class Player : public Hittable {
 public:
     // A new hero: life and mana 5 (and 5 beyond what his stats give), no skills, every
-    // slot empty, his sprites loaded and shown idle facing down. The held item and the floating
-    // panels are cleared too.
+    // slot empty, his sprites loaded and shown idle facing down. The held item is let go, and a
+    // new-hero event closes the panels the last hero left open.
     Player();
     // Leaves his level, which then has no hero.
     ~Player() override;
@@ -111,7 +111,8 @@ public:
     // their base levels and the primary stats of their archetypes; then life and mana at their
     // maxima.
     void chooseSkill();
-    // A character level more (shown by his level-up animation), a skill point to spend, and life
+    // A character level more (shown by his level-up animation), a skill point to spend, the
+    // level-up event delivered at once (its notice and tome come before what follows), then life
     // and mana refilled.
     void levelUp();
     // Levels up when the experience of this level passes the table's entry for it (a level
@@ -148,6 +149,17 @@ public:
     // square, with the marker on the target and a footstep every second square. A square taken
     // on the way, or anything that interrupts him, stops the walk there.
     void walkTo(int x, int y);
+    // His action on map square (x, y) of the current level, chosen with a click: beside him (his
+    // own square included) he acts on it (actOnSquareBeside); farther off, the first closed door
+    // there takes him through it when it lets him, ending the turn, or else he walks there and
+    // acts on the square when he ends beside it. An item in his hand takes the click instead.
+    void actOnClickedSquare(int x, int y);
+    // The first of the square's objects that answers being activated takes the action and the
+    // turn ends (those that block movement first, those the click passes over last: doors and
+    // levers); when none does and it is not his own square, he walks there.
+    void actOnSquareBeside(int x, int y);
+    // Square (x, y) is his own or one of the eight around it.
+    bool isBeside(int x, int y) const;
     // One step to the neighbouring square (x, y), slid and drawn frame by frame; then what lies
     // on the square is met (checkHeroTile).
     void animateWalk(int x, int y);
@@ -273,6 +285,10 @@ void checkHeroTile();
 bool compareBuffsByName(const Buff* a, const Buff* b);
 
 extern Player* g_player;
+
+// Before a dialog opens over the game screen: the hero stops in the middle of his square,
+// showing the idle picture of his facing (nothing without a hero).
+void stopHeroForDialog();
 
 // Whether the hero stands on square (x, y) of that level.
 bool heroStandsOn(const Level* level, int x, int y);

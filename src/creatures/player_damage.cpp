@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "creatures/creature_hooks.h"
+#include "creatures/hero_hand.h"
 #include "engine/animation_queue.h"
 #include "engine/dungeon_music.h"
 #include "engine/frame_port.h"
@@ -125,7 +125,7 @@ void Player::die(Sprite* animation) {
     g_musicOverride = true;
     unlockDeathAchievement(deathCause);
     g_framePort.flushInput();
-    g_creatureHooks.emptyHand();
+    g_heldItem = nullptr;
     // A hit animation asked for earlier this turn must not wake the body.
     cancelAnimationsOf(&bob);
     playAnimationBlocking(&bob, animation);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "creatures/creature_hooks.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/eye_candy.h"

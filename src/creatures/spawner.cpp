@@ -1,5 +1,6 @@
 #include "creatures/spawner.h"
 
+#include "creatures/game_events.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
@@ -7,7 +8,6 @@
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
-#include "engine/engine_hooks.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "levels/room_db.h"
@@ -49,7 +49,7 @@ Square* firstSquareSeen(Level& level, const RoomNode& node, int x0, int y0, int 
 }
 
 void announceZoo() {
-    g_engineHooks.showDiscoveryPicture("ui/monsterZoo.png", 2000);
+    postGameEvent({GameEventKind::kMonsterZooFound});
     playMusic("tunes/brawl-repeat.ogg", "tunes/brawl-repeat.ogg");
     g_musicOverride = true;
     g_monsterZooActive = 1;

@@ -25,7 +25,7 @@ void spawnerNoteAttack(int event);
 
 // Every room of the current level not populated yet, in index order, of which an empty floor or
 // zoo floor square is shown: the hero hears its name, it is populated (plain floor seen) and a
-// zoo is filled, its picture, tune and message coming once per level visit.
+// zoo is filled, its picture (a game event), tune and message coming once per level visit.
 void discoverRoom();
 // The same for a view of `level` whose shown squares all lie in `seen` (what Level::computeFov
 // returns); nothing unless `level` is the current one. The hero's look round calls it after

@@ -1,5 +1,6 @@
 #include "interface/ability_quickbar.h"
 
+#include "creatures/ability_quick_slots.h"
 #include "creatures/player.h"
 #include "creatures/skill_db.h"
 #include "engine/screen.h"
@@ -28,9 +29,6 @@ std::vector<AbilityPopupEntry> heroPopupEntries(int slot) {
     if (!g_player) return {};
     return abilityPopupEntries(slot, g_player->skillLevel, g_hudX, hudBarTop());
 }
-
-// Skill items come with the items; until then none is made and the quick bar stays as it is.
-Item* newSkillItem(AbilityDef*) { return nullptr; }
 
 }  // namespace
 
@@ -86,33 +84,13 @@ void pickAbilityForQuickSlot(int slot) {
     int mouseX = 0, mouseY = 0;
     getMouseStateLogged(&mouseX, &mouseY);
     for (const AbilityPopupEntry& entry : heroPopupEntries(slot)) {
-        if (!entry.ability->spell || !boxHolds(entry, mouseX, mouseY)) continue;
-        if (slot < 0 || slot >= kQuickSlots) continue;
-        // The pick replaces whatever the slot held; readying it comes with the skill items.
-        if (Item* item = newSkillItem(entry.ability)) g_player->quickSlots[slot] = item;
+        if (entry.ability->spell && boxHolds(entry, mouseX, mouseY)) placeAbilityInQuickSlot(slot, entry.ability);
     }
     g_addSkillButtonShown = 0;
     g_abilityPopupOpen = 0;
 }
 
-void addNewAbilitiesToQuickbar() {
-    if (!g_player) return;
-    for (const auto& ability : g_abilityDefs) {
-        if (ability->startSkill || !ability->spell) continue;
-        if (g_player->skillLevel[ability->skill] == ability->level + 1) addAbilityToFreeQuickSlot(ability.get());
-    }
-}
-
 bool inQuickbarColumns(int x) {
     const int slot = (x - g_hudX - kQuickbarLeft) / kQuickSlotPitch;
     return slot >= 0 && slot < kQuickSlots;
-}
-
-void addAbilityToFreeQuickSlot(AbilityDef* ability) {
-    if (!g_player) return;
-    for (Item*& slot : g_player->quickSlots) {
-        if (slot) continue;
-        slot = newSkillItem(ability);
-        return;
-    }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The ability quick bar: ten slots of the bottom bar that hold skill items, each standing for an
-// ability that casts a spell. An ability goes there when it is learned or given, or by hand
-// through a pop-up over the bar listing every learned ability with a spell, one row per skill
-// tree, growing upwards from the bar with its columns running right from the slot it serves.
+// The ability quick bar's pop-up: over the bar's ten slots (whose filling is the rules', in
+// creatures/ability_quick_slots.h) it lists every learned ability with a spell, one row per skill
+// tree, growing upwards from the bar with its columns running right from the slot it serves, and
+// puts the one picked in the slot it serves.
 
 #include "creatures/hero_skills.h"
 
@@ -40,10 +40,6 @@ void drawAbilityQuickbarPopup(int slot);
 // A left-button release while the pop-up is open: the ability under the mouse takes quick slot
 // `slot`, readied for casting; the pop-up closes whatever the release hit.
 void pickAbilityForQuickSlot(int slot);
-// The abilities the hero's chosen skills have just reached go on the quick bar.
-void addNewAbilitiesToQuickbar();
 // Whether x lies in the columns of the ten quick slots, counted by (x - left edge - 626) / 36
 // truncated toward zero, which takes in up to 35 pixels left of the first slot too.
 bool inQuickbarColumns(int x);
-// A skill item for the ability into the lowest empty quick slot; nothing when all ten are taken.
-void addAbilityToFreeQuickSlot(AbilityDef* ability);

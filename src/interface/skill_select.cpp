@@ -9,7 +9,7 @@
 #include "engine/text.h"
 #include "platform/input.h"
 #include "interface/last_skills.h"
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "engine/screen.h"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "creatures/ability_quick_slots.h"
 #include "creatures/player.h"
 #include "creatures/skill_db.h"
 #include "engine/frame_port.h"
@@ -16,8 +17,8 @@
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
 #include "interface/hud.h"
-#include "interface/menu_frame.h"
-#include "interface/modal_dialog.h"
+#include "engine/menu_frame.h"
+#include "engine/modal_dialog.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 

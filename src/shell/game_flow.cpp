@@ -1,11 +1,13 @@
 #include "shell/game_flow.h"
 
+#include "creatures/game_events.h"
+#include "creatures/hero_hand.h"
 #include "creatures/level_building.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
-#include "interface/modal_dialog.h"
+#include "engine/modal_dialog.h"
 #include "levels/astar_square.h"
 #include "engine/sound.h"
 #include "engine/sprite_purge.h"
@@ -20,8 +22,6 @@
 
 bool g_endSession = false;
 bool g_saveOnExit = false;
-Item* g_targetingItem = nullptr;
-Item* g_heldItem = nullptr;
 
 namespace {
 
@@ -71,6 +71,8 @@ bool startNewGame() {
     if (!enterFirstLevel(buildLevel(0, kLevelSize, kLevelSize))) return false;
     placeHeroAtStart();
     flushInput();
+    deliverGameEvents();
+    stopHeroForDialog();
     showMessageDialog("Welcome to the Murkdelve! Please enjoy your stay.", "ui/dialog_but_OK", nullptr);
     showMessageDialog("If you have not played the Tutorial, we strongly encourage you to work your way through it. It "
                       "contains many interesting facts of information about the Dungeon that will help you on your way.",
@@ -87,6 +89,7 @@ bool startTutorial(const char* roomName, int startDX, int startDY) {
     g_musicOverride = true;
     if (!enterFirstLevel(buildTutorialLevel(roomName, startDX, startDY))) return false;
     placeHeroAtStart();
+    deliverGameEvents();
     return true;
 }
 
@@ -126,4 +129,5 @@ void endGameSession() {
     g_levels.clear();
     purgeLevelSprites();
     setTweakDifficulty(0);
+    clearGameEvents();
 }

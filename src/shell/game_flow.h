@@ -18,28 +18,25 @@ extern bool g_endSession;
 // Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
 // its value into later games of the same run.
 extern bool g_saveOnExit;
-// Per-game state that resetGameState clears (with g_selectedSpell of hero_casting.h and
-// g_victory of world_tick.h).
-extern Item* g_targetingItem;
-extern Item* g_heldItem;
-
 // The save file of a hero: his name up to its first space, with every character but letters,
 // digits, '-' and '_' dropped, at most six characters ("hero" when none remain), then ".sav".
 // Whatever a player types, the result is a plain file name inside the save folder.
 std::string saveFileNameForHero(const std::string& heroName);
 
-// The first level of a new game, built and entered by the hero (who must exist), with the
-// welcome dialogs; the game's tuning values are those of the hero's difficulty. False, with the reason in the log, when no level could be built; the hero
-// is left for the caller to release with endGameSession.
+// The first level of a new game, built and entered by the hero (who must exist); the game's
+// tuning values are those of the hero's difficulty; the game events posted so far (the new
+// hero's) are delivered, then the welcome dialogs. False, with the reason in the log, when no
+// level could be built; the hero is left for the caller to release with endGameSession.
 bool startNewGame();
 // The one-room level of a tutorial lesson from the named room, the hero (who must exist) at
-// its corner plus (startDX, startDY), under the tutorial tune, at the hero's difficulty. False as
-// startNewGame.
+// its corner plus (startDX, startDY), under the tutorial tune, at the hero's difficulty, the
+// events posted so far delivered. False as startNewGame.
 bool startTutorial(const char* roomName, int startDX, int startDY);
 
 // Clears the per-game state before a new game, a loaded game or a tutorial lesson.
 void resetGameState();
 // The in-game loop: runs until g_endSession is set, then ends the game.
 void runGameSession();
-// Deletes the game's hero and levels; the tuning values are the easy ones again.
+// Deletes the game's hero and levels and drops the game events not delivered; the tuning values
+// are the easy ones again.
 void endGameSession();

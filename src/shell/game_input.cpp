@@ -1,7 +1,9 @@
 #include "shell/game_input.h"
 
+#include "creatures/game_events.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
+#include "interface/inventory_window.h"
 #include "interface/skill_tome.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
@@ -20,14 +22,11 @@ Uint8 g_stepDown = 0;
 Uint8 g_stepLeft = 0;
 Uint8 g_stepRight = 0;
 
-Uint8 g_draggingInventory = 0;
 Uint8 g_targetPreviewActive = 0;
 Uint8 g_rightButtonHeld = 0;
 Uint8 g_wheelUp = 0;
 Uint8 g_wheelDown = 0;
 Uint8 g_draggingToolkitWindow = 0;
-int g_inventoryDragLastX = 0;
-int g_inventoryDragLastY = 0;
 
 namespace {
 
@@ -56,16 +55,6 @@ void flushInput() {
     g_rightButtonHeld = 0;
     g_heldKeys.clear();
     discardPendingEvents();
-}
-
-void dragInventoryWindow(int x, int y) {
-    if (!g_draggingInventory) return;
-    g_inventoryWindowX += x - g_inventoryDragLastX;
-    g_inventoryWindowY += y - g_inventoryDragLastY;
-    if (g_inventoryWindowY < 0) g_inventoryWindowY = 0;
-    keepInventoryWindowOnScreen();
-    g_inventoryDragLastX = x;
-    g_inventoryDragLastY = y;
 }
 
 namespace {
@@ -231,9 +220,7 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
 
 bool isWheel(Uint8 button) { return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN; }
 
-}  // namespace
-
-void handleGameScreenEvents() {
+void handleInputPass() {
     // Turns he sleeps or lies paralysed pass before anything he might do.
     // A hero who died asleep keeps his turns: the release that ends the game must get through.
     if (g_player && !g_player->dead && g_player->sleepTurns > 0) {
@@ -292,4 +279,12 @@ void handleGameScreenEvents() {
     }
     if (!g_player || g_player->dead) return;
     advanceKeyboardStep();
+}
+
+}  // namespace
+
+void handleGameScreenEvents() {
+    deliverGameEvents();
+    handleInputPass();
+    deliverGameEvents();
 }

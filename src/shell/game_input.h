@@ -15,24 +15,19 @@ extern Uint8 g_stepLeft;
 extern Uint8 g_stepRight;
 
 // Mouse state shared with the game screen's mouse actions (set on a press, read on release).
-extern Uint8 g_draggingInventory;
 extern Uint8 g_targetPreviewActive;
 extern Uint8 g_rightButtonHeld;
 extern Uint8 g_wheelUp;
 extern Uint8 g_wheelDown;
 extern Uint8 g_draggingToolkitWindow;
-// The mouse position the inventory drag last saw.
-extern int g_inventoryDragLastX;
-extern int g_inventoryDragLastY;
 
-// One pass of input handling: the queued events (focus, keys, mouse), then the keyboard step.
+// One pass of input handling: the queued events (focus, keys, mouse), then the keyboard step;
+// the game events the rules posted are delivered before it and after it, so whatever the pass's
+// actions posted opens its window at their end.
 void handleGameScreenEvents();
 // Forgets all pending input: the step flags, the right button, the held keys and every queued
 // event. The hero's pixel offset is left where it is. Windows and dialogs call it when they
 // open and close, and every arrival on a level.
 void flushInput();
-// While the inventory is being dragged, moves it by the mouse movement since the last call,
-// its top kept at or below 0.
-void dragInventoryWindow(int x, int y);
 // True for "a", "d", "s", "w" and the arrow keys.
 bool isMovementKey(SDLKey key);

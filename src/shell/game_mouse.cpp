@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "creatures/hero_hand.h"
 #include "creatures/man_template_db.h"
 #include "creatures/player.h"
-#include "creatures/world_tick.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
 #include "interface/buff_column.h"
 #include "interface/hud.h"
+#include "interface/inventory_window.h"
 #include "interface/minimap.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
@@ -33,10 +34,6 @@ namespace {
 // Screenshots are numbered from 0 to this, less one.
 constexpr int kScreenshotNumbers = 999;
 
-// The inventory window: its title band and its bottom band take a press as the start of a drag.
-constexpr int kInventoryTitleRows = 25;
-constexpr int kInventoryBottomRows = 37;
-constexpr int kInventoryCloseSize = 20;
 
 bool keyboardStepUnderWay() { return g_stepUp || g_stepDown || g_stepLeft || g_stepRight; }
 
@@ -44,17 +41,6 @@ bool keyboardStepUnderWay() { return g_stepUp || g_stepDown || g_stepLeft || g_s
 bool onAddSkillButton(int x, int y) {
     const int barTop = hudBarTop();
     return inQuickbarColumns(x) && y >= barTop + 59 && y <= barTop + 83;
-}
-
-// The first object of the square, back to front, among those `wanted` picks, that answers being
-// activated.
-template <typename Pick>
-bool activateFirst(Square* square, Pick wanted) {
-    const std::vector<GameObj*> objects(square->objects.rbegin(), square->objects.rend());
-    for (GameObj* object : objects) {
-        if (wanted(object) && object->activate()) return true;
-    }
-    return false;
 }
 
 // A press offered to the square's objects, front to back, those that block movement first; true
@@ -69,78 +55,18 @@ bool offerPress(Square* square) {
     return false;
 }
 
-// The first closed door among the far square's objects (front to back): passing through it takes
-// the click when it lets him. False when the click goes on to walk him there.
-bool passThroughClosedDoor(Square* square) {
-    const std::vector<GameObj*> objects(square->objects.begin(), square->objects.end());
-    for (GameObj* object : objects) {
-        if (!object->getActionName() || !object->isClosed()) continue;
-        if (keyboardStepUnderWay()) {
-            g_heldKeys.clear();
-            return true;
-        }
-        if (!object->passThrough()) return false;
-        endTurn();
-        return true;
-    }
-    return false;
-}
-
-// A click on the map: near the hero (his own square included) it acts on the square; farther it
-// passes him through a closed door there, or walks him there and acts on the square when he ends
-// beside it.
+// A click on the map is the hero's action on the square under it. While the keys move him the
+// click only drops them: a step under way, or, for a square beside him, a key merely held down.
 void clickMap(int x, int y) {
-    Player* hero = g_player;
     Level* map = g_currentLevel;
     int squareX, squareY;
     squareUnderPoint(x, y, &squareX, &squareY);
     if (!map || !map->inMap(squareX, squareY)) return;
-    // An item in the hand is dropped or used here once items exist.
-    if (g_heldItem) return;
-    if (std::abs(squareX - hero->x) <= 1 && std::abs(squareY - hero->y) <= 1) {
-        clickTile(squareX, squareY);
-        return;
-    }
-    if (passThroughClosedDoor(map->squareAt(squareX, squareY))) return;
-    if (keyboardStepUnderWay()) {
+    if (keyboardStepUnderWay() || (g_player->isBeside(squareX, squareY) && !g_heldKeys.empty())) {
         g_heldKeys.clear();
         return;
     }
-    hero->walkTo(squareX, squareY);
-    if (g_player != hero || g_currentLevel != map) return;
-    if (std::abs(squareX - hero->x) + std::abs(squareY - hero->y) <= 1) clickTile(squareX, squareY);
-}
-
-int inventoryWidth() { return g_inventoryPanelImage ? g_inventoryPanelImage->w : 0; }
-int inventoryHeight() { return g_inventoryPanelImage ? g_inventoryPanelImage->h : 0; }
-
-// A press on the open inventory window's title or bottom band starts dragging it; true for the
-// bottom band, which takes the press.
-bool startInventoryDrag(int x, int y) {
-    if (!g_inventoryOpen) return false;
-    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
-    if (x < left || x > left + inventoryWidth()) return false;
-    const bool title = y >= top && y < top + kInventoryTitleRows;
-    const int bottom = top + inventoryHeight();
-    const bool bottomBand = y > bottom - kInventoryBottomRows && y <= bottom;
-    if (!title && !bottomBand) return false;
-    g_draggingInventory = 1;
-    g_inventoryDragLastX = x;
-    g_inventoryDragLastY = y;
-    return bottomBand;
-}
-
-// A release on the open inventory window: its close button closes it; anywhere else on it the
-// click stays with the window (its grid and sort button come with the items).
-bool clickInventoryWindow(int x, int y) {
-    if (!g_inventoryOpen) return false;
-    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
-    const int right = left + inventoryWidth();
-    if (pointInRect(x, y, right - kInventoryCloseSize, top, right, top + kInventoryCloseSize)) {
-        g_inventoryOpen = 0;
-        return true;
-    }
-    return pointInRect(x, y, left, top, right, top + inventoryHeight());
+    g_player->actOnClickedSquare(squareX, squareY);
 }
 
 // The facing toward a square: up or down when it lies farther that way than sideways.
@@ -238,25 +164,6 @@ void handleMouseButtonUp(int x, int y) {
     if (clickInventoryWindow(x, y)) return;
     if (clickBuffColumn(x, y)) return;
     clickMap(x, y);
-}
-
-void clickTile(int x, int y) {
-    Level* map = g_currentLevel;
-    if (!map || !g_player || !map->inMap(x, y)) return;
-    if (keyboardStepUnderWay() || !g_heldKeys.empty()) {
-        g_heldKeys.clear();
-        return;
-    }
-    Square* square = map->squareAt(x, y);
-    const bool acted =
-        activateFirst(square, [](GameObj* o) { return o->blocksMovement && !o->skipsTileClick(); }) ||
-        activateFirst(square, [](GameObj* o) { return !o->blocksMovement && !o->skipsTileClick(); }) ||
-        activateFirst(square, [](GameObj* o) { return o->skipsTileClick() != 0; });
-    if (acted) {
-        endTurn();
-        return;
-    }
-    if (x != g_player->x || y != g_player->y) g_player->walkTo(x, y);
 }
 
 void previewTargeting(int x, int y) {

@@ -2,19 +2,14 @@
 // The mouse on the game screen: a press remembers which button is down, starts the inventory
 // window's drag, offers itself to the objects under it and, with the right button and a spell
 // selected, marks the spell's area; a release closes the inventory window from its close button,
-// ends a buff from its icon's close box, or acts on the map square under the pointer (its objects,
-// a door far away, or a walk there). Ctrl+G saves a screenshot. Items, the HUD, the other panels
+// ends a buff from its icon's close box, or becomes the hero's action on the map square under
+// the pointer (Player::actOnClickedSquare: its objects, a door far away, or a walk there). Ctrl+G saves a screenshot. Items, the HUD, the other panels
 // and casting join as they come.
 
 // A button other than the wheel was pressed at screen point (x, y).
 void handleMouseButtonDown(int x, int y);
 // A button other than the wheel was released at (x, y) while the hero lives.
 void handleMouseButtonUp(int x, int y);
-// A left click on map square (x, y): the first of its objects that answers being activated
-// takes the turn (those that block movement first, doors and levers last); when none does and it
-// is not the hero's own square, he walks there. While he steps by the keys, the keys are
-// dropped instead.
-void clickTile(int x, int y);
 // The map square under screen point (x, y) (it may lie outside the level).
 void squareUnderPoint(int x, int y, int* squareX, int* squareY);
 // Marks on the current level's scratch map the squares the selected spell would strike with the

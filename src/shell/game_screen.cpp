@@ -1,5 +1,6 @@
 #include "shell/game_screen.h"
 
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "creatures/hero_skills.h"
 #include "creatures/skill_db.h"
@@ -8,6 +9,7 @@
 #include "engine/fonts.h"
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
+#include "interface/inventory_window.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
@@ -29,10 +31,7 @@ int g_discoveryPictureMs = 0;
 SDL_Surface* g_discoveryPicture = nullptr;
 Uint8 g_windowActive = 1;
 
-Uint8 g_inventoryOpen = 0;
 Uint8 g_charPanelOpen = 0;
-int g_inventoryWindowX = 750;
-int g_inventoryWindowY = 20;
 
 SDL_Surface* g_lifeBarImage = nullptr;
 SDL_Surface* g_expBarImage = nullptr;
@@ -138,24 +137,19 @@ void drawMoneyAndGauges(Player* hero, int barTop) {
     drawShadowedCentred(g_hudX + 767, barTop + 82, outOf(hero->experience, needed), g_fontTiny);
 }
 
-void drawInventoryWindow() {
-    keepInventoryWindowOnScreen();
-    SDL_Surface* panel = g_inventoryPanelImage;
-    const int x = g_inventoryWindowX, y = g_inventoryWindowY;
-    blitImageAt(panel, g_screen, x, y);
-    int mx = 0, my = 0;
-    const Uint8 buttons = getMouseStateLogged(&mx, &my);
-    int sortState = 0;
-    if (mx >= x + 205 && mx <= x + 205 + 52 && my >= y + 252 && my <= y + 252 + 22) {
-        sortState = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 2 : 1;
-    }
-    blitImageAt(g_inventorySortImages[sortState], g_screen, x + 205, y + 252);
-    drawCloseButton(x + (panel ? panel->w : 0) - 20, y);
-}
-
 }  // namespace
 
+void freeHudImages() {
+    for (SDL_Surface** image :
+         {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage, &g_manaBarImages[0],
+          &g_manaBarImages[1]}) {
+        SDL_FreeSurface(*image);
+        *image = nullptr;
+    }
+}
+
 void loadHudImages() {
+    freeHudImages();
     g_bottomBarImage = loadImage(dataPath("ui/gameplay/bottombar_bg.png").c_str());
     g_quickbarSelectImage = loadImage(dataPath("ui/ability_quickbar_select.png").c_str());
     if (g_bottomBarImage) SDL_SetAlpha(g_bottomBarImage, SDL_SRCALPHA | SDL_RLEACCEL, 0);
@@ -165,12 +159,9 @@ void loadHudImages() {
     g_manaBarImages[1] = loadImage(dataPath("ui/gameplay/manabar1.png").c_str());
 }
 
-void keepInventoryWindowOnScreen() {
-    const SDL_Surface* panel = g_inventoryPanelImage;
-    const int right = g_screenWidth - (panel ? panel->w : 0);
-    const int bottom = g_screenHeight - (panel ? panel->h : 0);
-    g_inventoryWindowX = std::max(0, std::min(g_inventoryWindowX, right));
-    g_inventoryWindowY = std::max(0, std::min(g_inventoryWindowY, bottom));
+void showDiscoveryPicture(const char* path, int ms) {
+    if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath(path).c_str());
+    g_discoveryPictureMs = ms;
 }
 
 void centreCameraOnHero() {

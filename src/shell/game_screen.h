@@ -11,17 +11,14 @@
 // A picture shown in the middle of the screen for a while (a monster zoo found).
 extern int g_discoveryPictureMs;
 extern SDL_Surface* g_discoveryPicture;
+// Shows the picture at `path` there for `ms` milliseconds; the first picture asked for stays
+// loaded for the run.
+void showDiscoveryPicture(const char* path, int ms);
 // The window has the focus; the cursor is drawn only then.
 extern Uint8 g_windowActive;
 
-// The floating panels of the game screen.
-extern Uint8 g_inventoryOpen;
+// The character panel is open (the inventory window is interface/inventory_window.h's).
 extern Uint8 g_charPanelOpen;
-extern int g_inventoryWindowX;  // 750 at start
-extern int g_inventoryWindowY;  // 20 at start
-// Moves the inventory window back inside the screen, whatever the mode or a drag did; its
-// start place suits only the widest modes.
-void keepInventoryWindowOnScreen();
 
 // Images of the bottom bar's gauges, loaded at start-up (null when missing: nothing is drawn);
 // the bar itself and the quick bar's frame are in interface/hud.h.
@@ -29,8 +26,10 @@ extern SDL_Surface* g_lifeBarImage;
 extern SDL_Surface* g_expBarImage;
 extern SDL_Surface* g_manaBarImages[2];  // the mana, the mana a spell would cost
 
-// Loads the bottom bar's images, in the start-up order.
+// Loads the bottom bar's images, in the start-up order; a load before it is freed first.
 void loadHudImages();
+// Frees them (null again: nothing is drawn).
+void freeHudImages();
 
 // Puts the camera so that the hero sits in the middle of the screen (no hero: unchanged).
 void centreCameraOnHero();

@@ -1,45 +1,15 @@
 #include "shell/hooks.h"
 
-#include "creatures/creature_hooks.h"
-#include "engine/engine_hooks.h"
+#include "creatures/game_events.h"
 #include "engine/frame_port.h"
-#include "interface/ability_quickbar.h"
-#include "interface/level_up_dialog.h"
-#include "interface/modal_dialog.h"
-#include "platform/platform.h"
-#include "shell/game_flow.h"
+#include "shell/game_event_windows.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "world/world_hooks.h"
-
-namespace {
-
-void showDiscoveryPicture(const char* path, int ms) {
-    if (!g_discoveryPicture) g_discoveryPicture = loadImage(dataPath(path).c_str());
-    g_discoveryPictureMs = ms;
-}
-
-void emptyHand() { g_heldItem = nullptr; }
-
-Item* itemAwaitingTarget() { return g_targetingItem; }
-
-void forgetHandAndPanels() {
-    g_heldItem = nullptr;
-    g_inventoryOpen = 0;
-    g_charPanelOpen = 0;
-}
-
-}  // namespace
 
 void installGameHooks() {
     g_framePort.drawGameScreen = drawGameScreen;
     g_framePort.endFrame = endFrame;
     g_framePort.flushInput = flushInput;
-    g_engineHooks.showDiscoveryPicture = showDiscoveryPicture;
-    g_creatureHooks.showMessageDialog = showMessageDialog;
-    g_creatureHooks.newHeroMade = forgetHandAndPanels;
-    g_creatureHooks.emptyHand = emptyHand;
-    g_creatureHooks.targetingItem = itemAwaitingTarget;
-    g_creatureHooks.showLevelUpDialog = showLevelUpDialog;
-    g_creatureHooks.addNewAbilitiesToQuickbar = addNewAbilitiesToQuickbar;
+    g_gameEventHandler = openWindowForGameEvent;
 }

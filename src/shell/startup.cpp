@@ -14,9 +14,9 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "interface/buff_column.h"
-#include "interface/dialog_images.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
+#include "engine/dialog_images.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/achievements.h"
@@ -26,7 +26,7 @@
 #include "shell/game_screen.h"
 #include "shell/hooks.h"
 #include "platform/log.h"
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 #include "platform/message_box.h"
 #include "platform/physfs_rwops.h"
 #include "platform/platform_client.h"
@@ -89,6 +89,8 @@ void shutDown() {
     freePortraitImages();
     freeBuffColumnSprites();
     freeMinimapResources();
+    freeHudImages();
+    freeDialogImages();
     stopMusic();
     shutDownAudio();
     SDL_Quit();

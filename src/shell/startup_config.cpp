@@ -8,7 +8,7 @@
 #include "platform/user_file.h"
 #include "platform/input.h"
 #include "platform/log.h"
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
 

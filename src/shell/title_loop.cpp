@@ -5,7 +5,8 @@
 #include "engine/sound.h"
 #include "interface/skill_select.h"
 #include "shell/game_flow.h"
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
+#include "platform/input.h"
 #include "platform/message_box.h"
 #include "engine/screen_layout.h"
 #include "shell/title_menu.h"
@@ -33,6 +34,25 @@ void playNewGame() {
 }
 
 }  // namespace
+
+void showIntro() {
+    for (const char* picture : {"ui/vashkel_intro1.jpg", "ui/vashkel_intro2.jpg"}) {
+        installMenuBackground(buildMenuBackground(picture, nullptr));
+        bool dismissed = false;
+        while (!dismissed) {
+            presentMenuFrame();
+            SDL_Event event;
+            // The rest of the frame's events are drained too, so none reaches the next picture.
+            while (pollEventLogged(&event)) {
+                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && event.key.keysym.unicode < 32) {
+                    dismissed = true;
+                }
+                if (event.type == SDL_MOUSEBUTTONUP) dismissed = true;
+            }
+        }
+        releaseMenuBackground();
+    }
+}
 
 bool runNewGameChain() {
     enum Step { kDifficulty, kSkills, kName, kStart };

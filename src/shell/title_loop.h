@@ -8,3 +8,7 @@ void runTitleLoop();
 // Difficulty, skills and name, Back stepping one screen back. True when a hero stands ready
 // with his name; false when the player backed out to the title (no hero is left behind).
 bool runNewGameChain();
+
+// The two intro pictures before a new game, "ui/vashkel_intro1.jpg" then "ui/vashkel_intro2.jpg",
+// each on the menu frame until Return or a click.
+void showIntro();

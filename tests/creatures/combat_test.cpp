@@ -1,6 +1,6 @@
 #include "creatures/combat.h"
 
-#include "creatures/creature_hooks.h"
+#include "creatures/hero_hand.h"
 #include "creatures/hittable.h"
 #include "creatures/player.h"
 #include "creatures/skill_db.h"
@@ -13,7 +13,6 @@
 #include "engine/text.h"
 #include "levels/level.h"
 #include "platform/random.h"
-#include "shell/game_flow.h"
 #include "creatures/world_tick.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
@@ -65,6 +64,7 @@ std::string lastMessage() { return g_messageLog.empty() ? "" : g_messageLog.back
 class Combat : public ::testing::Test {
 protected:
     void SetUp() override {
+        clearEyeCandy();  // an earlier test's pop-ups would count among these
         level = levels.add({".....", "....."});
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 5; ++x) level->squareAt(x, y)->shown = 1;

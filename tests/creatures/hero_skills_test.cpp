@@ -93,6 +93,7 @@ TEST(HeroSkills, LevelsPastTheExperienceTableUseItsLastEntry) {
     EXPECT_EQ(experienceToLeaveLevel(50), 149);
     EXPECT_EQ(experienceToLeaveLevel(1000), 149);
     EXPECT_EQ(experienceToLeaveLevel(-3), 100);
+    std::fill(std::begin(g_experienceTable), std::end(g_experienceTable), 0);
 }
 
 TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
@@ -106,6 +107,8 @@ TEST(HeroSkills, ExperienceTableComesFromTheEasyValue) {
     buildExperienceTable();
     const int expected[][2] = {{0, 40}, {1, 80}, {2, 160}, {3, 280}, {49, 40 + 40 * 1225}};
     for (const auto& c : expected) EXPECT_EQ(g_experienceTable[c[0]], c[1]) << c[0];
+    clearTweakDB();
+    std::fill(std::begin(g_experienceTable), std::end(g_experienceTable), 0);
 }
 
 // A huge step from a damaged tuning table used to overflow the sums (undefined behaviour).

@@ -3,6 +3,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "engine/dungeon_music.h"
+#include "engine/screen.h"
 #include "engine/sprite_cache.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
@@ -71,6 +72,28 @@ TEST(LevelChange, DescendingReentersABuiltLevelAndBuildsNoOther) {
     g_currentLevel = top;
     descendToLevel(4, 0, 1);
     EXPECT_EQ(g_currentLevel, below);
+}
+
+TEST(LevelChange, ADescentNoLevelCanBeBuiltForSaysSoAndTheHeroStaysStoppedWhereHeStood) {
+    LevelFixture world;
+    Level* top = world.add({".>."}, 0);
+    DungeonHero hero;
+    hero->placeAt(1, 0, top, 0);
+    hero->facing = kFacingRight;
+    hero->bob.setSprite(hero->sprites[kHeroWalkRight]);
+    hero->pixelOffsetX = 24.0f;
+    script::begin();
+    g_idleMs = 0;  // the dialog's frames would show him idling long
+    // No branch or room database is loaded: no level of depth 1 can be built.
+    script::keyDown(SDLK_RETURN, 13);
+    descendToLevel(0, 0, 1);
+    EXPECT_EQ(script::remaining(), 0u) << "the message waited for Return";
+    script::end();
+    EXPECT_EQ(g_currentLevel, top);
+    EXPECT_EQ(g_levels.size(), 1u);
+    EXPECT_EQ(hero->x, 1);
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleRight]);
+    EXPECT_EQ(hero->pixelOffsetX, 0.0f);
 }
 
 TEST(LevelChange, AscendingReentersTheLevelAboveAndTheTopGoesNowhere) {

@@ -2,7 +2,6 @@
 // A* step, spells by their hints, and the squares a monster may end a move on.
 #include "creatures/monster.h"
 
-#include "creatures/creature_hooks.h"
 #include "creatures/monster_fight_fixture.h"
 #include "engine/message_log.h"
 #include "levels/object_queues.h"

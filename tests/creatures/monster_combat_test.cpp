@@ -3,7 +3,6 @@
 // and the noise that wakes its neighbours.
 #include "creatures/monster.h"
 
-#include "creatures/creature_hooks.h"
 #include "creatures/monster_fight_fixture.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/hero_hand.h"
 #include "creatures/hero_test_fixture.h"
 #include "engine/animation_queue.h"
 #include "engine/sprite.h"
@@ -133,6 +134,16 @@ TEST_F(HeroDamage, DeathHoldsTheLastFrameOfItsAnimationFaultOfAQueuedHitWakingTh
         finishAnimationQueue();
         EXPECT_EQ(hero->bob.sprite, death);
     }
+}
+
+TEST_F(HeroDamage, DeathLetsGoOfTheItemOnTheCursor) {
+    Player* hero = heroWithLife(20, 3);
+    char itemMark = 0;
+    g_heldItem = reinterpret_cast<Item*>(&itemMark);
+    hero->takeDamage(2, "by a Mudling", 0, 0);
+    EXPECT_NE(g_heldItem, nullptr);
+    hero->takeDamage(5, "by a Mudling", 0, 0);
+    EXPECT_EQ(g_heldItem, nullptr);
 }
 
 TEST_F(HeroDamage, ADeadHeroTakesNothingMore) {

@@ -1,4 +1,5 @@
-#include "creatures/creature_hooks.h"
+#include "creatures/game_events.h"
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
-#include "shell/game_screen.h"
 #include "platform/input.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
@@ -45,8 +45,9 @@ void loadExperienceTable(int easy, int hard) {
 }  // namespace
 
 TEST_F(HeroFixture, NewHeroStartsWithFiveLifeAndManaAndNothingElse) {
-    g_inventoryOpen = 1;
-    g_charPanelOpen = 1;
+    clearGameEvents();
+    char itemMark = 0;
+    g_heldItem = reinterpret_cast<Item*>(&itemMark);
     Player hero;
     EXPECT_EQ(hero.hp, 5);
     EXPECT_EQ(hero.mp, 5);
@@ -60,8 +61,10 @@ TEST_F(HeroFixture, NewHeroStartsWithFiveLifeAndManaAndNothingElse) {
     EXPECT_EQ(hero.isMonster(), 0);
     EXPECT_TRUE(hero.isHittable());
     EXPECT_EQ(hero.getTypeId(), 33);
-    EXPECT_EQ(g_inventoryOpen, 0);
-    EXPECT_EQ(g_charPanelOpen, 0);
+    EXPECT_EQ(g_heldItem, nullptr);
+    // The panels the last hero left open close on his event.
+    ASSERT_EQ(pendingGameEvents().size(), 1u);
+    EXPECT_EQ(pendingGameEvents()[0].kind, GameEventKind::kNewHero);
     // Every animation has its sprite, shared through the cache; he shows idle down.
     for (int i = 0; i < kHeroAnimationCount; ++i) {
         EXPECT_EQ(hero.sprites[i], findCachedSprite(kHeroSpriteFiles[i].key)) << kHeroSpriteFiles[i].key;
@@ -105,6 +108,18 @@ TEST_F(HeroFixture, MoreThanSevenSkillsDoNotOverrunTheChosenList) {
     EXPECT_EQ(hero->skillBase[8], 1);
 }
 
+TEST_F(HeroFixture, StoppedForADialogHeStandsIdleInTheMiddleOfHisSquare) {
+    Player* hero = newHero({0});
+    hero->facing = kFacingRight;
+    hero->bob.setSprite(hero->sprites[kHeroWalkRight]);
+    hero->pixelOffsetX = -24.0f;
+    hero->pixelOffsetY = 8.0f;
+    stopHeroForDialog();
+    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleRight]);
+    EXPECT_EQ(hero->pixelOffsetX, 0.0f);
+    EXPECT_EQ(hero->pixelOffsetY, 0.0f);
+}
+
 TEST_F(HeroFixture, LevelUpOnlyPastTheThresholdAndTheExcessIsDropped) {
     loadExperienceTable(40, 90);
     Player* hero = newHero({0});
@@ -143,8 +158,10 @@ TEST_F(HeroFixture, LevelUpShowsItsNoticeWithTheNewPointThenFillsLifeToTheNewMax
     Player* hero = newHero({0});
     hero->hp = 1;
     const int lifeBefore = hero->secondaryTotal[kStatLife];
-    // As the tome behind the notice does: the new point is spent at once.
-    g_creatureHooks.showLevelUpDialog = [] {
+    // As the tome behind the notice does: the new point is spent at once. (The fixture's
+    // stand-in puts the game's handler back.)
+    g_gameEventHandler = [](const GameEvent& event) {
+        if (event.kind != GameEventKind::kLevelUp) return;  // the new hero's
         EXPECT_EQ(g_player->level, 1);
         EXPECT_EQ(g_player->unspentSkillPoints, 1);
         ++g_player->skillLevel[0];

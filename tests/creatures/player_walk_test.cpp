@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "creatures/game_events.h"
 #include "creatures/hero_test_fixture.h"
 #include "creatures/world_tick.h"
 #include "engine/eye_candy.h"
@@ -40,6 +43,25 @@ TEST_F(HeroWalk, AClickOnAWallWithFloorBelowWalksToTheFloorBelow) {
     EXPECT_EQ(hero->pixelOffsetY, 0.0f);
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleRight]);
     EXPECT_TRUE(hero->destinationMarker.squares.empty());
+}
+
+TEST_F(HeroWalk, WhatEachSquaresTurnPostsIsDeliveredBeforeTheNextSquare) {
+    // A creature that finds a monster zoo at each of its turns.
+    struct ZooFinder : GameObj {
+        void onTurn() override { postGameEvent({GameEventKind::kMonsterZooFound}); }
+    };
+    static std::vector<int> heroX;
+    heroX.clear();
+    Level* level = world.add({"....."});
+    Player* hero = heroOn(level, 0, 0);
+    (new ZooFinder)->placeAt(4, 0, level, 0);
+    const GameEventHandler installed = g_gameEventHandler;
+    g_gameEventHandler = [](const GameEvent& event) {
+        if (event.kind == GameEventKind::kMonsterZooFound) heroX.push_back(g_player->x);
+    };
+    hero->walkTo(3, 0);
+    g_gameEventHandler = installed;
+    EXPECT_EQ(heroX, std::vector<int>({1, 2, 3}));
 }
 
 TEST_F(HeroWalk, AThreeStepWalkSoundsTheFirstFootstepFirstAndTheSecondOnTheThirdStep) {

@@ -1,12 +1,12 @@
 #include "creatures/spawner.h"
 
+#include "creatures/game_events.h"
 #include "creatures/level_building.h"
 #include "creatures/player.h"
 #include "creatures/population_fixture.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"
-#include "shell/game_screen.h"
 #include "platform/input.h"
 #include "levels/branch_db.h"
 #include "support/tweak_difficulty.h"
@@ -23,13 +23,14 @@ struct SpawnerTest : PopulationTest {
         resetSpawner();
         clearMessageLog();
         g_monsterZooActive = 0;
-        g_discoveryPictureMs = 0;
         g_musicOverride = false;
         g_player = new Player();
         for (int skill : {0, 8, 10, 22, 25, 29, 32}) g_player->skillLevel[skill] = 1;
         g_player->chooseSkill();
+        clearGameEvents();  // the new hero's
     }
     void TearDown() override {
+        clearGameEvents();
         delete g_player;
         g_player = nullptr;
         // A zoo found shows its floor whole in every later view.
@@ -171,16 +172,17 @@ TEST_F(SpawnerTest, TheZooPictureTuneAndMessageComeOncePerLevelVisit) {
     discoverRoom();
     EXPECT_TRUE(first->populated);
     EXPECT_EQ(g_monsterZooActive, 1);
-    EXPECT_EQ(g_discoveryPictureMs, 2000);
+    ASSERT_EQ(pendingGameEvents().size(), 1u);
+    EXPECT_EQ(pendingGameEvents()[0].kind, GameEventKind::kMonsterZooFound);
     EXPECT_TRUE(g_musicOverride);
     EXPECT_NE(log().find("menagerie"), std::string::npos);
-    g_discoveryPictureMs = 0;
+    clearGameEvents();
     clearMessageLog();
     show(l, 7, 0, 14, 4);
     discoverRoom();
     EXPECT_TRUE(second->populated);
     EXPECT_EQ(monstersIn(l, *second), 10);
-    EXPECT_EQ(g_discoveryPictureMs, 0);
+    EXPECT_TRUE(pendingGameEvents().empty());
     EXPECT_EQ(log(), "You have discovered The Room 1!\n");
 }
 

@@ -1,7 +1,7 @@
 #include "interface/level_up_dialog.h"
 
 #include "engine/screen.h"
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 #include "interface/tome_fixture.h"
 
 #include <set>
@@ -30,6 +30,10 @@ constexpr Uint32 kTomeFrameColours[4] = {0x102030, 0x203040, 0x304050, 0x405060}
 
 struct LevelUpTest : TomeTest {
     void SetUp() override {
+        // The tome's animation is cached under its key by the first load: one an earlier test
+        // left would stand in for this test's pictures.
+        freeDialogImages();
+        freeAllSprites();
         TomeTest::SetUp();
         testsupport::writeFixturePicture("ui/gameplay/levelup_bg.png", 560, 420, 0xe8dcc0);
         for (int f = 0; f < 4; ++f) {

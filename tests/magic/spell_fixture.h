@@ -2,10 +2,8 @@
 // A small level in an empty folder (every picture a placeholder) for spell tests: spells written
 // in the spell database's own XML, monsters of two plain definitions, and the hero made as the
 // skill screen makes him (chooseSkill). Input and time are scripted, so blocking animations take no real
-// time; standard output is shown only when a test fails. The game's hooks are the real ones,
-// restored after each test.
+// time; standard output is shown only when a test fails.
 
-#include "creatures/creature_hooks.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
@@ -59,7 +57,6 @@ struct SpellFixture : testing::Test {
         clearMessageLog();
         clearEyeCandy();
         freeAllSprites();
-        g_creatureHooks = savedCreatureHooks;
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs((output + errors).c_str(), stderr);
@@ -104,5 +101,4 @@ struct SpellFixture : testing::Test {
     testsupport::PictureFolder folder;
     std::unique_ptr<testsupport::LevelFixture> levels = std::make_unique<testsupport::LevelFixture>();
     Level* level = nullptr;
-    CreatureHooks savedCreatureHooks = g_creatureHooks;
 };

@@ -1,5 +1,6 @@
 #include "shell/game_flow.h"
 
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "engine/dungeon_music.h"
 #include "engine/message_log.h"

@@ -31,34 +31,6 @@ TEST_F(GameInput, FlushForgetsHeldKeysStepsAndQueuedEvents) {
     EXPECT_EQ(pollEventLogged(&event), 0);
 }
 
-TEST_F(GameInput, InventoryDragFollowsTheMouseAndKeepsItsTopOnScreen) {
-    // The window is kept on a screen of this size, whatever size the tests before left.
-    const int keptWidth = g_screenWidth, keptHeight = g_screenHeight;
-    g_screenWidth = 1024;
-    g_screenHeight = 768;
-    SDL_Surface* keptPanel = g_inventoryPanelImage;
-    g_inventoryPanelImage = nullptr;
-    g_inventoryWindowX = 750;
-    g_inventoryWindowY = 20;
-    g_draggingInventory = 0;
-    dragInventoryWindow(500, 500);
-    EXPECT_EQ(g_inventoryWindowX, 750) << "no drag, no move";
-
-    g_draggingInventory = 1;
-    g_inventoryDragLastX = 760;
-    g_inventoryDragLastY = 30;
-    dragInventoryWindow(700, 40);
-    EXPECT_EQ(g_inventoryWindowX, 690);
-    EXPECT_EQ(g_inventoryWindowY, 30);
-    dragInventoryWindow(700, 0);
-    EXPECT_EQ(g_inventoryWindowY, 0);
-    EXPECT_EQ(g_inventoryDragLastY, 0);
-    g_draggingInventory = 0;
-    g_inventoryPanelImage = keptPanel;
-    g_screenWidth = keptWidth;
-    g_screenHeight = keptHeight;
-}
-
 TEST_F(GameInput, MovementKeysAreWasdAndTheArrows) {
     for (SDLKey key : {SDLK_a, SDLK_d, SDLK_s, SDLK_w, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}) {
         EXPECT_TRUE(isMovementKey(key)) << key;

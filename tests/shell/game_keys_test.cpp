@@ -1,11 +1,13 @@
 // The game screen's input end to end: scripted key and mouse events go through the real frame
 // loop (draw, end the frame, handle the input) with a hero on a small level.
 
+#include "creatures/game_events.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/screen.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "interface/inventory_window.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
@@ -36,6 +38,12 @@ public:
     }
     void onTurn() override { ++turns; }
     int turns = 0;
+};
+
+// At its turn, finds a monster zoo: the rules post the event, the shell shows its picture.
+class ZooFinder : public GameObj {
+public:
+    void onTurn() override { postGameEvent({GameEventKind::kMonsterZooFound}); }
 };
 
 class Standing : public GameObj {
@@ -265,6 +273,49 @@ TEST_F(GameKeys, WarpGoesOneDepthDownButNotBelowTheLast) {
     script::key(SDLK_p, 'p', KMOD_RCTRL);
     frames(3);
     EXPECT_EQ(g_currentLevel, below);
+}
+
+TEST_F(GameKeys, WhatATurnPostsOpensItsWindowAtTheEndOfThePassThatTookIt) {
+    frame();
+    g_discoveryPictureMs = 0;
+    auto* finder = new ZooFinder();
+    finder->placeAt(8, 3, level, 0);
+    script::key(SDLK_SPACE, ' ');
+    drawGameScreen();
+    endFrame();
+    handleGameScreenEvents();
+    EXPECT_EQ(counter->turns, 1);
+    EXPECT_EQ(g_discoveryPictureMs, 2000);
+    EXPECT_TRUE(pendingGameEvents().empty());
+    g_discoveryPictureMs = 0;
+}
+
+TEST_F(GameKeys, AClickBesideHimWhileAKeyIsHeldOnlyDropsTheKeysAndAFarOneWalksHim) {
+    frame();
+    // The screen point of a square's middle, for the camera the last frame set.
+    auto pointOf = [](int squareX, int squareY, int* x, int* y) {
+        *x = (squareX - g_cameraX) * g_tileWidth + g_tileWidth / 2 - g_scrollPixelX;
+        *y = (squareY - g_cameraY) * g_tileHeight + g_tileHeight / 2 - g_scrollPixelY;
+    };
+    int x, y;
+    script::keyDown(SDLK_UP);  // a wall above: held, no step
+    frame();
+    ASSERT_FALSE(g_heldKeys.empty());
+    pointOf(4, 1, &x, &y);
+    script::click(x, y);
+    frame();
+    EXPECT_TRUE(g_heldKeys.empty());
+    EXPECT_EQ(g_player->x, 3);
+    EXPECT_EQ(counter->turns, 0);
+
+    script::keyDown(SDLK_UP);
+    frame();
+    ASSERT_FALSE(g_heldKeys.empty());
+    pointOf(6, 1, &x, &y);
+    script::click(x, y);
+    frame();
+    EXPECT_EQ(g_player->x, 6);
+    EXPECT_EQ(counter->turns, 3);
 }
 
 TEST_F(GameKeys, ZDropsTheRestOfThePendingInput) {

@@ -17,6 +17,7 @@
 #include "interface/ability_quickbar.h"
 #include "interface/minimap.h"
 #include "creatures/skill_db.h"
+#include "interface/inventory_window.h"
 #include "platform/file_util.h"
 #include "platform/platform.h"
 #include "shell/game_flow.h"

@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "interface/inventory_window.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/game_obj.h"

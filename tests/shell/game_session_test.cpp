@@ -8,7 +8,7 @@
 #include "engine/message_log.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"

@@ -10,7 +10,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 #include "interface/skill_select.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
@@ -98,7 +98,7 @@ struct MonsterFightPlay : testing::Test {
         // same run would name rooms, read tuning values and draw a bar of this one's.
         freeTextDB();
         clearTweakDB();
-        testsupport::freeHudImages();
+        freeHudImages();
         clearMessageLog();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

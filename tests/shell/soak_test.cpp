@@ -17,7 +17,6 @@
 // captured output included). MURK_SOAK_TURNS and MURK_SOAK_SEED change its length and seed for a
 // long run (README).
 
-#include "creatures/creature_hooks.h"
 #include "creatures/hero_skills.h"
 #include "creatures/man_template_db.h"
 #include "creatures/monster.h"
@@ -35,6 +34,7 @@
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
+#include "engine/dialog_images.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"

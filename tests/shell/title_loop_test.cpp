@@ -4,7 +4,8 @@
 #include "creatures/world_tick.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
+#include "engine/menu_frame.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -43,6 +44,8 @@ struct TitleLoopFixture {
     ~TitleLoopFixture() {
         script::end();
         g_titleShown = titleShownBefore;
+        freeDialogImages();
+        freeAllSprites();  // the level-up tome's animation among them
     }
     const bool titleShownBefore = g_titleShown;
 };
@@ -361,4 +364,22 @@ TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveStepsByKeyAndWalksToAClicke
     freeRooms();
     freeBranchDB();
     clearTweakDB();
+}
+
+TEST(Intro, IgnoresEscapeAndLettersAndEndsAfterTwoDismissals) {
+    TitleLoopFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    script::key(SDLK_ESCAPE, 27);
+    script::waitFrames(2);
+    script::key(SDLK_a, 'a');
+    script::waitFrames(2);
+    script::key(SDLK_RETURN, 13);  // the first picture
+    script::waitFrames(2);
+    script::click(10, 10);  // the second
+    script::waitFrames(2);
+    script::key(SDLK_RETURN, 13);  // left over: nothing reads it
+    showIntro();
+    EXPECT_EQ(g_menuBackground, nullptr);
+    EXPECT_EQ(g_menuCanvas, nullptr);
+    EXPECT_EQ(script::remaining(), 3u);  // the wait and the key press and release
 }

@@ -3,9 +3,9 @@
 #include "creatures/player.h"
 #include "engine/sprite_cache.h"
 
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 #include "platform/input.h"
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "support/fixture_art.h"

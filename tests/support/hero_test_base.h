@@ -4,6 +4,7 @@
 // the hero and every cached sprite go at the end.
 
 #include "creatures/player.h"
+#include "engine/screen.h"
 #include "engine/sprite_cache.h"
 #include "platform/input.h"
 
@@ -20,6 +21,8 @@ struct HeroTestBase : testing::Test {
     void SetUp() override {
         testing::internal::CaptureStdout();
         script::begin();
+        // Idle time left by an earlier test would swap in his long idle at the next frame.
+        g_idleMs = 0;
     }
     void TearDown() override {
         script::end();

@@ -1,18 +1,26 @@
 #pragma once
-// While one lives, a level-up's notice is only counted, so a level-up waits for no input; the
-// notice the game had comes back when it goes. The interface's tests run the notice itself.
+// While one lives, a level-up's notice is only counted, so a level-up waits for no input; every
+// other game event still goes to the handler the game had, which comes back when this goes. The
+// interface's tests run the notice itself.
 
-#include "creatures/creature_hooks.h"
+#include "creatures/game_events.h"
 
 namespace testsupport {
 
 class LevelUpNotices {
 public:
-    LevelUpNotices() : installed_(g_creatureHooks.showLevelUpDialog) {
+    LevelUpNotices() {
         count() = 0;
-        g_creatureHooks.showLevelUpDialog = [] { ++count(); };
+        installed() = g_gameEventHandler;
+        g_gameEventHandler = [](const GameEvent& event) {
+            if (event.kind == GameEventKind::kLevelUp) {
+                ++count();
+            } else {
+                installed()(event);
+            }
+        };
     }
-    ~LevelUpNotices() { g_creatureHooks.showLevelUpDialog = installed_; }
+    ~LevelUpNotices() { g_gameEventHandler = installed(); }
     LevelUpNotices(const LevelUpNotices&) = delete;
     LevelUpNotices& operator=(const LevelUpNotices&) = delete;
 
@@ -25,7 +33,10 @@ private:
         static int notices = 0;
         return notices;
     }
-    void (*installed_)();
+    static GameEventHandler& installed() {
+        static GameEventHandler handler = nullptr;
+        return handler;
+    }
 };
 
 }  // namespace testsupport

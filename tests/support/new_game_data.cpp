@@ -6,10 +6,10 @@
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
-#include "interface/dialog_images.h"
 #include "interface/hud.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
+#include "engine/dialog_images.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
@@ -40,19 +40,12 @@ void freeNewGameData() {
     freePortraitImages();
     freeBuffColumnSprites();
     freeMinimapResources();
+    freeDialogImages();
     freeRooms();
     freeBranchDB();
     freeSkillDB();
     freeSpellDB();
     clearTweakDB();
-}
-
-void freeHudImages() {
-    for (SDL_Surface** image : {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage,
-                                &g_manaBarImages[0], &g_manaBarImages[1]}) {
-        if (*image) SDL_FreeSurface(*image);
-        *image = nullptr;
-    }
 }
 
 }  // namespace testsupport

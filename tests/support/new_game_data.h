@@ -10,7 +10,5 @@ namespace testsupport {
 bool loadNewGameData(unsigned seed);
 // Frees what loadNewGameData loaded, the sprites too.
 void freeNewGameData();
-// Frees the bottom bar's pictures loadHudImages loaded: a later test's game screen draws no bar.
-void freeHudImages();
 
 }  // namespace testsupport

@@ -1,4 +1,4 @@
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 
 #include "platform/input.h"
 #include "engine/screen.h"
@@ -121,23 +121,4 @@ TEST(MenuFrame, TheCursorBoxOfTwoFramesAgoIsRepaired) {
     EXPECT_EQ(pixelRgb(g_screen, 300, 300), 0xff00ffu);
     presentMenuFrame();  // two frames after the first at (300, 300)
     EXPECT_EQ(pixelRgb(g_screen, 300, 300), kStone);
-}
-
-TEST(Intro, IgnoresEscapeAndLettersAndEndsAfterTwoDismissals) {
-    MenuFixture fixture;
-    ASSERT_TRUE(fixture.screen.ok());
-    script::begin();
-    script::key(SDLK_ESCAPE, 27);
-    script::waitFrames(2);
-    script::key(SDLK_a, 'a');
-    script::waitFrames(2);
-    script::key(SDLK_RETURN, 13);  // the first picture
-    script::waitFrames(2);
-    script::click(10, 10);  // the second
-    script::waitFrames(2);
-    script::key(SDLK_RETURN, 13);  // left over: nothing reads it
-    showIntro();
-    EXPECT_EQ(g_menuBackground, nullptr);
-    EXPECT_EQ(g_menuCanvas, nullptr);
-    EXPECT_EQ(script::remaining(), 3u);  // the wait and the key press and release
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The backgrounds of the game's dialogs, loaded once at start-up and kept for the whole run.
-// Dialogs load their own buttons when they open.
+// The backgrounds of the game's dialogs, loaded at start-up and kept for the whole run. Dialogs
+// load their own buttons when they open.
 
 #include <SDL.h>
 
@@ -22,5 +22,8 @@ extern SDL_Surface* g_tutorialCompleteSurface;
 // Indexed by the recipe's number of ingredients minus one.
 extern SDL_Surface* g_findRecipeSurfaces[4];
 
-// Fills the globals above; a missing picture leaves its global null.
+// Fills the globals above; a missing picture leaves its global null. A load before it is freed
+// first.
 void loadDialogImages();
+// Frees the pictures and nulls the globals (the tome's animation stays with the sprite cache).
+void freeDialogImages();

@@ -2,7 +2,7 @@
 // The frame every full-screen menu shares: a background composed once from tiles and pictures,
 // kept in the display format; each frame only the areas that changed are repaired from it (the
 // dirty rectangles and the box under the mouse cursor) before the game's own cursor is drawn
-// and the frame is flipped. Also the two intro pictures shown before a new game.
+// and the frame is flipped.
 
 #include "platform/platform.h"
 
@@ -87,5 +87,3 @@ void presentMenuFrame();
 // Repairs the cursor box of two frames ago and draws the cursor at the mouse.
 void drawCursor();
 void resetCursorHistory();
-// "ui/vashkel_intro1.jpg", then "ui/vashkel_intro2.jpg", each until Return or a click.
-void showIntro();

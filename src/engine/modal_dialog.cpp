@@ -1,16 +1,15 @@
-#include "interface/modal_dialog.h"
+#include "engine/modal_dialog.h"
 
-#include "creatures/player.h"
-#include "engine/frame_port.h"
+#include "engine/dialog_images.h"
 #include "engine/fonts.h"
-#include "engine/sound.h"
-#include "engine/text.h"
-#include "interface/dialog_images.h"
-#include "platform/input.h"
-#include "interface/menu_frame.h"
+#include "engine/frame_port.h"
+#include "engine/menu_frame.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/sound.h"
+#include "engine/text.h"
 #include "engine/ui_resources.h"
+#include "platform/input.h"
 
 #include <string>
 
@@ -54,14 +53,7 @@ void dialogOrigin(const SDL_Surface* background, int* x, int* y) {
     *y = g_screenCentreY - h / 2;
 }
 
-void beginModalDialog() {
-    if (g_player) {
-        g_player->setIdleSprite();
-        g_player->pixelOffsetX = 0.0f;
-        g_player->pixelOffsetY = 0.0f;
-    }
-    g_framePort.flushInput();
-}
+void beginModalDialog() { g_framePort.flushInput(); }
 
 void finishDialogFrame() {
     drawMouseCursor();

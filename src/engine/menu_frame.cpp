@@ -1,4 +1,4 @@
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 
 #include "engine/sprite.h"
 #include "engine/ui_resources.h"
@@ -203,22 +203,3 @@ void drawCursor() {
 }
 
 void resetCursorHistory() { g_cursorHistory = CursorHistory{}; }
-
-void showIntro() {
-    for (const char* picture : {"ui/vashkel_intro1.jpg", "ui/vashkel_intro2.jpg"}) {
-        installMenuBackground(buildMenuBackground(picture, nullptr));
-        bool dismissed = false;
-        while (!dismissed) {
-            presentMenuFrame();
-            SDL_Event event;
-            // The rest of the frame's events are drained too, so none reaches the next picture.
-            while (pollEventLogged(&event)) {
-                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && event.key.keysym.unicode < 32) {
-                    dismissed = true;
-                }
-                if (event.type == SDL_MOUSEBUTTONUP) dismissed = true;
-            }
-        }
-        releaseMenuBackground();
-    }
-}

@@ -1,9 +1,11 @@
 #pragma once
-// The modal dialogs of the game screen. A dialog is a free function with a loop of its own: each
-// frame it draws the live game screen, its background centred on the screen centre, its content
-// and its image buttons, the cursor, then ends the frame and reads the pending events; it
-// returns only when the player closes it. The message dialog, with one or two buttons, is the
-// one every part of the game calls for questions, warnings and flavour text.
+// The modal dialogs over the game screen. A dialog is a free function with a loop of its own: each
+// frame it draws the live game screen (through the frame port), its background centred on the
+// screen centre, its content and its image buttons, the cursor, then ends the frame and reads the
+// pending events; it returns only when the player closes it. The message dialog, with one or two
+// buttons, is the one every part of the game calls for questions, warnings and flavour text; a
+// caller in the middle of a game stops the hero first (stopHeroForDialog), the dialog knowing
+// nothing of him.
 
 #include <SDL.h>
 
@@ -27,8 +29,8 @@ struct ImageButton {
 
 // The top-left corner that centres a background of this size on the screen centre.
 void dialogOrigin(const SDL_Surface* background, int* x, int* y);
-// On entry of a dialog with buttons: the hero stops where he stands, showing his idle picture,
-// and every click or key made before the dialog opened is forgotten.
+// On entry of a dialog with buttons: every click or key made before the dialog opened is
+// forgotten.
 void beginModalDialog();
 // The frame's end: cursor, flip, timers.
 void finishDialogFrame();

@@ -1,7 +1,7 @@
-#include "interface/dialog_images.h"
+#include "engine/dialog_images.h"
 
 #include "engine/sprite_cache.h"
-#include "interface/menu_frame.h"
+#include "engine/menu_frame.h"
 
 #include <cstdio>
 
@@ -19,7 +19,27 @@ SDL_Surface* g_fountainTextSurface = nullptr;
 SDL_Surface* g_tutorialCompleteSurface = nullptr;
 SDL_Surface* g_findRecipeSurfaces[4] = {nullptr, nullptr, nullptr, nullptr};
 
+namespace {
+
+SDL_Surface** const kOwnedSurfaces[] = {
+    &g_dialogAlertSurface,      &g_dialogAlertBiggerSurface, &g_questCompleteSurface,  &g_questOfferSurface,
+    &g_vorrunDispleasedSurface, &g_vorrunPleasedSurface,     &g_herringGodSurface,     &g_herringGodSlotSurface,
+    &g_fountainDrinkSurface,    &g_fountainTextSurface,      &g_tutorialCompleteSurface, &g_findRecipeSurfaces[0],
+    &g_findRecipeSurfaces[1],   &g_findRecipeSurfaces[2],    &g_findRecipeSurfaces[3],
+};
+
+}  // namespace
+
+void freeDialogImages() {
+    for (SDL_Surface** surface : kOwnedSurfaces) {
+        SDL_FreeSurface(*surface);
+        *surface = nullptr;
+    }
+    g_levelUpTomeAnimation = nullptr;
+}
+
 void loadDialogImages() {
+    freeDialogImages();
     g_dialogAlertSurface = loadInterfaceImage("ui/dialog_alert.png");
     g_dialogAlertBiggerSurface = loadInterfaceImage("ui/dialog_alert_bigger.png");
     g_questCompleteSurface = loadInterfaceImage("ui/gameplay/questcomplete_bg.png");

@@ -1,19 +1,16 @@
-#include "interface/modal_dialog.h"
+#include "engine/modal_dialog.h"
 
-#include "creatures/player.h"
-#include "engine/sprite_cache.h"
-
-#include "interface/dialog_images.h"
-#include "platform/input.h"
+#include "engine/dialog_images.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/sprite_cache.h"
+#include "platform/input.h"
 #include "support/fixture_art.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 using testsupport::pixelRgb;
@@ -39,6 +36,11 @@ struct DialogFixture {
         }
         loadDialogImages();
         script::begin();
+    }
+    ~DialogFixture() {
+        script::end();
+        freeDialogImages();
+        freeAllSprites();  // the level-up tome's animation, cached by the load
     }
 };
 
@@ -151,25 +153,4 @@ TEST(ImageButton, ShowsNormalHoverOrPressed) {
     }
     button.release();
     EXPECT_EQ(button.width(), 0);
-}
-
-TEST(MessageDialog, OpeningItStopsTheHeroInTheMiddleOfHisSquare) {
-    DialogFixture fixture;
-    ASSERT_TRUE(fixture.screen.ok());
-    testing::internal::CaptureStdout();  // the hero's sprite lines
-    g_player = new Player();
-    g_player->facing = kFacingRight;
-    g_player->bob.setSprite(g_player->sprites[kHeroWalkRight]);
-    g_player->pixelOffsetX = -24.0f;
-    g_player->pixelOffsetY = 8.0f;
-    script::keyDown(SDLK_RETURN, 13);
-    EXPECT_EQ(oneButton(), 1);
-    EXPECT_EQ(g_player->bob.sprite, g_player->sprites[kHeroIdleRight]);
-    EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
-    EXPECT_EQ(g_player->pixelOffsetY, 0.0f);
-    delete g_player;
-    g_player = nullptr;
-    freeAllSprites();
-    const std::string output = testing::internal::GetCapturedStdout();
-    if (testing::Test::HasFailure()) std::fputs(output.c_str(), stderr);
 }

@@ -1,0 +1,11 @@
+#pragma once
+// The hero's hand: the item he holds on the mouse cursor and the item readied to be thrown or
+// used on a square. A new hero and a dead one hold nothing on the cursor; a new game forgets
+// both. Items pass through here once they exist; until then both stay null.
+
+class Item;
+
+// The item on the cursor; null while his hand is empty.
+extern Item* g_heldItem;
+// The item waiting for its target square (combat throws it); null when none waits.
+extern Item* g_targetingItem;

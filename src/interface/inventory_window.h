@@ -1,0 +1,31 @@
+#pragma once
+// The inventory window over the game screen: whether it is open, where it stands, its drawing,
+// the drag by its title or bottom band, and the clicks it takes. The game screen's key and mouse
+// routing opens it and feeds it; its grid and sort button come with the items.
+
+#include <SDL.h>
+
+extern Uint8 g_inventoryOpen;
+// Its top-left corner: (750, 20) at start.
+extern int g_inventoryWindowX;
+extern int g_inventoryWindowY;
+// It is being dragged, and the mouse position the drag last saw.
+extern Uint8 g_draggingInventory;
+extern int g_inventoryDragLastX;
+extern int g_inventoryDragLastY;
+
+// The panel at its place, the sort button showing the mouse over it (pressed with the left button
+// down) and the close button.
+void drawInventoryWindow();
+// Moves it back inside the screen, whatever the mode or a drag did; its start place suits only
+// the widest modes.
+void keepInventoryWindowOnScreen();
+// A press at (x, y) on the open window's title or bottom band starts dragging it; true for the
+// bottom band, which takes the press.
+bool startInventoryDrag(int x, int y);
+// While it is being dragged, moves it by the mouse movement since the last call, its top kept at
+// or below 0.
+void dragInventoryWindow(int x, int y);
+// A release at (x, y) on the open window: its close button closes it; anywhere else on it the
+// click stays with the window. False when the release is not on it.
+bool clickInventoryWindow(int x, int y);

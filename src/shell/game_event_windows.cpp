@@ -1,0 +1,21 @@
+#include "shell/game_event_windows.h"
+
+#include "creatures/game_events.h"
+#include "interface/inventory_window.h"
+#include "interface/level_up_dialog.h"
+#include "shell/game_screen.h"
+
+void openWindowForGameEvent(const GameEvent& event) {
+    switch (event.kind) {
+    case GameEventKind::kLevelUp:
+        showLevelUpDialog();
+        break;
+    case GameEventKind::kMonsterZooFound:
+        showDiscoveryPicture("ui/monsterZoo.png", 2000);
+        break;
+    case GameEventKind::kNewHero:
+        g_inventoryOpen = 0;
+        g_charPanelOpen = 0;
+        break;
+    }
+}
