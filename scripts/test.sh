@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once plainly, once under
+# Installs what is missing, builds, and runs every test: once plainly (each test in a process of
+# its own, then all in one process in shuffled order), once under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,13 @@ echo "== plain build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" --output-on-failure)
+
+echo "== every test in one process, in shuffled order"
+# ctest gives each test a process of its own; here a test that leaves state behind fails a later one.
+shuffle_seed=${MURK_SHUFFLE_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}
+echo "shuffle seed $shuffle_seed (MURK_SHUFFLE_SEED=$shuffle_seed repeats this order)"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build/tests/murk_tests --gtest_shuffle \
+  --gtest_random_seed="$shuffle_seed" --gtest_brief=1
 
 echo "== sanitizer build and tests"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMURK_SANITIZE=ON -DMURK_BENCH=OFF >/dev/null
