@@ -8,6 +8,7 @@
 #include "engine/menu_frame.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "interface/skill_select.h"
 #include "support/fixture_art.h"
 #include "support/screen_support.h"
 #include "support/title_fixture.h"
@@ -41,13 +42,16 @@ struct TitleFixture {
         writeFixturePicture("ui/menus/difficulty_x_small.png", 20, 20, kSmallMark);
         loadDialogImages();
         g_titleShown = false;  // the first visit, unless a test says otherwise
+        g_permadeathChoice = true;  // as a run starts, whatever earlier tests chose
         script::begin();
     }
     ~TitleFixture() {
         script::end();
         g_titleShown = titleShownBefore;
+        g_permadeathChoice = permadeathBefore;
     }
     const bool titleShownBefore = g_titleShown;
+    const bool permadeathBefore = g_permadeathChoice;
 };
 
 // Points at entry i of the fixture panel, lets the menu see it, and clicks.
