@@ -77,6 +77,8 @@ protected:
     }
     void TearDown() override {
         if (g_player) endGameSession();
+        // The game's messages outlive its end; a later test's frames would show them.
+        clearMessageLog();
         script::end();
         testsupport::freeNewGameData();
         const std::string output = testing::internal::GetCapturedStdout();
