@@ -17,6 +17,8 @@ enum class GameEventKind {
     kMonsterZooFound,
     // A new hero was made: the panels the last one left open close.
     kNewHero,
+    // Harm left the hero alive: his portrait winces.
+    kHeroHurt,
 };
 
 struct GameEvent {

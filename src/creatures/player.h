@@ -188,14 +188,11 @@ public:
     void animateHit();
     // Harm of any source: life falls by `amount` (a negative amount heals), a warning sounds when
     // it falls below a half or a quarter of his life, a splat is left under him, brittle buffs
-    // wear, the cause is kept; at no life left he dies. False, with nothing done, once he is dead.
-    // The damage type only picks the death animation.
+    // wear, the cause is kept; a hero left alive posts kHeroHurt, at no life left he dies. False,
+    // with nothing done, once he is dead. The damage type only picks the death animation.
     bool takeDamage(int amount, std::string cause, int damageType, int) override;
     // The same; the attacker plays no part.
     bool takeDamage2(Hittable* attacker, int amount, std::string cause, int damageType, int extra) override;
-    // Whether harm has left him alive since the last call, which clears it: the frame asks it and
-    // the portrait winces. Not saved.
-    bool takeHurtNotice();
 
     int polymorphTurns = 0;
     // 0 easy, 1 medium, 2 hard: the column of every tuning value.
@@ -249,8 +246,6 @@ public:
     int levelVisitCounter = 0;
     // Something should stop a walk or a repeated action.
     bool interrupted = false;
-    // Harm left him alive and the frame has not yet asked (takeHurtNotice).
-    bool hurtNotice = false;
 
 private:
     Sprite* loadHeroSprite(int animation);

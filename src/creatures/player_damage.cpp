@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
 #include "engine/animation_queue.h"
 #include "engine/dungeon_music.h"
@@ -71,8 +72,7 @@ bool Player::takeDamage(int amount, std::string cause, int damageType, int) {
     if (hp < 0) hp = 0;
     if (hp > 0) {
         setHitSprite();
-        // The portrait winces; the frame picks this up, so the rules need not know the portrait.
-        hurtNotice = true;
+        postGameEvent({GameEventKind::kHeroHurt});
     }
     deathCause = cause;
     wearBrittleBuffs();
@@ -86,12 +86,6 @@ bool Player::takeDamage(int amount, std::string cause, int damageType, int) {
     }
     die(death);
     return true;
-}
-
-bool Player::takeHurtNotice() {
-    const bool hurt = hurtNotice;
-    hurtNotice = false;
-    return hurt;
 }
 
 bool Player::takeDamage2(Hittable*, int amount, std::string cause, int damageType, int extra) {

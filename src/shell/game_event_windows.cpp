@@ -3,6 +3,7 @@
 #include "creatures/game_events.h"
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
+#include "interface/portrait.h"
 #include "shell/game_screen.h"
 
 void openWindowForGameEvent(const GameEvent& event) {
@@ -16,6 +17,9 @@ void openWindowForGameEvent(const GameEvent& event) {
     case GameEventKind::kNewHero:
         g_inventoryOpen = 0;
         g_charPanelOpen = 0;
+        break;
+    case GameEventKind::kHeroHurt:
+        setPortraitExpression(kPortraitOw);
         break;
     }
 }

@@ -183,8 +183,6 @@ void drawGameScreen() {
     const int barTop = hudBarTop();
     blitImageAt(g_bottomBarImage, g_screen, g_hudX, barTop);
     if (g_player) drawMoneyAndGauges(g_player, barTop);
-    // Harm the rules noted since the last frame makes the portrait wince.
-    if (g_player && g_player->takeHurtNotice()) setPortraitExpression(kPortraitOw);
     drawPortrait();
     drawBuffColumn();
     drawMinimap();

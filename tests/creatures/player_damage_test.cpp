@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
 #include "creatures/hero_test_fixture.h"
 #include "engine/animation_queue.h"
@@ -85,6 +86,19 @@ TEST_F(HeroDamage, AHitKeepsTheCauseStopsHimAndQueuesHisHitAnimation) {
     EXPECT_EQ(g_pendingAnimations.front().sprite, hero->sprites[kHeroHitLeft]);
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleLeft]);
     EXPECT_EQ(hero->dead, 0);
+}
+
+// The shell makes the portrait wince for harm he lives through; a killing blow posts nothing.
+TEST_F(HeroDamage, HarmHeLivesThroughPostsHeroHurtAndAKillingBlowPostsNothing) {
+    Player* hero = heroWithLife(20, 10);
+    clearGameEvents();  // the new hero's
+    hero->takeDamage(4, "by a test", 0, 0);
+    ASSERT_EQ(pendingGameEvents().size(), 1u);
+    EXPECT_EQ(pendingGameEvents()[0].kind, GameEventKind::kHeroHurt);
+    clearGameEvents();
+    hero->takeDamage(6, "by a test", 0, 0);
+    EXPECT_EQ(hero->dead, 1);
+    EXPECT_TRUE(pendingGameEvents().empty());
 }
 
 TEST_F(HeroDamage, ABrittleBuffOfTwoEndsAfterTheSecondHitWhateverTheDamage) {

@@ -4,6 +4,7 @@
 #include "creatures/player.h"
 #include "engine/animation_queue.h"
 #include "engine/bob.h"
+#include "engine/message_log.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite.h"
@@ -39,6 +40,8 @@ protected:
         script::setFrameMs(20);
         g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
         g_animationSpeed = 1;
+        // The frames here are the whole game screen, whose top band shows the message log.
+        clearMessageLog();
     }
     void TearDown() override {
         g_animationSpeed = 1;

@@ -1,5 +1,6 @@
 #include "shell/game_screen.h"
 
+#include "creatures/game_events.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/bob.h"
@@ -364,9 +365,13 @@ TEST_F(WholeFrame, HarmThatLeavesTheHeroAliveMakesThePortraitWince) {
     g_portraitExpression = kPortraitStare;
     g_portraitExpressionTime = getTicksLogged();
     g_player->takeDamage(3, "by a test", 0, 0);
+    // The wince waits for the shell to deliver the harm's event, as it does after each action.
+    drawGameScreen();
+    EXPECT_EQ(g_portraitExpression, kPortraitStare);
+    deliverGameEvents();
     drawGameScreen();
     EXPECT_EQ(g_portraitExpression, kPortraitOw);
-    // The wince is taken once: a second later the face stares again.
+    // The wince is shown once: a second later the face stares again.
     script::advanceClock(1001);
     drawGameScreen();
     EXPECT_EQ(g_portraitExpression, kPortraitStare);

@@ -77,6 +77,8 @@ protected:
     }
     void TearDown() override {
         if (g_player) endGameSession();
+        // The game's messages outlive its end; a later test's frames would show them.
+        clearMessageLog();
         script::end();
         testsupport::freeNewGameData();
         const std::string output = testing::internal::GetCapturedStdout();
@@ -190,7 +192,8 @@ TEST_F(NewGame, TheHeroSeesWhatHappensHisFaceWincesAtABlowAndTheMapChangesSize) 
 
     ASSERT_GT(hero->hp, 1);
     EXPECT_TRUE(hero->takeDamage(1, "by a falling stone", 0, 0));
-    frames(1);
+    // The frame's pass delivers the harm's event; the next frame shows the wince.
+    frames(2);
     EXPECT_EQ(g_portraitExpression, kPortraitOw);
     // The wince is what the portrait's well shows.
     SDL_Surface* ow = loadImage(dataPath("ui/portrait/portrait_100_ow.png").c_str());

@@ -28,6 +28,7 @@
 #include "creatures/speech_db.h"
 #include "engine/animation_queue.h"
 #include "engine/eye_candy.h"
+#include "engine/message_log.h"
 #include "engine/frame_port.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
@@ -135,6 +136,8 @@ bool loadEveryDatabase() {
 }
 
 void freeEveryDatabase() {
+    // The last game's messages, named from the words about to go, outlive its end.
+    clearMessageLog();
     // The last fight's pop-ups and impacts show sprites of the cache.
     clearEyeCandy();
     clearGlints();

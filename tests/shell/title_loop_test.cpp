@@ -42,6 +42,9 @@ struct TitleLoopFixture {
         script::begin();
     }
     ~TitleLoopFixture() {
+        // A game played from the title leaves its messages in the log; a later test's frames
+        // would show them.
+        clearMessageLog();
         script::end();
         g_titleShown = titleShownBefore;
         freeDialogImages();
