@@ -19,7 +19,7 @@
 #include <cstdio>
 
 bool loadBenchGameData(const char* argv0) {
-    // The hero's sight and the game screen are asked of the floors above, as in the game.
+    // Frames are drawn by the game screen and events opened as the game does.
     installGameHooks();
     // Sprite files and fonts are opened by path from the working folder, as the game runs.
     if (chdir(MURK_BENCH_DATA_DIR) != 0) {
