@@ -99,6 +99,24 @@ SDL_Surface* buildMenuBackground(const char* picture, const char* topImage) {
     return surface;
 }
 
+void paintingOffset(SDL_Surface* painting, int* x, int* y) {
+    *x = painting ? painting->w / 2 - g_screenWidth / 2 : 0;
+    *y = painting ? painting->h / 2 - g_screenHeight / 2 : 0;
+}
+
+SDL_Surface* buildPaintingBackground(SDL_Surface* painting) {
+    SDL_Surface* background = createDisplaySurface(g_screenWidth, g_screenHeight);
+    if (background && painting) {
+        int x, y;
+        paintingOffset(painting, &x, &y);
+        SDL_Rect src = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(g_screenWidth),
+                        static_cast<Uint16>(g_screenHeight)};
+        SDL_Rect dst = {0, 0, 0, 0};
+        SDL_BlitSurface(painting, &src, background, &dst);
+    }
+    return background;
+}
+
 SDL_Surface* buildTitledBackground(const char* titleImage) {
     SDL_Surface* surface = buildMenuBackground(nullptr, nullptr);
     if (!surface) return nullptr;

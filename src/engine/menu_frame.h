@@ -69,6 +69,11 @@ private:
 // top bar along the top edge, then the top image (centred at the top) and the picture
 // (centred), each when named. The caller owns it.
 SDL_Surface* buildMenuBackground(const char* picture, const char* topImage);
+// A screen-sized display surface holding the part of the painting centred on its centre (a
+// painting smaller than the screen leaves the rest black). The caller owns it.
+SDL_Surface* buildPaintingBackground(SDL_Surface* painting);
+// Where that part starts on the painting.
+void paintingOffset(SDL_Surface* painting, int* x, int* y);
 // The background of the name, difficulty and skill screens: the plain background, the top bar
 // once more, and the title image centred at the top.
 SDL_Surface* buildTitledBackground(const char* titleImage);

@@ -11,6 +11,7 @@
 #include "levels/astar_square.h"
 #include "engine/sound.h"
 #include "engine/sprite_purge.h"
+#include "interface/end_screens.h"
 #include "levels/level.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
@@ -116,6 +117,16 @@ void runGameSession() {
         updateBackgroundMusic(false);
     }
     endGameSession();
+}
+
+void endGameOfDeadHero() {
+    if (!g_tutorialMode) showDeath();
+    g_endSession = true;
+}
+
+void endGameInVictory() {
+    showVictory();
+    g_endSession = true;
 }
 
 void endGameSession() {

@@ -37,6 +37,10 @@ bool startTutorial(const char* roomName, int startDX, int startDY);
 void resetGameState();
 // The in-game loop: runs until g_endSession is set, then ends the game.
 void runGameSession();
+// The dead hero's game ends: outside the tutorial his grave and the high scores come first.
+void endGameOfDeadHero();
+// The won game ends: the victory, the epilogue and the high scores first.
+void endGameInVictory();
 // Deletes the game's hero and levels and drops the game events not delivered; the tuning values
 // are the easy ones again.
 void endGameSession();

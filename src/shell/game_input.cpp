@@ -231,7 +231,11 @@ void handleInputPass() {
         g_player->passParalysedTurns();
         return;
     }
-    if (g_victory) g_endSession = true;
+    if (g_victory) {
+        // Nothing of the pass matters once the game is won, a death in the same turn least of all.
+        endGameInVictory();
+        return;
+    }
     SDL_Event event;
     while (pollEventLogged(&event)) {
         switch (event.type) {
@@ -268,7 +272,7 @@ void handleInputPass() {
                 break;
             }
             if (g_player && g_player->dead) {
-                g_endSession = true;
+                endGameOfDeadHero();
             } else if (g_player && !isWheel(event.button.button)) {
                 handleMouseButtonUp(event.button.x, event.button.y);
             }

@@ -19,6 +19,7 @@
 #include "engine/dialog_images.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
+#include "interface/hiscores.h"
 #include "platform/achievements.h"
 #include "platform/platform.h"
 #include "platform/file_util.h"
@@ -216,6 +217,7 @@ int gameMain(int argc, char** argv) {
     if (!loadSoundFx()) {
         return failStartUp(1, databaseFailure("game//soundfx.xml"), logOpen);
     }
+    loadHiscores();
     std::atexit(TTF_Quit);
 
     if (!openGameWindow()) {

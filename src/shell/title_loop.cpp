@@ -3,6 +3,8 @@
 #include "creatures/player.h"
 #include "engine/dungeon_music.h"
 #include "engine/sound.h"
+#include "interface/credits.h"
+#include "interface/end_screens.h"
 #include "interface/skill_select.h"
 #include "shell/game_flow.h"
 #include "engine/menu_frame.h"
@@ -93,12 +95,18 @@ void runTitleLoop() {
             g_tutorialMode = 0;
             if (runNewGameChain()) playNewGame();
             break;
+        case kMenuHighScores:
+            showHighScores();
+            break;
+        case kMenuCredits:
+            showCredits();
+            break;
         case kMenuQuit:
             if (confirmQuit()) return;
             break;
         default:
-            // Load Game, High Scores, Credits and Tutorial open their screens once those exist;
-            // a closed window is ignored.
+            // Load Game and Tutorial open their screens once those exist; a closed window is
+            // ignored.
             break;
         }
     }

@@ -30,26 +30,6 @@ const char* const kMainMenuImageNames[kEntryCount][2] = {
     {"ui/menus/main_quit0.png", "ui/menus/main_quit1.png"},
 };
 
-// The centred crop of the title painting that fills the screen: the painting's offset.
-void paintingOffset(SDL_Surface* painting, int* x, int* y) {
-    *x = painting ? painting->w / 2 - g_screenWidth / 2 : 0;
-    *y = painting ? painting->h / 2 - g_screenHeight / 2 : 0;
-}
-
-// A screen-sized display surface showing the centred crop of the painting.
-SDL_Surface* paintingBackground(SDL_Surface* painting) {
-    SDL_Surface* background = createDisplaySurface(g_screenWidth, g_screenHeight);
-    if (background && painting) {
-        int x, y;
-        paintingOffset(painting, &x, &y);
-        SDL_Rect src = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(g_screenWidth),
-                        static_cast<Uint16>(g_screenHeight)};
-        SDL_Rect dst = {0, 0, 0, 0};
-        SDL_BlitSurface(painting, &src, background, &dst);
-    }
-    return background;
-}
-
 int imageWidth(const SDL_Surface* image) { return image ? image->w : 0; }
 int imageHeight(const SDL_Surface* image) { return image ? image->h : 0; }
 
@@ -153,7 +133,7 @@ int mainMenu() {
     SDL_Surface* panel = loadInterfaceImage("ui/menus/main_menubg_short.png");
 
     releaseMenuBackground();
-    g_menuBackground = paintingBackground(painting);
+    g_menuBackground = buildPaintingBackground(painting);
     blitImageAt(titleText, g_menuBackground, 0, 0);
     SDL_FreeSurface(titleText);
     // The painting kept for repairs, and its offset on the screen.
@@ -233,7 +213,7 @@ int mainMenu() {
 bool confirmQuit() {
     SDL_Surface* painting = loadInterfaceImage("ui/vashkel_main_big.jpg");
     releaseMenuBackground();
-    g_menuBackground = paintingBackground(painting);
+    g_menuBackground = buildPaintingBackground(painting);
     SDL_FreeSurface(painting);
     // A clean copy, so the panel is drawn each frame on the painting, not on itself.
     g_menuCanvas = toDisplayFormat(g_menuBackground);

@@ -11,6 +11,7 @@
 #include "creatures/monster_db.h"
 #include "engine/frame_port.h"
 #include "engine/frame_port.h"
+#include "interface/hiscores.h"
 #include "shell/game_flow.h"
 #include "support/silent_sounds.h"
 
@@ -171,13 +172,22 @@ TEST_F(HeroAttack, AReleaseEndsTheGameOfAHeroWhoDiedAsleepFaultOfTheInputWaiting
     g_endSession = false;
     handleGameScreenEvents();  // he sleeps, and dies in his sleep
     ASSERT_EQ(hero->dead, 1);
+    // The release, then one each on his grave and the high scores (kept in a folder of the test's).
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
     script::click(100, 20);
+    for (int screen = 0; screen < 2; ++screen) {
+        script::waitFrames(5);
+        script::click(100, 20);
+    }
     for (int frame = 0; frame < 3 && !g_endSession; ++frame) {
         g_framePort.endFrame();
         handleGameScreenEvents();
     }
     EXPECT_TRUE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
     g_endSession = false;
+    clearHiscores();
 }
 
 TEST_F(HeroAttack, AClickOnAMonsterTwoSquaresAwayWalksHimBesideItAndAttacksIt) {

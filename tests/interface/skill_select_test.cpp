@@ -40,6 +40,11 @@ struct SkillScreen : testsupport::HeroTestBase {
         testsupport::writeFixturePicture("ui/menus/menubg_sepia.jpg", 800, 600, kSheet);
         clearLastSkills();
     }
+    void TearDown() override {
+        // The difficulty screen's tests expect the box as the run found it.
+        g_permadeathChoice = permadeathBefore;
+        HeroTestBase::TearDown();
+    }
     std::vector<int> heroSkills() const {
         std::vector<int> skills;
         for (int skill = 0; skill < kSkillCount; ++skill) {
@@ -53,6 +58,7 @@ struct SkillScreen : testsupport::HeroTestBase {
     testsupport::HeadlessScreen screen{kWidth, kHeight};
     testsupport::TempDir home;
     testsupport::ScopedEnv homeEnv{"HOME", home.path()};
+    const bool permadeathBefore = g_permadeathChoice;
 };
 
 // Pixels of the hovered skill's name box that are not the bare sheet.

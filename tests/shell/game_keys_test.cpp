@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "interface/inventory_window.h"
+#include "interface/hiscores.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
@@ -339,9 +340,18 @@ TEST_F(GameKeys, DeadHeroStillTogglesPanelsAndAReleaseEndsTheGame) {
     EXPECT_EQ(counter->turns, 0);
     EXPECT_EQ(g_inventoryOpen, 1);
     EXPECT_FALSE(g_endSession);
+    // The release, then one each on his grave and the high scores (kept in a folder of the test's).
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
     script::click(400, 300);
+    for (int screen = 0; screen < 2; ++screen) {
+        script::waitFrames(5);
+        script::click(400, 300);
+    }
     frames(2);
     EXPECT_TRUE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    clearHiscores();
 }
 
 TEST_F(GameKeys, FocusAndIdleFollowTheEvents) {

@@ -1,6 +1,7 @@
 // A new game from the default databases and art, its hero made by the real skills and name
 // screens, played through the real in-game loop: the welcome dialogs, a step and Alt+F4; his
-// death and the click that ends the game; a level-up, its notice and the skill tome.
+// death, the click that ends the game, his grave and the high scores; the victory over Lord
+// Vashkel at depth 9; a level-up, its notice and the skill tome.
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
@@ -9,6 +10,12 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "engine/dialog_images.h"
+#include "creatures/level_change.h"
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
+#include "creatures/population.h"
+#include "creatures/world_tick.h"
+#include "interface/hiscores.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -155,9 +162,11 @@ TEST_F(NewGame, DrawsAndAnswersTheKeys) {
     EXPECT_TRUE(g_levels.empty());
 }
 
-TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickEndsTheGame) {
+TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickLeadsToHisGraveAndTheHighScores) {
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
     Player* hero = g_player;
-    const std::string cause = "by a falling stone";
+    const std::string cause = "by a Enraged Burrowling";
     EXPECT_TRUE(hero->takeDamage(hero->hp, cause, 0, 0));
     EXPECT_EQ(hero->dead, 1);
     EXPECT_EQ(hero->deathCause, cause);
@@ -169,12 +178,93 @@ TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickEndsTheGame) {
     g_endSession = false;
     script::key(SDLK_SPACE, ' ');
     script::key(SDLK_RIGHT);
-    frames(20);
+    frames(100);
     EXPECT_FALSE(g_endSession);
     EXPECT_EQ(hero->bob.frame, death->frameCount - 1);
+    const std::string name = "Al the " + hero->getTitle();
+    const int score = hero->score;
+
+    // The click that ends the game, one on the grave, one on the high scores.
+    script::click(500, 300);
+    for (int screen = 0; screen < 2; ++screen) {
+        script::waitFrames(10);
+        script::click(500, 300);
+    }
+    frames(2);
+    EXPECT_TRUE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    // The high scores the screen showed hold him, and so does the file.
+    ASSERT_EQ(g_hiscores.size(), 1u);
+    EXPECT_EQ(g_hiscores[0].name, name);
+    EXPECT_EQ(g_hiscores[0].score, score);
+    EXPECT_EQ(g_hiscores[0].text, "by an Enraged Burrowling");
+    EXPECT_EQ(testsupport::readFile(getSaveFolder() + "hiscores.txt"),
+              name + "\n" + std::to_string(score) + "\nby an Enraged Burrowling\n");
+    clearHiscores();
+}
+
+TEST_F(NewGame, AHeroKilledInTheTutorialLeavesWithoutAGraveOrAScore) {
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    struct TutorialOn {
+        TutorialOn() { g_tutorialMode = 1; }
+        ~TutorialOn() { g_tutorialMode = 0; }
+    } tutorial;
+    g_player->takeDamage(g_player->hp, "by a falling stone", 0, 0);
+    ASSERT_TRUE(g_player->dead);
+    g_endSession = false;
+    frames(100);
     script::click(500, 300);
     frames(2);
     EXPECT_TRUE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    EXPECT_FALSE(testsupport::exists(getSaveFolder() + "hiscores.txt"));
+}
+
+TEST_F(NewGame, KillingLordVashkelAtDepthNineShowsTheVictoryAndItsEpilogueThenTheHighScores) {
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    // The monsters go before their definitions, whatever the test's end.
+    struct MonstersLoaded {
+        ~MonstersLoaded() {
+            if (g_player) endGameSession();
+            freeMonDB();
+            buildMonsterDefsByLevel();
+        }
+    } monsters;
+    ASSERT_TRUE(loadMonDB());
+    buildMonsterDefsByLevel();
+    while (g_currentLevel && g_currentLevel->depth < 9) warpToNextLevel();
+    ASSERT_NE(g_currentLevel, nullptr);
+    ASSERT_EQ(g_currentLevel->depth, 9);
+    Monster* villain = nullptr;
+    for (Monster* monster : g_currentLevel->monsters) {
+        if (monster->getName() == "Lord Vashkel") villain = monster;
+    }
+    ASSERT_NE(villain, nullptr) << "Lord Vashkel is not at depth 9";
+    Player* hero = g_player;
+    const std::string name = "Al the " + hero->getTitle();
+
+    // His fall waits for a release; then the victory picture, four paragraphs and the high scores
+    // take one click each.
+    g_endSession = false;
+    script::waitFrames(5);
+    script::mouseUp(500, 300);
+    villain->takeDamage2(hero, villain->hp + 1000, "by the player", 0, 0);
+    ASSERT_TRUE(g_victory);
+    for (int screen = 0; screen < 6; ++screen) {
+        script::waitFrames(10);
+        script::click(500, 300);
+    }
+    // One pass of the in-game loop, which then ends.
+    frames(1);
+    EXPECT_TRUE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    ASSERT_EQ(g_hiscores.size(), 1u);
+    EXPECT_EQ(g_hiscores[0].name, name);
+    EXPECT_EQ(g_hiscores[0].score, hero->score);
+    EXPECT_EQ(g_hiscores[0].text, "");
+    clearHiscores();
 }
 
 TEST_F(NewGame, TheHeroSeesWhatHappensHisFaceWincesAtABlowAndTheMapChangesSize) {

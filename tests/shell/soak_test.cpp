@@ -4,8 +4,8 @@
 // current level must hold each object on its square's list and in its own, no square two objects
 // that block movement, and the hero a life within its bounds.
 //
-// Monsters fight back: when one kills the hero, the run answers the game over with a click as a
-// player would and goes on with a fresh hero of the new-game screens, warping down again to the
+// Monsters fight back: when one kills the hero, the run answers the game over, his grave and the
+// high scores with a click each as a player would and goes on with a fresh hero of the new-game screens, warping down again to the
 // depth its schedule has reached. A window that holds the game waiting for input is answered
 // with the keys that close it.
 //
@@ -36,6 +36,7 @@
 #include "engine/sprite_cache.h"
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
+#include "interface/hiscores.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -322,12 +323,17 @@ void watchTurns() {
     g_framePort.endFrame = endFrameAndCheck;
 }
 
-// The game over answered by a click, which ends the game, then a fresh hero's game. The checks
-// pause meanwhile: the screens between games take no turns of the world.
+// The game over answered by a click, which ends the game, and one each on the grave and the high
+// scores; then a fresh hero's game. The checks pause meanwhile: the screens between games take no
+// turns of the world.
 bool startAgainAfterDeath() {
     ++g_soak.deaths;
     g_framePort.endFrame = g_soak.realEndFrame;
     script::click(g_screenWidth / 2, g_screenHeight / 2);
+    for (int screen = 0; screen < 2; ++screen) {
+        script::waitFrames(5);
+        script::click(g_screenWidth / 2, g_screenHeight / 2);
+    }
     g_endSession = false;
     for (int frame = 0; frame < kMaxFramesPerAction && !g_endSession; ++frame) runFrame();
     if (!g_endSession) return false;
@@ -342,6 +348,9 @@ bool startAgainAfterDeath() {
 TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound) {
     const int targetTurns = fromEnvironment("MURK_SOAK_TURNS", kDefaultTurns);
     const uint32_t seed = static_cast<uint32_t>(fromEnvironment("MURK_SOAK_SEED", kDefaultSeed));
+    // The dead heroes' scores go to a save folder of the run's own.
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen(1024, 768);
     ASSERT_TRUE(screen.ok());
@@ -380,6 +389,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     }
     script::end();
     freeEveryDatabase();
+    clearHiscores();
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"

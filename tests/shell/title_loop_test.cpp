@@ -6,6 +6,7 @@
 #include "engine/sprite_cache.h"
 #include "engine/dialog_images.h"
 #include "engine/menu_frame.h"
+#include "interface/hiscores.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -385,4 +386,86 @@ TEST(Intro, IgnoresEscapeAndLettersAndEndsAfterTwoDismissals) {
     EXPECT_EQ(g_menuBackground, nullptr);
     EXPECT_EQ(g_menuCanvas, nullptr);
     EXPECT_EQ(script::remaining(), 3u);  // the wait and the key press and release
+}
+
+namespace {
+
+bool g_heroKilled = false;
+
+// Once the hero of the new-game screens stands in his game: the blow of an Enraged Burrowling
+// kills him, and the player clicks through the game over, the grave and the high scores; back at
+// the title he opens High Scores (a key closes them) and the Credits (five clicks), then quits.
+void dieThenVisitTheTitleScreens() {
+    if (g_heroKilled || !g_player || !g_currentLevel) {
+        std::fprintf(stderr, "the script ran dry outside the in-game loop\n");
+        std::abort();
+    }
+    g_heroKilled = true;
+    script::waitFrames(200);  // his death animation, then a while on the ground
+    script::click(500, 300);
+    for (int screen = 0; screen < 2; ++screen) {  // the grave, the high scores
+        script::waitFrames(10);
+        script::click(500, 300);
+    }
+    testsupport::scriptMainMenuChoice(kMenuHighScores);
+    script::waitFrames(10);
+    script::key(SDLK_SPACE, ' ');
+    testsupport::scriptMainMenuChoice(kMenuCredits);
+    for (int page = 0; page < 5; ++page) {
+        script::waitFrames(10);
+        script::click(500, 300);
+    }
+    script::waitFrames(3);
+    testsupport::scriptMainMenuChoice(kMenuQuit);
+    testsupport::scriptConfirmQuit(true);
+    g_player->takeDamage(g_player->hp, "by a Enraged Burrowling", 0, 0);
+}
+
+}  // namespace
+
+TEST(TitleLoop, AHeroKilledReachesHisGraveAndTheHighScoresWhichTheTitleShowsAgainBesideTheCredits) {
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    TitleLoopFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    testsupport::writeFixturePicture("ui/skillselect_done0.png", 128, 64, 0x505050);
+    testsupport::writeFixturePicture("ui/menus/menubg_sepia.jpg", 800, 600, 0xd0c0a0);
+    testsupport::writeFixturePicture("ui/menus/title_credits.png", 300, 60, 0x605040);
+    testsupport::writeFixturePicture("ui/vashkel_grave.jpg", 800, 600, 0x808080);
+    ASSERT_TRUE(loadTweakDB() && loadBranchDB() && loadRooms());
+    buildExperienceTable();
+    testing::internal::CaptureStdout();
+
+    testsupport::scriptMainMenuChoice(kMenuNewGame);
+    script::waitFrames(3);
+    script::key(SDLK_RETURN, 13);  // medium
+    testsupport::scriptRandomSkillsThenDone();
+    script::waitFrames(3);
+    script::key(SDLK_a, 'A');
+    script::key(SDLK_l, 'l');
+    script::keyDown(SDLK_RETURN, 13);
+    for (int screen = 0; screen < 4; ++screen) {  // the intro pictures and the welcome dialogs
+        script::waitFrames(3);
+        script::keyDown(SDLK_RETURN, 13);
+    }
+    g_heroKilled = false;
+    script::setExhaustedHandler(dieThenVisitTheTitleScreens, 5);
+    runTitleLoop();
+    const std::string output = testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(g_heroKilled);
+    EXPECT_EQ(script::remaining(), 0u) << output;
+    EXPECT_EQ(g_player, nullptr);
+    // The title's High Scores read the file again: it holds him alone.
+    ASSERT_EQ(g_hiscores.size(), 1u);
+    EXPECT_EQ(g_hiscores[0].name.rfind("Al the ", 0), 0u) << g_hiscores[0].name;
+    EXPECT_EQ(g_hiscores[0].text, "by an Enraged Burrowling");
+    const std::string file = testsupport::readFile(getSaveFolder() + "hiscores.txt");
+    EXPECT_EQ(file, g_hiscores[0].name + "\n" + std::to_string(g_hiscores[0].score) + "\nby an Enraged Burrowling\n");
+
+    clearHiscores();
+    freeAllSprites();
+    freeRooms();
+    freeBranchDB();
+    clearTweakDB();
 }

@@ -1,6 +1,7 @@
-// The files a player keeps (configuration, achievements, last choices) against the files an
+// The files a player keeps (configuration, achievements, last choices, high scores) against the files an
 // unlucky player or an attacker may leave in their place.
 
+#include "interface/hiscores.h"
 #include "interface/last_skills.h"
 #include "platform/achievements.h"
 #include "platform/file_util.h"
@@ -29,9 +30,10 @@ const Planted kPlantedKinds[] = {Planted::Folder, Planted::Pipe, Planted::Oversi
 const char* const kPlantedNames[] = {"a folder", "a pipe", "an oversized file"};
 
 // 100 MB of newlines once took half a minute and gigabytes to read; a little over the limit shows it.
-const std::string kOversized(4097, '\n');
+constexpr size_t kUserFileLimit = 4096;
+const std::string kOversized(kUserFileLimit + 1, '\n');
 
-void plant(Planted kind, const std::string& path) {
+void plant(Planted kind, const std::string& path, const std::string& oversized = kOversized) {
     switch (kind) {
     case Planted::Folder:
         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
@@ -41,12 +43,13 @@ void plant(Planted kind, const std::string& path) {
         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
         break;
     case Planted::OversizedFile:
-        testsupport::writeFile(path, kOversized);
+        testsupport::writeFile(path, oversized);
         break;
     }
 }
 
-void expectStillPlanted(Planted kind, const std::string& path, const std::string& label) {
+void expectStillPlanted(Planted kind, const std::string& path, const std::string& label,
+                        const std::string& oversized = kOversized) {
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0) << label;
     switch (kind) {
@@ -58,7 +61,7 @@ void expectStillPlanted(Planted kind, const std::string& path, const std::string
         EXPECT_TRUE(S_ISFIFO(st.st_mode)) << label;
         break;
     case Planted::OversizedFile:
-        EXPECT_TRUE(testsupport::readFile(path) == kOversized) << label;
+        EXPECT_TRUE(testsupport::readFile(path) == oversized) << label;
         break;
     }
 }
@@ -87,6 +90,8 @@ struct Owner {
     std::function<std::string()> path;
     std::function<void()> load;
     std::function<void()> save;
+    // The largest file it reads.
+    size_t limit = kUserFileLimit;
 };
 
 std::vector<Owner> owners() {
@@ -104,6 +109,17 @@ std::vector<Owner> owners() {
              for (int i = 0; i < kLastSkillCount; ++i) g_lastSkills[i] = choice[i];
              saveLastSkills();
          }},
+        {"hiscores.txt", [] { return getSaveFolder() + "hiscores.txt"; },
+         [] {
+             clearHiscores();
+             loadHiscores();
+         },
+         [] {
+             insertHiscore(g_hiscores, {"Al the Nosy Delver", 40, "by a rat"});
+             saveHiscores();
+             clearHiscores();
+         },
+         kMaxHiscoresFileBytes},
     };
 }
 
@@ -158,13 +174,14 @@ TEST(UserFiles, UnreadableFileLossFaultTheFileIsKeptAndReportedOnce) {
             TempDir home;
             testsupport::ScopedEnv homeEnv("HOME", home.path());
             testsupport::ScopedCwd cwd(home.path());
-            plant(kind, owner.path());
+            const std::string oversized(owner.limit + 1, '\n');
+            plant(kind, owner.path(), oversized);
             ::testing::internal::CaptureStderr();
             owner.load();
             owner.save();
             owner.save();
             const std::string messages = ::testing::internal::GetCapturedStderr();
-            expectStillPlanted(kind, owner.path(), label);
+            expectStillPlanted(kind, owner.path(), label, oversized);
             EXPECT_EQ(occurrences(messages, owner.label), 1u) << label << "\n" << messages;
             EXPECT_NE(messages.find("keeps it"), std::string::npos) << label << "\n" << messages;
         }
