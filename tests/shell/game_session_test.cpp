@@ -280,8 +280,8 @@ TEST_F(NewGame, TheHeroWalksDownTwoFlightsOfStairsAndBackUpOntoTheStaircasesOfTh
     auto takeStairs = [](uint8_t terrain) {
         Level* from = g_currentLevel;
         std::pair<int, int> taken{-1, -1};
+        int x = -1, y = -1;
         for (int click = 0; click < 3000 && g_currentLevel == from && !g_player->dead; ++click) {
-            int x, y;
             if (testsupport::clickTowardStaircase(terrain, &x, &y)) taken = {x, y};
             // A step takes fifteen frames.
             settle(18);

@@ -122,6 +122,11 @@ bool clickTowardStaircase(uint8_t terrain, int* headingX, int* headingY) {
         }
     }
     std::sort(staircases.begin(), staircases.end());
+    // The staircase he is heading for stays his goal while a way leads there: a nearer one by
+    // squares may lie farther by the way, and switching would walk him to and fro.
+    if (level->inMap(*headingX, *headingY) && level->squareAt(*headingX, *headingY)->terrain == terrain) {
+        staircases.insert(staircases.begin(), {0, {*headingX, *headingY}});
+    }
     for (const auto& staircase : staircases) {
         if (!clickTowardSquare(staircase.second.first, staircase.second.second)) continue;
         *headingX = staircase.second.first;

@@ -11,8 +11,9 @@ namespace testsupport {
 
 // The staircase of that terrain nearest the hero by squares; false when the level has none.
 bool nearestStaircase(Level* level, uint8_t terrain, int* outX, int* outY);
-// Scripts one step or click toward the nearest staircase of that terrain that a way reaches, setting
-// the one chosen; false when none is reached.
+// Scripts one step or click toward the staircase of that terrain the hero is heading for
+// (*headingX, *headingY) while a way reaches it, else the nearest that a way reaches, which
+// becomes his heading; false when none is reached.
 bool clickTowardStaircase(uint8_t terrain, int* headingX, int* headingY);
 // Scripts one step or click that takes the hero toward (x, y) of the current level. False when
 // no way leads there.
