@@ -4,8 +4,8 @@
 // its terrain, flags, objects, spell effects and short animations.
 //
 // Ownership: a level owns its squares, its room nodes and the objects in allObjects (deleted
-// with the level); a square owns its SquareSpell records and the Bobs listed on it, but not the
-// objects in its list.
+// with the level, as are the objects queued to arrive on it that stand nowhere yet); a square
+// owns its SquareSpell records and the Bobs listed on it, but not the objects in its list.
 
 #include "levels/astar_square.h"
 #include "levels/level_sight.h"

@@ -170,7 +170,8 @@ Splat::Splat(SaveReader& in) : GameObj(in) {
 Splat::~Splat() { std::printf("deleting a splat\n"); }
 
 void Splat::setUp() {
-    const std::string path = std::string("dungeon/mess_") + kSplatNames[kind] + "0" + std::to_string(variant + 1) + ".png";
+    char path[96];
+    std::snprintf(path, sizeof path, "dungeon/mess_%s0%d.png", kSplatNames[kind], variant + 1);
     bob.setSprite(loadFurniturePng(path));
     anchorMode = 1;
     drawLayer = 0;
