@@ -63,7 +63,7 @@ LevelFixture::~LevelFixture() {
     // The levels first: each takes with it what was queued to arrive on it.
     for (Level* level : g_levels) delete level;
     g_levels.clear();
-    g_pendingMoves.clear();
+    clearPendingMoves();
     g_ambientMessages.clear();
 }
 

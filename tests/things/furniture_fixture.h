@@ -4,6 +4,7 @@
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
+#include "engine/eye_candy.h"
 #include "levels/dungeon_data.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
@@ -28,6 +29,8 @@ struct FurnitureTest : testsupport::HeroTestBase {
         g_player = new Player();
     }
     void TearDown() override {
+        // The pop-ups of a lockpick or a smashed statue show cached sprites, which go next.
+        clearEyeCandy();
         HeroTestBase::TearDown();
         clearTweakDB();
         std::copy(std::begin(savedExperienceTable), std::end(savedExperienceTable), g_experienceTable);
