@@ -52,7 +52,7 @@ void clearPendingMoves() {
     // holds it.
     std::unordered_set<GameObj*> unplaced;
     for (const PendingMove& move : g_pendingMoves) {
-        if (!move.object->level) unplaced.insert(move.object);
+        if (move.object && !move.object->level) unplaced.insert(move.object);
     }
     g_pendingMoves.clear();
     for (GameObj* object : unplaced) delete object;
