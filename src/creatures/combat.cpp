@@ -15,6 +15,7 @@
 #include "levels/level.h"
 #include "magic/spell_casting.h"
 #include "platform/random.h"
+#include "things/decorations.h"
 #include "world/buff.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
@@ -669,13 +670,16 @@ void castOnHero(const char* spellName, Player* hero) {
     }
 }
 
-// 5 to 10 blood splats of variants 0..5. Until the furniture brings splats none is made, but
-// their rolls are drawn all the same, so the rolls after them stay where they will be.
-void spillBlood(Player*) {
+// 5 to 10 blood splats of variants 0..5 on free floor up and left of him; one that finds no free
+// square is not made.
+void spillBlood(Player* hero) {
+    Level* map = g_currentLevel;
     const int count = 5 + gameRand() / 5462;
     for (int i = 0; i < count; ++i) {
-        // A splat's variant: the furniture's splat goes here, queued onto free floor up and left of him.
-        gameRand();
+        const int variant = gameRand() / 5462;
+        int x, y;
+        if (!map || !findRandomFreeFloorInRect(map, &x, &y, hero->x - 2, hero->y - 2, hero->x + 1, hero->y + 1)) continue;
+        queueSplat(map, x, y, "blood", variant);
     }
 }
 

@@ -2,15 +2,25 @@
 
 #include "creatures/population.h"
 #include "levels/level.h"
+#include "things/door.h"
+#include "things/level_dressing.h"
+#include "things/stairs.h"
 
 std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     auto level = std::make_unique<Level>(0, depth);
     if (!level->generateRooms(width, height)) return nullptr;
+    placeDoors(*level);
     furnishPlacedRooms(*level);
     // The lever vaults come here once the levers exist.
     if (!level->addStaircases()) return nullptr;
+    placeStairObjects(*level);
+    // The treasure comes before the generator's furniture once items exist.
+    scatterGeneratorFurniture(*level);
     level->listWaterSquares();
-    // The quest blocker, features, teleporters, money and food come here once their objects exist.
+    // The quest blocker comes first here once it exists.
+    placeBranchBlockers(*level);
+    placeTeleporterPairs(*level);
+    // The money and food come here once items exist.
     populateNewLevel(level.get());
     return level;
 }
@@ -24,5 +34,12 @@ std::unique_ptr<Level> buildTutorialLevel(const char* roomName, int startDX, int
 
 void furnishPlacedRooms(Level& level) {
     level.openAroundDoorways();
-    for (const PlacedRoom& placed : level.placedRooms) furnishRoomCreatures(&level, placed);
+    for (const PlacedRoom& placed : level.placedRooms) {
+        placeRoomBlockersAndEngravings(level, placed);
+        // The room's traps come here once items exist.
+        furnishRoomCreatures(&level, placed);
+        placeRoomElements(level, placed);
+        // The loot comes here once items exist.
+        placeRoomDecorations(level, placed);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every new level of the game is made here, on its first visit: the level generator lays out its
-// rooms and doors, the rooms get what their templates' records name, the generator adds the
-// staircases, and the level gets what lies outside its rooms. Monster stats read the current
+// rooms, every doorway gets its door, the rooms get what their templates' records name, the
+// generator adds the staircases with their stairs and scatters breakables and dirt, and the level
+// gets what lies outside its rooms (the branch's blockers, the glyph pairs, the villain). Monster stats read the current
 // level's depth, which during a descent is still the level above.
 
 #include <memory>
@@ -19,6 +20,6 @@ std::unique_ptr<Level> buildLevel(int depth, int width, int height);
 std::unique_ptr<Level> buildTutorialLevel(const char* roomName, int startDX, int startDY);
 
 // Opens the squares around every doorway, then puts in every room of the level's placedRooms
-// what its template's records name (the monsters and hordes; traps, furniture and loot come with
-// the things).
+// what its template's records name: its blockers and engravings, monsters and hordes, elements
+// and the decorations of its name (traps and loot come with the items).
 void furnishPlacedRooms(Level& level);

@@ -21,6 +21,7 @@
 #include "magic/spell_casting.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "things/decorations.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
@@ -233,8 +234,8 @@ bool Monster::takeDamage2(Hittable* attacker, int amount, std::string cause, int
         }
     }
     hp -= amount;
-    // The variant of its splat (def->splat) is drawn; the furniture's splat goes under it here.
-    gameRand();
+    // Every hit leaves a splat of its kind under it.
+    queueSplat(GameObj::level, x, y, def->splat, gameRand() / 5462);
     if (hp <= 0 && !dead) dieOfAttack(attacker);
     makeFightingNoise();
     return dead != 0;

@@ -18,6 +18,7 @@
 #include "levels/visual_effects.h"
 #include "platform/achievements.h"
 #include "platform/random.h"
+#include "things/decorations.h"
 
 namespace {
 
@@ -95,9 +96,12 @@ bool Player::takeDamage2(Hittable*, int amount, std::string cause, int damageTyp
 void Player::leaveSplat() {
     Level* map = g_currentLevel;
     if (!map || GameObj::level != map || !map->inMap(x, y)) return;
-    // A vampire bleeds ichor, anyone else blood of a variant drawn here: the furniture's splat is
-    // queued onto his square here once it exists.
-    if (skillLevel[kSkillVampirism] < 1) randomBelow(6);
+    // A vampire bleeds ichor, anyone else blood.
+    if (skillLevel[kSkillVampirism] >= 1) {
+        queueSplat(map, x, y, "ichor", 0);
+    } else {
+        queueSplat(map, x, y, "blood", randomBelow(6));
+    }
 }
 
 void Player::wearBrittleBuffs() {

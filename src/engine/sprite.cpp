@@ -307,7 +307,8 @@ void Sprite::loadPng(const std::string& path, bool doubled) {
     freeFrames();
     name = path;
     const std::string file = dataPath(path);
-    if (!PHYSFS_exists(file.c_str())) {
+    // Before the data is mounted nothing exists; the file system would crash on the question.
+    if (!PHYSFS_isInit() || !PHYSFS_exists(file.c_str())) {
         reportBrokenPicture("PNG Sprite " + path + " not found.");
         addPlaceholderFrame(true);
         return;
@@ -333,7 +334,7 @@ void Sprite::loadPngSeries(const std::string& basePath, int first, int count, Ui
         std::snprintf(suffix, sizeof suffix, "%04lld.png", static_cast<long long>(first) + i);
         const std::string file = dataPath(basePath + suffix);
         SDL_Surface* surface = nullptr;
-        if (!PHYSFS_exists(file.c_str())) {
+        if (!PHYSFS_isInit() || !PHYSFS_exists(file.c_str())) {
             reportBrokenPicture("PNG Sprite " + basePath + suffix + " not found.");
         } else {
             surface = doubled ? loadPngSurface(file.c_str()) : loadImage(file.c_str());

@@ -70,6 +70,12 @@ void GameObj::saveWithStateWord(SaveWriter& out, int32_t stateWord) {
     out.writeInt(stateWord);
 }
 
+void GameObj::saveWithTwoWords(SaveWriter& out, int32_t first, int32_t second) {
+    GameObj::save(out);
+    out.writeInt(first);
+    out.writeInt(second);
+}
+
 GameObj::~GameObj() {
     if (square) {
         auto it = std::find(square->objects.begin(), square->objects.end(), this);

@@ -79,6 +79,8 @@ public:
 
     // For classes that save the base record and one word of their own.
     void saveWithStateWord(SaveWriter& out, int32_t stateWord);
+    // For classes that save the base record and two words of their own.
+    void saveWithTwoWords(SaveWriter& out, int32_t first, int32_t second);
 
     int drawLayer = 1;
     Bob bob;

@@ -107,8 +107,16 @@ Level::~Level() {
     g_pendingDestroy.erase(std::remove_if(g_pendingDestroy.begin(), g_pendingDestroy.end(),
                                           [&](GameObj* object) { return freed.count(object) != 0; }),
                            g_pendingDestroy.end());
-    g_pendingMoves.remove_if(
-        [&](const PendingMove& move) { return move.level == this || freed.count(move.object) != 0; });
+    // An object made to arrive here (a splat queued onto a square) stands nowhere yet: nothing
+    // but its move holds it, so it goes with the level.
+    std::unordered_set<GameObj*> arriving;
+    for (const PendingMove& move : g_pendingMoves) {
+        if (move.level == this && !freed.count(move.object) && !move.object->level) arriving.insert(move.object);
+    }
+    g_pendingMoves.remove_if([&](const PendingMove& move) {
+        return move.level == this || freed.count(move.object) != 0 || arriving.count(move.object) != 0;
+    });
+    for (GameObj* object : arriving) delete object;
     if (squares) {
         for (int i = 0; i < width * height; ++i) squares[i].objects.clear();
     }

@@ -4,8 +4,8 @@
 // its terrain, flags, objects, spell effects and short animations.
 //
 // Ownership: a level owns its squares, its room nodes and the objects in allObjects (deleted
-// with the level); a square owns its SquareSpell records and the Bobs listed on it, but not the
-// objects in its list.
+// with the level, as are the objects queued to arrive on it that stand nowhere yet); a square
+// owns its SquareSpell records and the Bobs listed on it, but not the objects in its list.
 
 #include "levels/astar_square.h"
 #include "levels/level_sight.h"
@@ -193,8 +193,9 @@ public:
     // the rules floor), which furnishes the rooms between the same steps.
     bool generate(int newWidth, int newHeight);
     // Grows the level from room templates until an attempt has at least 16 rooms that are not
-    // shops and 3000 floor squares, then makes its doors; placedRooms lists the rooms. False,
-    // with a message, when that cannot be had within a bounded number of attempts.
+    // shops and 3000 floor squares; placedRooms lists the rooms. The doors of its doorways are
+    // furniture, made by the rules (placeDoors). False, with a message, when that cannot be had
+    // within a bounded number of attempts.
     bool generateRooms(int newWidth, int newHeight);
     // The tutorial's level: the one named room on a 100 x 100 map, the hero's start at its corner
     // plus (startDX, startDY); placedRooms lists the room. False, with a message, when no room
@@ -206,12 +207,12 @@ public:
     // Copies the template's cells into the level and records the room; the last argument has no
     // effect.
     void stampRoom(RoomDef* room, int x, int y, int flag);
-    void placeDoors();
     // Every doorway gets open floor on all eight sides; void left under new floor becomes wall,
     // so the floor has a wall face above it.
     void openAroundDoorways();
     // Once the rooms are furnished: the moves queued meanwhile are made, then the staircases are
-    // chosen in the walls (placeStairs). False, with a message, when no wall has room for one.
+    // chosen in the walls (placeStairs; their Stairs objects are the rules'). False, with a
+    // message, when no wall has room for one.
     bool addStaircases();
     void placeStairs();
     // Lists the water squares, column by column, in waterSquares.

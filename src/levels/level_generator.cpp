@@ -285,10 +285,6 @@ void Level::stampRoom(RoomDef* room, int x, int y, int) {
     if (room->shop) ++shopCount;
 }
 
-void Level::placeDoors() {
-    // The doors of the connectors are made here once the door furniture exists.
-}
-
 void Level::placeStairs() {
     for (int x = 0; x < width; ++x) {
         for (int y = height - 2; y >= 1; --y) {
@@ -327,9 +323,7 @@ void Level::openAroundDoorways() {
 
 bool Level::generateRooms(int newWidth, int newHeight) {
     allocateSquares(newWidth, newHeight);
-    if (!generateLayout(*this)) return false;
-    placeDoors();
-    return true;
+    return generateLayout(*this);
 }
 
 bool Level::addStaircases() {

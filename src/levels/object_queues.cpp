@@ -1,5 +1,7 @@
 #include "levels/object_queues.h"
 
+#include <unordered_set>
+
 #include "levels/game_obj.h"
 #include "levels/level.h"
 
@@ -45,4 +47,13 @@ void flushMoves() {
     applyPendingMoves();
 }
 
-void clearPendingMoves() { g_pendingMoves.clear(); }
+void clearPendingMoves() {
+    // An object made to arrive somewhere (a splat of a blow) stands nowhere yet: the queue alone
+    // holds it.
+    std::unordered_set<GameObj*> unplaced;
+    for (const PendingMove& move : g_pendingMoves) {
+        if (move.object && !move.object->level) unplaced.insert(move.object);
+    }
+    g_pendingMoves.clear();
+    for (GameObj* object : unplaced) delete object;
+}

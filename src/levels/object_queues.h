@@ -31,4 +31,6 @@ void flushMoves();
 // The moves queued so far, without a deletion flush first; moves queued while they are applied
 // wait for the next call.
 void applyPendingMoves();
+// Drops every queued move; the objects queued that stand on no level (made to arrive, such as a
+// splat) are deleted with their moves, since nothing else holds them.
 void clearPendingMoves();

@@ -44,3 +44,8 @@ EffectOutcome destroyObjectEffect(const EffectCall& call);
 EffectOutcome summonEffect(const EffectCall& call);
 EffectOutcome digEffect(const EffectCall& call);
 EffectOutcome magicMappingEffect(const EffectCall& call);
+// Blocking objects built on squares: a ring of protection, a blocker, a rift. Each stands only
+// where nothing else that blocks does, the hero included.
+EffectOutcome ringEffect(const EffectCall& call);
+EffectOutcome createEffect(const EffectCall& call);
+EffectOutcome riftEffect(const EffectCall& call);

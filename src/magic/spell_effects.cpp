@@ -44,8 +44,10 @@ EffectOutcome runWithCaster(const EffectCall& call) {
     case kEffectSummon: return summonEffect(call);
     case kEffectDig: return digEffect(call);
     case kEffectMagicMapping: return magicMappingEffect(call);
-    // The ring of protection, the blocker and the rift come with the furniture, the item effects
-    // with the items.
+    case kEffectRing: return ringEffect(call);
+    case kEffectCreate: return createEffect(call);
+    case kEffectRift: return riftEffect(call);
+    // The item effects come with the items.
     default: return EffectOutcome::Continue;
     }
 }

@@ -86,10 +86,11 @@ bool burnOilOn(int x, int y) {
 
 EffectOutcome damageEffect(const EffectCall& call) {
     for (GameObj* object : objectsOnSquare(call.x, call.y)) {
-        std::puts("attempting to damage object: ");
         if (isExcludedCaster(call, object)) continue;
         Hittable* target = asHittable(object);
         if (!target) {
+            // Logged once for each object the damage shatters, not for every object looked at.
+            std::printf("attempting to damage object: %s\n", object->getName().c_str());
             object->shatter();
             continue;
         }

@@ -11,6 +11,8 @@
 #include "levels/object_queues.h"
 #include "levels/visual_effects.h"
 #include "platform/random.h"
+#include "things/decorations.h"
+#include "things/teleporter.h"
 #include "world/spell_db.h"
 
 #include <array>
@@ -37,6 +39,12 @@ bool heroMayLandOn(int x, int y) { return g_currentLevel->canEnterSquare(nullptr
 bool mayBeMovedOnto(GameObj* object, int x, int y) {
     return g_currentLevel->canEnterSquare(object, x, y, true, false) &&
            !g_currentLevel->isSquareOccupiedExcept(x, y, object);
+}
+
+// A square of the current level where a spell may build a blocking object: no other object that
+// blocks stands there, the hero included, so no square ever holds two.
+bool mayBuildOn(int x, int y) {
+    return g_currentLevel->inMap(x, y) && !g_currentLevel->isSquareOccupied(x, y, true);
 }
 
 // Allies standing where the hero arrives take the square he leaves, as they do when he steps.
@@ -192,5 +200,30 @@ EffectOutcome magicMappingEffect(const EffectCall& call) {
             square->explored = 1;
         }
     }
+    return EffectOutcome::Continue;
+}
+
+EffectOutcome ringEffect(const EffectCall& call) {
+    if (!g_currentLevel) return EffectOutcome::Continue;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int x = call.x + dx, y = call.y + dy;
+            if (!g_currentLevel->canEnterSquare(g_player, x, y, true, false) || !mayBuildOn(x, y)) continue;
+            (new RingOfProtection(g_currentLevel, call.effect->turns, dx, dy))->placeAt(x, y, g_currentLevel, 0);
+        }
+    }
+    return EffectOutcome::Continue;
+}
+
+EffectOutcome createEffect(const EffectCall& call) {
+    if (!g_currentLevel || !mayBuildOn(call.x, call.y)) return EffectOutcome::Continue;
+    const int turns = call.effect->permanent ? -1 : call.effect->turns;
+    (new Blocker(g_currentLevel, turns, call.effect->objectSprite))->placeAt(call.x, call.y, g_currentLevel, 0);
+    return EffectOutcome::Continue;
+}
+
+EffectOutcome riftEffect(const EffectCall& call) {
+    if (!g_currentLevel || !mayBuildOn(call.x, call.y)) return EffectOutcome::Continue;
+    (new Rift(call.effect->amount))->placeAt(call.x, call.y, g_currentLevel, 0);
     return EffectOutcome::Continue;
 }

@@ -852,6 +852,11 @@ TEST_F(BloodMagic, LevelThreeCastsStolenSoulOnTheHero) {
     ASSERT_EQ(casts.size(), 1u);
     EXPECT_EQ(casts[0].spell->name, "Stolen Soul");
     EXPECT_EQ(std::make_pair(casts[0].x, casts[0].y), std::make_pair(3, 1));
-    // The blood it spills comes with the furniture's splats; nothing is made or queued yet.
-    EXPECT_TRUE(g_pendingMoves.empty());
+    // 5 to 10 splats of blood are queued onto free floor up and left of him.
+    EXPECT_GE(g_pendingMoves.size(), 1u);
+    for (const PendingMove& move : g_pendingMoves) {
+        EXPECT_EQ(move.object->getTypeId(), getSerializableRegistry()->findTypeId("Splat"));
+        EXPECT_LE(move.x, player->x);
+        EXPECT_LE(move.y, player->y);
+    }
 }

@@ -10,6 +10,10 @@
 #include "levels/level_generator.h"
 #include "support/level_fixture.h"
 #include "support/test_support.h"
+#include "things/breakable.h"
+#include "things/door.h"
+#include "things/stairs.h"
+#include "things/teleporter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,28 @@ uint64_t populationDigest(Level& level) {
     return h;
 }
 
+// The furniture a level was built with: class, square and whether it blocks.
+uint64_t furnitureDigest(Level& level) {
+    uint64_t h = 1469598103934665603ull;
+    for (GameObj* object : level.allObjects) {
+        if (object->isCreature()) continue;
+        const std::string text = std::to_string(object->getTypeId()) + " " + std::to_string(object->x) + "," +
+                                 std::to_string(object->y) + " " + std::to_string(object->blocksMovement) + ";";
+        for (char c : text) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+template <typename T>
+int countOf(Level& level) {
+    int count = 0;
+    for (GameObj* object : level.allObjects) count += dynamic_cast<T*>(object) ? 1 : 0;
+    return count;
+}
+
 }  // namespace
 
 TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
@@ -57,10 +83,11 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
             world.add({" "}, depth);
             Level* level = world.keep(buildLevel(depth, 100, 100));
             ASSERT_TRUE(level);
-            char line[96];
-            std::snprintf(line, sizeof line, "%u %d %016llx %zu %016llx\n", seed, depth,
+            char line[128];
+            std::snprintf(line, sizeof line, "%u %d %016llx %zu %016llx %016llx\n", seed, depth,
                           static_cast<unsigned long long>(levelLayoutDigest(*level)), level->monsters.size(),
-                          static_cast<unsigned long long>(populationDigest(*level)));
+                          static_cast<unsigned long long>(populationDigest(*level)),
+                          static_cast<unsigned long long>(furnitureDigest(*level)));
             now << line;
         }
     }
@@ -72,6 +99,50 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     EXPECT_EQ(now.str(), testsupport::readFile(path));
     freeMonDB();
     buildMonsterDefsByLevel();
+}
+
+TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
+    DefaultDungeonData data;
+    ASSERT_TRUE(data.ok);
+    testing::internal::CaptureStdout();
+    for (int depth : {0, 4, 9}) {
+        seedBoth(31 + static_cast<uint32_t>(depth));
+        LevelFixture world;
+        world.add({" "}, depth);
+        Level* level = world.keep(buildLevel(depth, 100, 100));
+        ASSERT_TRUE(level);
+        int doorways = 0, staircases = 0;
+        for (int x = 0; x < level->width; ++x) {
+            for (int y = 0; y < level->height; ++y) {
+                const Square* square = level->squareAt(x, y);
+                int middles = 0, stairs = 0;
+                for (GameObj* object : square->objects) {
+                    Door* door = dynamic_cast<Door*>(object);
+                    middles += door && door->kind == Door::kMiddle ? 1 : 0;
+                    stairs += dynamic_cast<Stairs*>(object) ? 1 : 0;
+                }
+                if (square->terrain == kTerrainDoorway) {
+                    ++doorways;
+                    EXPECT_EQ(middles, 1) << x << "," << y;
+                    for (GameObj* object : square->objects) {
+                        if (Door* door = dynamic_cast<Door*>(object)) {
+                            EXPECT_EQ(door->locked != 0, (square->doorFlags & 2) != 0);
+                        }
+                    }
+                }
+                if (square->terrain == kTerrainStairsUp || square->terrain == kTerrainStairsDown) {
+                    ++staircases;
+                    EXPECT_EQ(stairs, 1) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(doorways, 0) << depth;
+        EXPECT_GT(staircases, 0) << depth;
+        // The generator's 10 to 29 breakables, and the glyphs in pairs.
+        EXPECT_GE(countOf<Breakable>(*level), 10) << depth;
+        EXPECT_EQ(countOf<Teleporter>(*level) % 2, 0) << depth;
+    }
+    testing::internal::GetCapturedStdout();
 }
 
 TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <physfs.h>
+
 #include <climits>
 
 #include <cstring>
@@ -358,4 +360,18 @@ TEST(Sprite, ScreenCopiesDrawExactlyWhatTheFramesDraw) {
     EXPECT_EQ(plain[1 * 10 + 3], 0x0A141Eu);   // index 1, the key's colour, drawn
     EXPECT_EQ(plain[1 * 10 + 4], 0xFF00FFu);   // index 2
     EXPECT_EQ(frame->format->BitsPerPixel, 8);  // the frames themselves stay as they are
+}
+
+// Mended: a picture asked for before the data folder was mounted crashed inside the file system;
+// a splat made by the first blow of a test without mounted data did so.
+TEST(SpritePng, FaultAPictureAskedForBeforeTheDataIsMountedCrashedItIsAPlaceholder) {
+    ASSERT_FALSE(PHYSFS_isInit());
+    testing::internal::CaptureStderr();
+    Sprite picture;
+    picture.loadPng("dungeon/mess_blood01.png", true);
+    Sprite series;
+    series.loadPngSeries("dungeon/portalB/portalB", 0, 2, 100, true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(picture.frameCount, 1);
+    EXPECT_GE(series.frameCount, 1);
 }

@@ -1,6 +1,8 @@
 #include "magic/spell_effects.h"
 
 #include "magic/spell_effects_fixture.h"
+#include "things/decorations.h"
+#include "things/teleporter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@ using effects_test::SpellEffects;
 namespace {
 
 // Every object the level holds stands in its own square's list, and no square holds two
-// objects that block movement.
+// objects that block movement: creatures and furniture alike, the hero among them.
 void expectSquaresConsistent(Level* level, const std::string& what) {
     for (GameObj* object : level->allObjects) {
         if (!level->inMap(object->x, object->y)) continue;
@@ -43,6 +45,9 @@ TEST_F(SpellEffects, EveryEffectOfTheDefaultSpellsKeepsOneBlockerASquare) {
     Monster* corpse = monster(6, 3);
     corpse->dead = 1;
     corpse->blocksMovement = 0;
+    // Furniture that blocks: the spells' objects are built and moved around it, never onto it.
+    (new Blocker(level, -1, std::string("dungeon/blockers/rubble.spr")))->placeAt(3, 1, level, 0);
+    (new Rift(1000))->placeAt(5, 5, level, 0);
     seedRandomMT(7);
     gameSrand(7);
     for (const auto& spell : g_spellDefs) {

@@ -1,7 +1,8 @@
 // A new game from the default databases and art, its hero made by the real skills and name
 // screens, played through the real in-game loop: the welcome dialogs, a step and Alt+F4; his
 // death, the click that ends the game, his grave and the high scores; the victory over Lord
-// Vashkel at depth 9; a level-up, its notice and the skill tome.
+// Vashkel at depth 9; a level-up, its notice and the skill tome; the walk down two flights of
+// stairs and back up.
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
@@ -37,6 +38,7 @@
 #include "platform/platform.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
+#include "support/stair_walk.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
 
@@ -44,6 +46,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +94,18 @@ protected:
         testsupport::freeNewGameData();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
+    }
+    // Frames of the in-game loop until the scripted input is used up, then `count` more.
+    static void settle(int count) {
+        for (int i = 0; i < 3000 && script::remaining() != 0; ++i) frames(1);
+        frames(count);
+    }
+    // One step by the arrow key.
+    static void step(SDLKey key) {
+        script::keyDown(key);
+        script::waitFrames(1);
+        script::keyUp(key);
+        settle(40);
     }
     // Frames of the in-game loop.
     static void frames(int count) {
@@ -348,4 +364,49 @@ TEST_F(NewGame, CtrlLShowsTheNoticeWhoseTomeLearnsAnAbilityAndKOpensTheTomeAgain
     EXPECT_EQ(script::remaining(), 0u);
     EXPECT_EQ(hero->skillLevel[tree], 3);
     EXPECT_EQ(hero->unspentSkillPoints, 14);
+}
+
+TEST_F(NewGame, TheHeroWalksDownTwoFlightsOfStairsAndBackUpOntoTheStaircasesOfTheSameIndex) {
+    g_endSession = false;
+    // Steps along his way and clicks on what stands in it, as a player makes them, until he steps
+    // onto a staircase of that terrain; the staircase he took, or (-1, -1).
+    auto takeStairs = [](uint8_t terrain) {
+        Level* from = g_currentLevel;
+        std::pair<int, int> taken{-1, -1};
+        int x = -1, y = -1;
+        for (int click = 0; click < 3000 && g_currentLevel == from && !g_player->dead; ++click) {
+            if (testsupport::clickTowardStaircase(terrain, &x, &y)) taken = {x, y};
+            // A step takes fifteen frames.
+            settle(18);
+        }
+        return g_currentLevel == from ? std::pair<int, int>{-1, -1} : taken;
+    };
+    std::vector<Level*> above;
+    for (int descent = 0; descent < 2; ++descent) {
+        Level* from = g_currentLevel;
+        const auto [x, y] = takeStairs(kTerrainStairsDown);
+        ASSERT_FALSE(g_player->dead);
+        ASSERT_NE(x, -1) << "depth " << from->depth;
+        EXPECT_EQ(g_currentLevel->depth, from->depth + 1);
+        const Square* arrival = g_currentLevel->squareAt(g_player->x, g_player->y);
+        EXPECT_EQ(arrival->terrain, kTerrainStairsUp);
+        EXPECT_EQ(arrival->stairIndex, from->squareAt(x, y)->stairIndex);
+        above.push_back(from);
+    }
+    // Up from the deepest: off the staircase he came down by and onto it again.
+    const int cameX = g_player->x, cameY = g_player->y;
+    const int cameIndex = g_currentLevel->squareAt(cameX, cameY)->stairIndex;
+    step(SDLK_DOWN);
+    step(SDLK_UP);
+    ASSERT_EQ(g_currentLevel, above[1]);
+    EXPECT_EQ(g_currentLevel->squareAt(g_player->x, g_player->y)->terrain, kTerrainStairsDown);
+    EXPECT_EQ(g_currentLevel->squareAt(g_player->x, g_player->y)->stairIndex, cameIndex);
+    // Then across depth 1 to an up staircase, and onto the down staircase of its index above.
+    Level* depthOne = g_currentLevel;
+    const auto [upX, upY] = takeStairs(kTerrainStairsUp);
+    ASSERT_NE(upX, -1);
+    ASSERT_EQ(g_currentLevel, above[0]);
+    EXPECT_EQ(g_currentLevel->squareAt(g_player->x, g_player->y)->terrain, kTerrainStairsDown);
+    EXPECT_EQ(g_currentLevel->squareAt(g_player->x, g_player->y)->stairIndex, depthOne->squareAt(upX, upY)->stairIndex);
+    EXPECT_EQ(g_currentLevel->depth, 0);
 }

@@ -1,19 +1,25 @@
 // A soak run: a hero made by the real skills and name screens takes random actions through the
-// game screen's input (steps, waits, walks to clicked squares, clicks on monsters, warps to the
-// next depth) over depths 0 to 9 of generated, peopled levels. After every turn of the world the
+// game screen's input (steps, waits, walks to clicked squares, clicks on monsters) over depths 0
+// to 9 of generated, peopled and furnished levels, going down by walking to a down staircase as a
+// player does: clicks along his path, on the doors in his way (opened, or kicked when locked) and
+// on the monsters that bar it. After every turn of the world the
 // current level must hold each object on its square's list and in its own, no square two objects
 // that block movement, and the hero a life within its bounds.
 //
 // Monsters fight back: when one kills the hero, the run answers the game over, his grave and the
-// high scores with a click each as a player would and goes on with a fresh hero of the new-game screens, warping down again to the
-// depth its schedule has reached. A window that holds the game waiting for input is answered
+// high scores with a click each as a player would and goes on with a fresh hero of the new-game
+// screens, whom the developer's warp takes back down to the deepest depth reached
+// (soak_catch_ups). Should a hero find no way down (a level the furniture walls off), the warp
+// takes him on and the run counts it (soak_warps): it must not happen. A window that holds the
+// game waiting for input is answered
 // with the keys that close it.
 //
 // Every database is loaded as start-up loads it (loadGameData after the tuning values and the
 // sound effects), so the monsters carry their spells.
 //
 // It prints soak_turns, soak_depths, soak_faults, soak_deaths, soak_answers, soak_casts (the
-// monsters' casting animations seen) and soak_peak_rss_mib (the most memory the test process held, the
+// monsters' casting animations seen), soak_stairs (levels entered by the stairs), soak_warps,
+// soak_catch_ups, soak_doors_opened and soak_peak_rss_mib (the most memory the test process held, the
 // captured output included). MURK_SOAK_TURNS and MURK_SOAK_SEED change its length and seed for a
 // long run (README).
 
@@ -50,6 +56,7 @@
 #include "shell/title_menu.h"
 #include "support/screen_support.h"
 #include "support/silent_sounds.h"
+#include "support/stair_walk.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
 #include "things/item_db.h"
@@ -109,6 +116,21 @@ struct SoakState {
     int gameFrameStart = 0;
     int answersThisFrame = 0;
     std::set<int> depths;
+    int stairs = 0;
+    int warps = 0;
+    int catchUps = 0;
+    int deepest = 0;
+    int doorsOpened = 0;
+    // The level and square of the last look at the hero on his way down, and how many looks in a
+    // row found him there.
+    const Level* lastLevel = nullptr;
+    int lastX = -1, lastY = -1;
+    int stuck = 0;
+    // The staircase he is heading for, on that level.
+    const Level* headingLevel = nullptr;
+    int headingX = -1, headingY = -1;
+    // Doorways seen open, by level and square.
+    std::set<std::pair<const Level*, int>> openDoorways;
     void (*realEndFrame)() = nullptr;
 };
 SoakState g_soak;
@@ -204,6 +226,17 @@ void checkLevel(Level* level) {
     }
 }
 
+// Counts the doorways of the level standing open for the first time.
+void countOpenDoorways(Level* level) {
+    for (int y = 0; y < level->height; ++y) {
+        for (int x = 0; x < level->width; ++x) {
+            const Square* square = level->squareAt(x, y);
+            if (square->terrain != kTerrainDoorway || !(square->doorFlags & 4)) continue;
+            if (g_soak.openDoorways.insert({level, y * level->width + x}).second) ++g_soak.doorsOpened;
+        }
+    }
+}
+
 void checkHero() {
     Player* hero = g_player;
     if (hero->hp > hero->secondaryTotal[kStatLife]) fault("the hero's life above its maximum");
@@ -219,6 +252,7 @@ void endFrameAndCheck() {
     g_soak.lastTurn = g_spawnerTurn;
     g_soak.depths.insert(g_currentLevel->depth);
     checkLevel(g_currentLevel);
+    countOpenDoorways(g_currentLevel);
     checkHero();
 }
 
@@ -239,19 +273,7 @@ void settle() {
     }
 }
 
-// The screen point over the middle of square (x, y).
-void squareCentre(int x, int y, int* sx, int* sy) {
-    *sx = (x - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
-    *sy = (y - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2;
-}
-
-bool onScreen(int sx, int sy) { return sx >= 0 && sy >= 0 && sx < g_screenWidth && sy < g_screenHeight - 200; }
-
-void clickSquare(int x, int y) {
-    int sx, sy;
-    squareCentre(x, y, &sx, &sy);
-    if (onScreen(sx, sy)) script::click(sx, sy);
-}
+void clickSquare(int x, int y) { testsupport::clickOnSquare(x, y); }
 
 // A monster in the hero's view, if any.
 Monster* monsterInView(std::mt19937& random) {
@@ -262,11 +284,48 @@ Monster* monsterInView(std::mt19937& random) {
     return seen.empty() ? nullptr : seen[random() % seen.size()];
 }
 
+// Looks at the hero on his way down: how many looks in a row found him on the same square.
+void noteProgress() {
+    if (g_currentLevel == g_soak.lastLevel && g_player->x == g_soak.lastX && g_player->y == g_soak.lastY) {
+        ++g_soak.stuck;
+        return;
+    }
+    g_soak.lastLevel = g_currentLevel;
+    g_soak.lastX = g_player->x;
+    g_soak.lastY = g_player->y;
+    g_soak.stuck = 0;
+}
+
+// One click toward the nearest down staircase; the warp when he has made no way for long.
+void headDownstairs() {
+    constexpr int kMostLooksInPlace = 40;
+    noteProgress();
+    if (g_currentLevel != g_soak.headingLevel) {
+        g_soak.headingLevel = g_currentLevel;
+        g_soak.headingX = g_soak.headingY = -1;
+    }
+    if (g_soak.stuck <= kMostLooksInPlace &&
+        testsupport::clickTowardStaircase(kTerrainStairsDown, &g_soak.headingX, &g_soak.headingY)) {
+        return;
+    }
+    if (g_soak.stuck <= kMostLooksInPlace) return;
+    ++g_soak.warps;
+    g_soak.stuck = 0;
+    script::key(SDLK_p, 'p', KMOD_LCTRL);
+}
+
 void randomAction(std::mt19937& random, int turnsPerDepth) {
     static const SDLKey kSteps[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_a, SDLK_d, SDLK_w, SDLK_s};
     const int depth = g_currentLevel->depth;
-    if (depth < 9 && g_soak.turns >= (depth + 1) * turnsPerDepth) {
+    g_soak.deepest = std::max(g_soak.deepest, depth);
+    if (depth < g_soak.deepest) {
+        // A fresh hero after a death is warped back to the depth the run had reached.
+        ++g_soak.catchUps;
         script::key(SDLK_p, 'p', KMOD_LCTRL);
+        return;
+    }
+    if (depth < 9 && g_soak.turns >= (depth + 1) * turnsPerDepth) {
+        headDownstairs();
         return;
     }
     const unsigned roll = random() % 100;
@@ -373,10 +432,18 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     std::mt19937 random(seed);
     const int turnsPerDepth = std::max(1, targetTurns / 10);
     bool playing = true;
-    for (int action = 0; playing && g_soak.turns < targetTurns && action < 20 * targetTurns; ++action) {
+    // The walks down take turns of their own: the run goes on until the deepest level is reached.
+    for (int action = 0; playing && (g_soak.turns < targetTurns || g_currentLevel->depth < 9) && action < 40 * targetTurns;
+         ++action) {
+        const int depthBefore = g_currentLevel->depth;
+        const int warpsBefore = g_soak.warps + g_soak.catchUps;
         randomAction(random, turnsPerDepth);
         settle();
-        if (g_player->dead) playing = startAgainAfterDeath();
+        if (g_player->dead) {
+            playing = startAgainAfterDeath();
+        } else if (g_currentLevel->depth == depthBefore + 1 && g_soak.warps + g_soak.catchUps == warpsBefore) {
+            ++g_soak.stairs;
+        }
     }
     g_framePort.endFrame = g_soak.realEndFrame;
     EXPECT_TRUE(playing) << "no fresh game after death " << g_soak.deaths;
@@ -393,12 +460,16 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
-                "soak_peak_rss_mib %ld\n",
+                "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
-                peakResidentMib());
+                g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
+    // Down by the stairs, through the doors.
+    EXPECT_GE(g_soak.stairs, 9);
+    EXPECT_EQ(g_soak.warps, 0);
+    EXPECT_GT(g_soak.doorsOpened, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }

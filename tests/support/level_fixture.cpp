@@ -59,10 +59,11 @@ Level* LevelFixture::keep(std::unique_ptr<Level> level) {
 
 LevelFixture::~LevelFixture() {
     flushDestroyed();
-    g_pendingMoves.clear();
     g_currentLevel = nullptr;
+    // The levels first: each takes with it what was queued to arrive on it.
     for (Level* level : g_levels) delete level;
     g_levels.clear();
+    clearPendingMoves();
     g_ambientMessages.clear();
 }
 

@@ -1,0 +1,194 @@
+#include "things/level_dressing.h"
+
+#include "levels/branch_db.h"
+#include "levels/level.h"
+#include "levels/object_queues.h"
+#include "levels/room_db.h"
+#include "platform/random.h"
+#include "things/breakable.h"
+#include "things/decorations.h"
+#include "things/dirt.h"
+#include "things/teleporter.h"
+#include "world/text_db.h"
+#include "world/tweak_db.h"
+
+#include <cstdio>
+
+namespace {
+
+// A level where no square qualifies gets nothing rather than a search without end.
+constexpr int kMaxPlacementDraws = 200000;
+
+RoomDef* roomOfSquare(Level& level, int x, int y) {
+    const size_t index = level.squareAt(x, y)->roomIndex;
+    return index < level.roomNodes.size() ? level.roomNodes[index]->room : nullptr;
+}
+
+bool wallBelow(Level& level, int x, int y) { return level.squareAt(x, y + 1)->terrain == kTerrainWall; }
+
+// Open floor in a room that allows treasure, with no object, and no wall face right below.
+bool fitsOnOpenFloor(Level& level, int x, int y) {
+    if (!level.canEnterSquare(nullptr, x, y, false, false)) return false;
+    if (!level.squareAt(x, y)->objects.empty() || level.squareAt(x, y)->terrain != kTerrainFloor) return false;
+    RoomDef* room = roomOfSquare(level, x, y);
+    if (room && room->notreasure) return false;
+    return y < level.height - 1 && !wallBelow(level, x, y);
+}
+
+// Plain floor amid floor, with no object, in a room that allows blockers.
+bool fitsInOpenRoom(Level& level, int x, int y) {
+    if (!level.isSurroundedByFloor(x, y) || !level.squareAt(x, y)->objects.empty()) return false;
+    RoomDef* room = roomOfSquare(level, x, y);
+    if (room && room->noblockers) return false;
+    return level.squareAt(x, y)->terrain == kTerrainFloor;
+}
+
+// Draws squares anywhere on the level until one fits.
+template <typename Fits>
+bool drawSquareAnywhere(Level& level, Fits fits, int* outX, int* outY) {
+    for (int draw = 0; draw < kMaxPlacementDraws; ++draw) {
+        const int x = randomBelow(level.width), y = randomBelow(level.height);
+        if (fits(level, x, y)) {
+            *outX = x;
+            *outY = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The same one square in from the edges.
+template <typename Fits>
+bool drawSquareInside(Level& level, Fits fits, int* outX, int* outY) {
+    for (int draw = 0; draw < kMaxPlacementDraws; ++draw) {
+        const int x = 1 + randomBelow(level.width - 2), y = 1 + randomBelow(level.height - 2);
+        if (fits(level, x, y)) {
+            *outX = x;
+            *outY = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+int breakableCount(Level& level) {
+    BranchDef* branch = level.getBranch();
+    return branch ? static_cast<int>(branch->breakables.size()) : 0;
+}
+
+void placeInRoom(GameObj* object, Level& level, const PlacedRoom& placed, int x, int y) {
+    object->placeAt(placed.x0 + x, placed.y0 + y, &level, 0);
+}
+
+}  // namespace
+
+void placeRoomBlockersAndEngravings(Level& level, const PlacedRoom& placed) {
+    if (!placed.room) return;
+    for (const RoomCustomRecord& record : placed.room->customBlockers) {
+        Blocker* blocker = record.pngSprite.empty()
+                               ? new Blocker(&level, -1, record.sprite)
+                               : new Blocker(&level, -1, record.pngSprite, record.pngFirst, record.pngNum, record.pngRate);
+        blocker->name = record.name;
+        blocker->description = record.description;
+        blocker->blocksMovement = record.passable ? 0 : 1;
+        blocker->blocksSight = record.visblock ? 1 : 0;
+        level.customBlockers.push_back(blocker);
+        placeInRoom(blocker, level, placed, record.x, record.y);
+    }
+    for (const RoomCustomRecord& record : placed.room->customEngravings) {
+        Engraving* engraving =
+            record.pngSprite.empty()
+                ? new Engraving(&level, -1, record.sprite)
+                : new Engraving(&level, -1, record.pngSprite, record.pngFirst, record.pngNum, record.pngRate);
+        engraving->blocksMovement = record.passable ? 0 : 1;
+        placeInRoom(engraving, level, placed, record.x, record.y);
+    }
+}
+
+void placeRoomElements(Level& level, const PlacedRoom& placed) {
+    if (!placed.room) return;
+    for (const RoomContentRecord& record : placed.room->elements) {
+        // The other furniture of the rooms is made here as it arrives.
+        if (record.type == "vashkelstatue") {
+            placeInRoom(new VashkelStatue(), level, placed, record.x, record.y);
+        } else if (record.type == "dirt") {
+            placeInRoom(new Dirt(), level, placed, record.x, record.y);
+        }
+    }
+}
+
+void placeRoomDecorations(Level& level, const PlacedRoom& placed) {
+    RoomDef* room = placed.room;
+    if (!room || placed.decorNoun.empty()) return;
+    for (const DecorationText& decoration : g_decorationTexts) {
+        if (decoration.noun != placed.decorNoun) continue;
+        for (int cx = 0; cx < room->width; ++cx) {
+            for (int cy = 0; cy < room->height; ++cy) {
+                if (room->markerCell(cx, cy) != decoration.kind) continue;
+                GameObj* picture = nullptr;
+                if (decoration.kind == kDecorationPainting || decoration.kind == kDecorationStatue) {
+                    picture = new Blocker(&level, -1, decoration.text);
+                } else if (decoration.kind == kDecorationFloor) {
+                    picture = new Engraving(&level, -1, decoration.text);
+                }
+                if (picture) placeInRoom(picture, level, placed, cx, cy);
+            }
+        }
+    }
+}
+
+void scatterGeneratorFurniture(Level& level) {
+    // The reagents, some in breakables, come first here once items exist.
+    const int breakables = 10 + gameRand() / 1639;
+    for (int i = 0; i < breakables; ++i) {
+        const int entries = breakableCount(level);
+        const int entry = randomBelow(entries);
+        // A branch without breakables has nothing to make one of.
+        if (entries == 0) continue;
+        // Some hide a consumable once items exist.
+        int x, y;
+        if (!drawSquareAnywhere(level, fitsOnOpenFloor, &x, &y)) continue;
+        (new Breakable(&level, entry))->placeAt(x, y, &level, 0);
+    }
+    const int patches = randomBelow(level.depth + 5);
+    for (int i = 0; i < patches; ++i) {
+        int x, y;
+        if (!drawSquareAnywhere(level, fitsOnOpenFloor, &x, &y)) continue;
+        (new Dirt())->placeAt(x, y, &level, 0);
+    }
+    // The traps, levers, bookshelves and the other statues come before these once they exist.
+    for (int i = 0; i < getTweakInt("vashkel statues per level"); ++i) {
+        int x, y;
+        if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
+        (new VashkelStatue())->placeAt(x, y, &level, 0);
+    }
+    flushMoves();
+}
+
+void placeBranchBlockers(Level& level) {
+    const int a = randomBelow(getTweakInt("blocker number a"));
+    const int b = randomBelow(getTweakInt("blocker number b"));
+    const int count = getTweakInt("minimum blockers") + b + 2 * level.depth + a;
+    for (int i = 0; i < count; ++i) {
+        BranchDef* branch = level.getBranch();
+        if (!branch || branch->blockers.empty()) return;
+        int x, y;
+        if (!findRandomFreeFloor(&x, &y, &level)) continue;
+        // The fountains, dispensers, chests, anvils and kitchens take some of these once they exist.
+        const int entry = randomBelow(static_cast<int>(branch->blockers.size()));
+        (new Blocker(&level, entry))->placeAt(x, y, &level, 0);
+    }
+}
+
+void placeTeleporterPairs(Level& level) {
+    for (int i = 0; i < getTweakInt("number of teleporters"); ++i) {
+        int x1, y1, x2, y2;
+        const bool first = findRandomFreeFloor(&x1, &y1, &level);
+        const bool second = findRandomFreeFloor(&x2, &y2, &level);
+        if (!first || !second) continue;
+        if (level.squareAt(x1, y1)->terrain != kTerrainFloor || level.squareAt(x2, y2)->terrain != kTerrainFloor) continue;
+        if (!level.isSurroundedByFloor(x1, y1) || !level.isSurroundedByFloor(x2, y2)) continue;
+        (new Teleporter(x1, y1))->placeAt(x2, y2, &level, 0);
+        (new Teleporter(x2, y2))->placeAt(x1, y1, &level, 0);
+    }
+}

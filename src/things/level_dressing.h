@@ -1,0 +1,24 @@
+#pragma once
+// The furniture a new level gets while it is made: what the room templates name (their blockers,
+// engravings, elements and the decorations that go with a room's name), what the generator
+// scatters (breakables, dirt, the villain's statues) and what every level gets besides (the
+// branch's blockers and pairs of displacement glyphs). The objects of items (traps, loot,
+// treasure, reagents) and the furniture still to come are placed here as they arrive.
+
+class Level;
+struct PlacedRoom;
+
+// The room's own blockers and floor engravings, before its creatures.
+void placeRoomBlockersAndEngravings(Level& level, const PlacedRoom& placed);
+// The room's element records ("vashkelstatue", "dirt"), after its creatures.
+void placeRoomElements(Level& level, const PlacedRoom& placed);
+// The paintings, statues and floor pictures of every decoration that goes with the room's noun.
+void placeRoomDecorations(Level& level, const PlacedRoom& placed);
+
+// Once the staircases stand: 10 to 29 breakables of the branch and dirt patches on open floor,
+// and the villain's statues in open rooms.
+void scatterGeneratorFurniture(Level& level);
+// The branch's blockers, more the deeper the level.
+void placeBranchBlockers(Level& level);
+// Pairs of glyphs, each leading to the other's square.
+void placeTeleporterPairs(Level& level);
