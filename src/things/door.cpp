@@ -60,6 +60,14 @@ void setDoorFlag(Square* square, int flag, bool on) {
     else square->doorFlags &= ~flag;
 }
 
+bool holdsDoor(Level& level, int x, int y) {
+    if (!level.inMap(x, y)) return false;
+    for (GameObj* object : level.squareAt(x, y)->objects) {
+        if (dynamic_cast<Door*>(object)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Door::Door(int doorOrientation, int doorDepth, int doorKind)
@@ -311,20 +319,26 @@ void placeDoors(Level& level) {
             if (doorway->terrain != kTerrainDoorway) continue;
             const int flags = doorway->doorFlags;
             const int orientation = flags & kDoorOriented ? 1 : 0;
-            Door* pieces[3];
-            for (int kind = 0; kind < 3; ++kind) pieces[kind] = new Door(orientation, level.depth, kind);
-            pieces[0]->nextPiece = pieces[1];
+            const int dx = orientation == 1 ? 1 : 0, dy = orientation == 1 ? 0 : 1;
+            // Two doorways two squares apart share the square between them: the door made first
+            // keeps its end there, so no square holds two pieces.
+            Door* pieces[3] = {};
+            for (int kind = 0; kind < 3; ++kind) {
+                const int px = x + (kind - 1) * dx, py = y + (kind - 1) * dy;
+                if (kind != Door::kMiddle && holdsDoor(level, px, py)) continue;
+                pieces[kind] = new Door(orientation, level.depth, kind);
+                if (flags & kDoorLocked) pieces[kind]->locked = 1;
+                pieces[kind]->placeAt(px, py, &level, 0);
+            }
+            if (pieces[0]) pieces[0]->nextPiece = pieces[1];
             pieces[1]->prevPiece = pieces[0];
             pieces[1]->nextPiece = pieces[2];
-            pieces[2]->prevPiece = pieces[1];
-            const int dx = orientation == 1 ? 1 : 0, dy = orientation == 1 ? 0 : 1;
-            for (int kind = 0; kind < 3; ++kind) {
-                if (flags & kDoorLocked) pieces[kind]->locked = 1;
-                pieces[kind]->placeAt(x + (kind - 1) * dx, y + (kind - 1) * dy, &level, 0);
-            }
+            if (pieces[2]) pieces[2]->prevPiece = pieces[1];
             // A locked door is always closed, whatever the open flag says.
             if ((flags & kDoorOpen) && !(flags & kDoorLocked)) {
-                for (Door* piece : pieces) piece->open();
+                for (Door* piece : pieces) {
+                    if (piece) piece->open();
+                }
             }
         }
     }

@@ -8,7 +8,6 @@
 #include "platform/input.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -26,23 +25,6 @@ void squareCentre(int x, int y, int* sx, int* sy) {
 }
 
 }  // namespace
-
-bool nearestStaircase(Level* level, uint8_t terrain, int* outX, int* outY) {
-    if (!level || !g_player) return false;
-    int best = INT_MAX;
-    for (int x = 0; x < level->width; ++x) {
-        for (int y = 0; y < level->height; ++y) {
-            if (level->squareAt(x, y)->terrain != terrain) continue;
-            const int distance = std::abs(x - g_player->x) + std::abs(y - g_player->y);
-            if (distance < best) {
-                best = distance;
-                *outX = x;
-                *outY = y;
-            }
-        }
-    }
-    return best != INT_MAX;
-}
 
 bool clickOnSquare(int x, int y) {
     int sx, sy;

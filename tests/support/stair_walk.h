@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
-class Level;
 
 namespace testsupport {
 
-// The staircase of that terrain nearest the hero by squares; false when the level has none.
-bool nearestStaircase(Level* level, uint8_t terrain, int* outX, int* outY);
 // Scripts one step or click toward the staircase of that terrain the hero is heading for
 // (*headingX, *headingY) while a way reaches it, else the nearest that a way reaches, which
 // becomes his heading; false when none is reached.

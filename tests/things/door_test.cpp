@@ -238,3 +238,23 @@ TEST_F(FurnitureTest, DoorsShowTheBranchPicturesOfTheirDepthElseWood) {
         EXPECT_EQ(piece.bob.sprite, findCachedSprite(dataPath(c.top).c_str())) << c.depth;
     }
 }
+
+// Mended: two doorways two squares apart stacked two door pieces on the square between them,
+// which the soak run found as two blockers on one square.
+TEST_F(FurnitureTest, FaultTwoDoorwaysTwoSquaresApartStackedTwoPiecesOnOneSquare) {
+    Level* level = map({"..#..", "..D..", "..#..", "..D..", "..#.."});
+    placeDoors(*level);
+    EXPECT_EQ(doorsOn(level, 2, 2).size(), 1u);
+    Door* upper = doorOn(level, 2, 1);
+    ASSERT_NE(upper, nullptr);
+    // The door below is made first (each column from the bottom up) and keeps the shared end;
+    // the upper one has no second end of its own, and still opens and closes whole.
+    EXPECT_EQ(upper->nextPiece, nullptr);
+    heroAt(level, 1, 1);
+    EXPECT_EQ(upper->activate(), 1);
+    EXPECT_FALSE(upper->isClosed() || upper->prevPiece->isClosed());
+    EXPECT_TRUE(doorOn(level, 2, 2)->isClosed());
+    heroAt(level, 1, 0);
+    EXPECT_EQ(upper->prevPiece->activate(), 1);
+    EXPECT_TRUE(upper->isClosed());
+}
