@@ -43,6 +43,7 @@
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
 #include "interface/hiscores.h"
+#include "interface/portrait.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -420,6 +421,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     gameSrand(seed);
     seedRandomMT(seed);
     script::begin(0);
+    // The portrait's idle faces draw from the seeded generator on the clock's time: a time left
+    // by another test's frames would shift every draw of the run.
+    g_portraitExpression = kPortraitStare;
+    g_portraitExpressionTime = -1;
     // Slides take two frames: the run is about the world's turns, not the animation.
     script::setFrameMs(120);
 
