@@ -489,8 +489,10 @@ void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
 Sprite* loadPalettedSprite(const char* path, int variant) {
     std::string key = std::string(path) + "_" + std::to_string(variant);
     if (Sprite* cached = findCachedSprite(key.c_str())) return cached;
+    // The file is read and outlined once per kind on a level; each hue is a recoloured copy.
+    Sprite* base = getOrLoadSprSprite(path, dataPath(path).c_str(), nullptr, false, false, true);
     Sprite* sprite = new Sprite();
-    sprite->loadSpr(dataPath(path), nullptr, variant, false, false);
+    sprite->copyHueShifted(*base, variant);
     sprite->purgeOnLevelChange = 1;
     cacheSprite(key.c_str(), sprite);
     return sprite;

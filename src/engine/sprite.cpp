@@ -22,10 +22,12 @@ SDL_Surface* createIndexedSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
 }
 
-// Whether each pixel of the frame is opaque, with a one-pixel transparent ring around it.
+// Whether each pixel of the frame is opaque, with a transparent ring two pixels wide around it,
+// so that every outline pixel's four neighbours lie inside the mask.
 std::vector<Uint8> opaqueMask(SDL_Surface* frame) {
     const int w = frame->w, h = frame->h;
-    std::vector<Uint8> mask(static_cast<size_t>(w + 2) * (h + 2), 0);
+    const size_t stride = static_cast<size_t>(w) + 4;
+    std::vector<Uint8> mask(stride * (static_cast<size_t>(h) + 4), 0);
     const int depth = frame->format->BitsPerPixel;
     if (depth != 8 && depth != 32) {
         return mask;
@@ -33,16 +35,15 @@ std::vector<Uint8> opaqueMask(SDL_Surface* frame) {
     SDL_LockSurface(frame);
     for (int y = 0; y < h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        Uint8* to = &mask[(static_cast<size_t>(y) + 2) * stride + 2];
         for (int x = 0; x < w; ++x) {
-            bool opaque;
             if (depth == 8) {
-                opaque = row[x] != 0;
+                to[x] = row[x] != 0;
             } else {
                 Uint32 pixel;
                 std::memcpy(&pixel, row + 4 * x, 4);
-                opaque = (pixel >> 24) != 0;
+                to[x] = (pixel >> 24) != 0;
             }
-            mask[static_cast<size_t>(y + 1) * (w + 2) + x + 1] = opaque;
         }
     }
     SDL_UnlockSurface(frame);
@@ -61,12 +62,16 @@ SDL_Surface* buildOutline(SDL_Surface* frame) {
     SDL_SetColorKey(outline, SDL_SRCCOLORKEY, 0);
     const std::vector<Uint8> mask = opaqueMask(frame);
     const int w = outline->w, h = outline->h;
-    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[y * w + x]; };
+    const size_t stride = static_cast<size_t>(w) + 2;
     SDL_LockSurface(outline);
     for (int y = 0; y < h; ++y) {
         Uint8* row = static_cast<Uint8*>(outline->pixels) + y * outline->pitch;
+        // The outline's pixel (x, y) is the mask's (x + 1, y + 1).
+        const Uint8* above = &mask[static_cast<size_t>(y) * stride + 1];
+        const Uint8* here = above + stride;
+        const Uint8* below = here + stride;
         for (int x = 0; x < w; ++x) {
-            row[x] = !opaque(x, y) && (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1));
+            row[x] = static_cast<Uint8>(here[x] == 0 && (here[x - 1] | here[x + 1] | above[x] | below[x]) != 0);
         }
     }
     SDL_UnlockSurface(outline);
@@ -109,6 +114,36 @@ SDL_Surface* copyInScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* scree
     SDL_UnlockSurface(copy);
     SDL_UnlockSurface(frame);
     SDL_SetColorKey(copy, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    return copy;
+}
+
+// A copy of the frame with each colour of its palette turned by the hue shift (-1 none); a frame
+// without a palette is shared, not copied. Null when the copy cannot be made.
+SDL_Surface* copyFrameHueShifted(SDL_Surface* frame, int hueShift) {
+    if (!frame) return nullptr;
+    const SDL_Palette* source = frame->format->palette;
+    if (frame->format->BitsPerPixel != 8 || !source) {
+        ++frame->refcount;
+        return frame;
+    }
+    SDL_Surface* copy = createIndexedSurface(frame->w, frame->h);
+    if (!copy) return nullptr;
+    SDL_Color colours[256] = {};
+    for (int c = 0; c < source->ncolors && c < 256; ++c) {
+        Uint8 rgb[3] = {source->colors[c].r, source->colors[c].g, source->colors[c].b};
+        if (hueShift != -1) shiftHue(rgb, hueShift);
+        colours[c] = {rgb[0], rgb[1], rgb[2], 0};
+    }
+    SDL_SetColors(copy, colours, 0, 256);
+    if (frame->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, frame->format->colorkey);
+    SDL_LockSurface(frame);
+    SDL_LockSurface(copy);
+    for (int y = 0; y < frame->h; ++y) {
+        std::memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
+                    static_cast<const Uint8*>(frame->pixels) + y * frame->pitch, static_cast<size_t>(frame->w));
+    }
+    SDL_UnlockSurface(copy);
+    SDL_UnlockSurface(frame);
     return copy;
 }
 
@@ -301,6 +336,33 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
         }
         addFrame(frame, source.delayMs, true);
     }
+}
+
+void Sprite::copyHueShifted(const Sprite& base, int hueShift) {
+    freeFrames();
+    name = base.name;
+    std::memcpy(palette, base.palette, sizeof palette);
+    if (hueShift != -1) {
+        for (auto& entry : palette) shiftHue(entry, hueShift);
+    }
+    for (size_t i = 0; i < base.frames.size(); ++i) {
+        SDL_Surface* frame = copyFrameHueShifted(base.frames[i], hueShift);
+        if (!frame) {
+            reportBrokenPicture(base.name + ": frame " + std::to_string(i) + " could not be copied: " + SDL_GetError());
+            frame = makePlaceholderSurface();
+        }
+        if (!frame) continue;
+        frames.push_back(frame);
+        frameDelays.push_back(i < base.frameDelays.size() ? base.frameDelays[i] : 1000);
+    }
+    // The outline depends only on which pixels are opaque: the base's surfaces serve both.
+    for (SDL_Surface* outline : base.outlineFrames) {
+        if (outline) ++outline->refcount;
+        outlineFrames.push_back(outline);
+    }
+    frameCount = static_cast<Uint16>(frames.size());
+    width = base.width;
+    height = base.height;
 }
 
 void Sprite::loadPng(const std::string& path, bool doubled) {

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include <cstring>
+#include <memory>
 
 using testsupport::indexAt;
 using testsupport::makeSpr;
@@ -178,6 +179,43 @@ TEST(SpriteOutline, RingsTheOpaquePixelsAndNeverCoversThem) {
     EXPECT_TRUE(outline->flags & SDL_SRCCOLORKEY);
     EXPECT_EQ(outline->format->colorkey, 0u);
     EXPECT_EQ(indices(sprite.outlineFrames[1]), std::vector<std::vector<int>>(4, std::vector<int>(5, 0)));
+}
+
+TEST(SpriteHueCopy, ShowsWhatLoadingWithTheShiftShowsAndOutlivesItsBase) {
+    PictureFolder folder;
+    g_smoothScaling = 0;
+    writeSpr(folder.file("h.spr"), makeSpr(3, 2, {{4, 0, 9, 0, 0, 4}, {0, 9, 0, 4, 0, 0}}));
+    testing::internal::CaptureStdout();
+    auto base = std::make_unique<Sprite>();
+    base->loadSpr("h.spr", nullptr, -1, false, false);
+    for (int shift : {-1, 0, 75, 300}) {
+        Sprite loaded;
+        loaded.loadSpr("h.spr", nullptr, shift, false, false);
+        Sprite copied;
+        copied.copyHueShifted(*base, shift);
+        ASSERT_EQ(copied.frames.size(), loaded.frames.size()) << shift;
+        EXPECT_EQ(copied.frameDelays, loaded.frameDelays) << shift;
+        EXPECT_EQ(copied.width, loaded.width);
+        EXPECT_EQ(copied.height, loaded.height);
+        EXPECT_EQ(copied.name, loaded.name);
+        EXPECT_EQ(std::memcmp(copied.palette, loaded.palette, sizeof loaded.palette), 0) << shift;
+        for (size_t f = 0; f < loaded.frames.size(); ++f) {
+            EXPECT_EQ(indices(copied.frames[f]), indices(loaded.frames[f])) << shift;
+            for (int c = 0; c < 256; ++c) {
+                EXPECT_TRUE(sameColour(shownColour(copied.frames[f], c), shownColour(loaded.frames[f], c))) << shift << " " << c;
+            }
+            EXPECT_TRUE(copied.frames[f]->flags & SDL_SRCCOLORKEY);
+            EXPECT_EQ(copied.frames[f]->format->colorkey, loaded.frames[f]->format->colorkey);
+            EXPECT_EQ(indices(copied.outlineFrames[f]), indices(loaded.outlineFrames[f]));
+        }
+    }
+    // The copy keeps the outlines it shares when the base goes first.
+    Sprite copied;
+    copied.copyHueShifted(*base, 40);
+    const std::vector<std::vector<int>> ring = indices(base->outlineFrames[0]);
+    base.reset();
+    EXPECT_EQ(indices(copied.outlineFrames[0]), ring);
+    testing::internal::GetCapturedStdout();
 }
 
 TEST(SpriteFile, OnlyALowerCasePngExtensionMeansAPicture) {
