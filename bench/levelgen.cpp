@@ -234,9 +234,9 @@ int main(int, char** argv) {
         QuietLoaders quiet;
         delete g_player;
         g_player = nullptr;
+        freeSpellDB();
     }
     resetSpawner();
-    freeSpellDB();
     TTF_Quit();
     SDL_Quit();
     return populated ? 0 : 1;

@@ -36,14 +36,14 @@ std::vector<Uint8> opaqueMask(SDL_Surface* frame) {
     for (int y = 0; y < h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
         Uint8* to = &mask[(static_cast<size_t>(y) + 2) * stride + 2];
+        if (depth == 8) {
+            for (int x = 0; x < w; ++x) to[x] = row[x] != 0;
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
-            if (depth == 8) {
-                to[x] = row[x] != 0;
-            } else {
-                Uint32 pixel;
-                std::memcpy(&pixel, row + 4 * x, 4);
-                to[x] = (pixel >> 24) != 0;
-            }
+            Uint32 pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            to[x] = (pixel >> 24) != 0;
         }
     }
     SDL_UnlockSurface(frame);
@@ -71,7 +71,8 @@ SDL_Surface* buildOutline(SDL_Surface* frame) {
         const Uint8* here = above + stride;
         const Uint8* below = here + stride;
         for (int x = 0; x < w; ++x) {
-            row[x] = static_cast<Uint8>(here[x] == 0 && (here[x - 1] | here[x + 1] | above[x] | below[x]) != 0);
+            // Mask values are 0 or 1, so the bitwise form is the rule itself, without branches.
+            row[x] = static_cast<Uint8>((here[x] ^ 1) & (here[x - 1] | here[x + 1] | above[x] | below[x]));
         }
     }
     SDL_UnlockSurface(outline);
@@ -117,9 +118,10 @@ SDL_Surface* copyInScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* scree
     return copy;
 }
 
-// A copy of the frame with each colour of its palette turned by the hue shift (-1 none); a frame
-// without a palette is shared, not copied. Null when the copy cannot be made.
-SDL_Surface* copyFrameHueShifted(SDL_Surface* frame, int hueShift) {
+// A copy of the frame showing the given 256 colours, or, without them, its own turned by the hue
+// shift (-1 none); a frame without a palette is shared, not copied. Null when the copy cannot be
+// made.
+SDL_Surface* copyFrameRecoloured(SDL_Surface* frame, const Uint8* shown, int hueShift) {
     if (!frame) return nullptr;
     const SDL_Palette* source = frame->format->palette;
     if (frame->format->BitsPerPixel != 8 || !source) {
@@ -129,7 +131,12 @@ SDL_Surface* copyFrameHueShifted(SDL_Surface* frame, int hueShift) {
     SDL_Surface* copy = createIndexedSurface(frame->w, frame->h);
     if (!copy) return nullptr;
     SDL_Color colours[256] = {};
-    for (int c = 0; c < source->ncolors && c < 256; ++c) {
+    for (int c = 0; c < 256; ++c) {
+        if (shown) {
+            colours[c] = {shown[3 * c], shown[3 * c + 1], shown[3 * c + 2], 0};
+            continue;
+        }
+        if (c >= source->ncolors) break;
         Uint8 rgb[3] = {source->colors[c].r, source->colors[c].g, source->colors[c].b};
         if (hueShift != -1) shiftHue(rgb, hueShift);
         colours[c] = {rgb[0], rgb[1], rgb[2], 0};
@@ -338,15 +345,24 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
     }
 }
 
-void Sprite::copyHueShifted(const Sprite& base, int hueShift) {
+void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hueShift) {
     freeFrames();
     name = base.name;
     std::memcpy(palette, base.palette, sizeof palette);
     if (hueShift != -1) {
         for (auto& entry : palette) shiftHue(entry, hueShift);
     }
+    Uint8 external[kPaletteBytes];
+    bool useExternal = false;
+    if (palettePath && *palettePath) {
+        std::string error;
+        useExternal = readPaletteFile(dataPath(palettePath), external, error);
+        if (!useExternal) {
+            reportBrokenPicture(error + "; the sprite " + base.name + " keeps its own colours");
+        }
+    }
     for (size_t i = 0; i < base.frames.size(); ++i) {
-        SDL_Surface* frame = copyFrameHueShifted(base.frames[i], hueShift);
+        SDL_Surface* frame = copyFrameRecoloured(base.frames[i], useExternal ? external : nullptr, hueShift);
         if (!frame) {
             reportBrokenPicture(base.name + ": frame " + std::to_string(i) + " could not be copied: " + SDL_GetError());
             frame = makePlaceholderSurface();

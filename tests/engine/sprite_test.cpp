@@ -181,37 +181,49 @@ TEST(SpriteOutline, RingsTheOpaquePixelsAndNeverCoversThem) {
     EXPECT_EQ(indices(sprite.outlineFrames[1]), std::vector<std::vector<int>>(4, std::vector<int>(5, 0)));
 }
 
-TEST(SpriteHueCopy, ShowsWhatLoadingWithTheShiftShowsAndOutlivesItsBase) {
+TEST(SpriteRecolouredCopy, ShowsWhatLoadingWithThatColouringShowsAndOutlivesItsBase) {
     PictureFolder folder;
     g_smoothScaling = 0;
     writeSpr(folder.file("h.spr"), makeSpr(3, 2, {{4, 0, 9, 0, 0, 4}, {0, 9, 0, 4, 0, 0}}));
+    uint8_t external[kPaletteBytes];
+    for (size_t i = 0; i < kPaletteBytes; ++i) external[i] = static_cast<uint8_t>(7 * i);
+    std::string error;
+    ASSERT_TRUE(writePaletteFile(folder.file("h.pal"), external, error));
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     auto base = std::make_unique<Sprite>();
     base->loadSpr("h.spr", nullptr, -1, false, false);
-    for (int shift : {-1, 0, 75, 300}) {
+    struct Case {
+        const char* palette;
+        int shift;
+    } cases[] = {{nullptr, -1}, {nullptr, 0}, {nullptr, 75}, {"", 300}, {"h.pal", -1}, {"h.pal", 120}, {"gone.pal", 30}};
+    for (const Case& c : cases) {
         Sprite loaded;
-        loaded.loadSpr("h.spr", nullptr, shift, false, false);
+        loaded.loadSpr("h.spr", c.palette, c.shift, false, false);
         Sprite copied;
-        copied.copyHueShifted(*base, shift);
-        ASSERT_EQ(copied.frames.size(), loaded.frames.size()) << shift;
-        EXPECT_EQ(copied.frameDelays, loaded.frameDelays) << shift;
+        copied.copyRecoloured(*base, c.palette, c.shift);
+        const std::string label = std::string(c.palette ? c.palette : "none") + " " + std::to_string(c.shift);
+        ASSERT_EQ(copied.frames.size(), loaded.frames.size()) << label;
+        EXPECT_EQ(copied.frameDelays, loaded.frameDelays) << label;
         EXPECT_EQ(copied.width, loaded.width);
         EXPECT_EQ(copied.height, loaded.height);
         EXPECT_EQ(copied.name, loaded.name);
-        EXPECT_EQ(std::memcmp(copied.palette, loaded.palette, sizeof loaded.palette), 0) << shift;
+        EXPECT_EQ(std::memcmp(copied.palette, loaded.palette, sizeof loaded.palette), 0) << label;
         for (size_t f = 0; f < loaded.frames.size(); ++f) {
-            EXPECT_EQ(indices(copied.frames[f]), indices(loaded.frames[f])) << shift;
-            for (int c = 0; c < 256; ++c) {
-                EXPECT_TRUE(sameColour(shownColour(copied.frames[f], c), shownColour(loaded.frames[f], c))) << shift << " " << c;
+            EXPECT_EQ(indices(copied.frames[f]), indices(loaded.frames[f])) << label;
+            for (int i = 0; i < 256; ++i) {
+                EXPECT_TRUE(sameColour(shownColour(copied.frames[f], i), shownColour(loaded.frames[f], i))) << label << " " << i;
             }
             EXPECT_TRUE(copied.frames[f]->flags & SDL_SRCCOLORKEY);
             EXPECT_EQ(copied.frames[f]->format->colorkey, loaded.frames[f]->format->colorkey);
             EXPECT_EQ(indices(copied.outlineFrames[f]), indices(loaded.outlineFrames[f]));
         }
     }
+    // A palette that cannot be read is said once per copy, as once per load.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.pal"), std::string::npos);
     // The copy keeps the outlines it shares when the base goes first.
     Sprite copied;
-    copied.copyHueShifted(*base, 40);
+    copied.copyRecoloured(*base, nullptr, 40);
     const std::vector<std::vector<int>> ring = indices(base->outlineFrames[0]);
     base.reset();
     EXPECT_EQ(indices(copied.outlineFrames[0]), ring);
