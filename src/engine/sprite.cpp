@@ -9,6 +9,7 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -20,6 +21,40 @@ void reportBrokenPicture(const std::string& text) { messageBox(kBrokenArtCaption
 
 SDL_Surface* createIndexedSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
+}
+
+// Eight mask bytes (each 0 or 1) at a time: the rules of the outline and of the mask are the same
+// on every byte, so a 64-bit word does eight pixels.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+
+uint64_t load8(const Uint8* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// to[x] = 1 where the colour index is not 0 (transparent), else 0.
+void markOpaqueIndices(const Uint8* indices, Uint8* to, int w) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const uint64_t v = load8(indices + x);
+        // A byte's top bit ends up set exactly when the byte is not 0.
+        const uint64_t nonZero = (((v & kLow7) + kLow7) | v) >> 7 & kOnes;
+        std::memcpy(to + x, &nonZero, 8);
+    }
+    for (; x < w; ++x) to[x] = indices[x] != 0;
+}
+
+// One row of the outline from three rows of the mask (`here[-1]` and `here[w]` exist).
+void outlineRow(Uint8* out, const Uint8* above, const Uint8* here, const Uint8* below, int w) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const uint64_t ring = (load8(here + x) ^ kOnes) &
+                              (load8(here + x - 1) | load8(here + x + 1) | load8(above + x) | load8(below + x));
+        std::memcpy(out + x, &ring, 8);
+    }
+    for (; x < w; ++x) out[x] = static_cast<Uint8>((here[x] ^ 1) & (here[x - 1] | here[x + 1] | above[x] | below[x]));
 }
 
 // Whether each pixel of the frame is opaque, with a transparent ring two pixels wide around it,
@@ -37,7 +72,7 @@ std::vector<Uint8> opaqueMask(SDL_Surface* frame) {
         const Uint8* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
         Uint8* to = &mask[(static_cast<size_t>(y) + 2) * stride + 2];
         if (depth == 8) {
-            for (int x = 0; x < w; ++x) to[x] = row[x] != 0;
+            markOpaqueIndices(row, to, w);
             continue;
         }
         for (int x = 0; x < w; ++x) {
@@ -69,11 +104,7 @@ SDL_Surface* buildOutline(SDL_Surface* frame) {
         // The outline's pixel (x, y) is the mask's (x + 1, y + 1).
         const Uint8* above = &mask[static_cast<size_t>(y) * stride + 1];
         const Uint8* here = above + stride;
-        const Uint8* below = here + stride;
-        for (int x = 0; x < w; ++x) {
-            // Mask values are 0 or 1, so the bitwise form is the rule itself, without branches.
-            row[x] = static_cast<Uint8>((here[x] ^ 1) & (here[x - 1] | here[x + 1] | above[x] | below[x]));
-        }
+        outlineRow(row, above, here, here + stride, w);
     }
     SDL_UnlockSurface(outline);
     return outline;
@@ -118,30 +149,11 @@ SDL_Surface* copyInScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* scree
     return copy;
 }
 
-// A copy of the frame showing the given 256 colours, or, without them, its own turned by the hue
-// shift (-1 none); a frame without a palette is shared, not copied. Null when the copy cannot be
-// made.
-SDL_Surface* copyFrameRecoloured(SDL_Surface* frame, const Uint8* shown, int hueShift) {
-    if (!frame) return nullptr;
-    const SDL_Palette* source = frame->format->palette;
-    if (frame->format->BitsPerPixel != 8 || !source) {
-        ++frame->refcount;
-        return frame;
-    }
+// A copy of the 8-bit frame showing the given colours. Null when it cannot be made.
+SDL_Surface* copyFrameShowing(SDL_Surface* frame, const SDL_Color colours[256]) {
     SDL_Surface* copy = createIndexedSurface(frame->w, frame->h);
     if (!copy) return nullptr;
-    SDL_Color colours[256] = {};
-    for (int c = 0; c < 256; ++c) {
-        if (shown) {
-            colours[c] = {shown[3 * c], shown[3 * c + 1], shown[3 * c + 2], 0};
-            continue;
-        }
-        if (c >= source->ncolors) break;
-        Uint8 rgb[3] = {source->colors[c].r, source->colors[c].g, source->colors[c].b};
-        if (hueShift != -1) shiftHue(rgb, hueShift);
-        colours[c] = {rgb[0], rgb[1], rgb[2], 0};
-    }
-    SDL_SetColors(copy, colours, 0, 256);
+    SDL_SetColors(copy, const_cast<SDL_Color*>(colours), 0, 256);
     if (frame->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, frame->format->colorkey);
     SDL_LockSurface(frame);
     SDL_LockSurface(copy);
@@ -152,6 +164,55 @@ SDL_Surface* copyFrameRecoloured(SDL_Surface* frame, const Uint8* shown, int hue
     SDL_UnlockSurface(copy);
     SDL_UnlockSurface(frame);
     return copy;
+}
+
+// The colours a recoloured copy of frames shows: the given 256, or, without them, each frame's
+// own turned by the hue shift (-1 none). Frames of one file mostly share a palette, so the last
+// one turned is kept.
+class Recolouring {
+public:
+    Recolouring(const Uint8* shown, int hueShift) : hueShift_(hueShift), fixed_(shown != nullptr) {
+        if (!shown) return;
+        for (int c = 0; c < 256; ++c) shown_[c] = {shown[3 * c], shown[3 * c + 1], shown[3 * c + 2], 0};
+    }
+    const SDL_Color* coloursFor(const SDL_Palette& source) {
+        if (fixed_) return shown_;
+        const int count = std::min(source.ncolors, 256);
+        if (turned_ && count == count_ && std::memcmp(source.colors, from_, sizeof(SDL_Color) * count) == 0) return shown_;
+        std::memcpy(from_, source.colors, sizeof(SDL_Color) * count);
+        count_ = count;
+        turned_ = true;
+        for (int c = 0; c < 256; ++c) {
+            if (c >= count) {
+                shown_[c] = {0, 0, 0, 0};
+                continue;
+            }
+            Uint8 rgb[3] = {source.colors[c].r, source.colors[c].g, source.colors[c].b};
+            if (hueShift_ != -1) shiftHue(rgb, hueShift_);
+            shown_[c] = {rgb[0], rgb[1], rgb[2], 0};
+        }
+        return shown_;
+    }
+
+private:
+    int hueShift_;
+    bool fixed_;
+    bool turned_ = false;
+    int count_ = 0;
+    SDL_Color from_[256] = {};
+    SDL_Color shown_[256] = {};
+};
+
+// A copy of the frame recoloured; a frame without a palette is shared, not copied. Null when the
+// copy cannot be made.
+SDL_Surface* copyFrameRecoloured(SDL_Surface* frame, Recolouring& recolouring) {
+    if (!frame) return nullptr;
+    const SDL_Palette* source = frame->format->palette;
+    if (frame->format->BitsPerPixel != 8 || !source) {
+        ++frame->refcount;
+        return frame;
+    }
+    return copyFrameShowing(frame, recolouring.coloursFor(*source));
 }
 
 bool endsWithPng(const std::string& path) {
@@ -361,8 +422,9 @@ void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hue
             reportBrokenPicture(error + "; the sprite " + base.name + " keeps its own colours");
         }
     }
+    Recolouring recolouring(useExternal ? external : nullptr, hueShift);
     for (size_t i = 0; i < base.frames.size(); ++i) {
-        SDL_Surface* frame = copyFrameRecoloured(base.frames[i], useExternal ? external : nullptr, hueShift);
+        SDL_Surface* frame = copyFrameRecoloured(base.frames[i], recolouring);
         if (!frame) {
             reportBrokenPicture(base.name + ": frame " + std::to_string(i) + " could not be copied: " + SDL_GetError());
             frame = makePlaceholderSurface();

@@ -181,6 +181,29 @@ TEST(SpriteOutline, RingsTheOpaquePixelsAndNeverCoversThem) {
     EXPECT_EQ(indices(sprite.outlineFrames[1]), std::vector<std::vector<int>>(4, std::vector<int>(5, 0)));
 }
 
+TEST(SpriteOutline, AWideFrameIsRingedByTheSameRuleAcrossItsWholeRows) {
+    PictureFolder folder;
+    // Wide enough that rows are worked eight pixels at a time, with a remainder.
+    const int w = 21, h = 7;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h));
+    for (int i = 0; i < w * h; ++i) pixels[static_cast<size_t>(i)] = (i * 7 + i / 5) % 3 == 0 ? static_cast<uint8_t>(1 + i % 200) : 0;
+    writeSpr(folder.file("wide.spr"), makeSpr(w, h, {pixels}));
+    Sprite sprite;
+    testing::internal::CaptureStdout();
+    sprite.loadSpr("wide.spr", nullptr, -1, false, true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(sprite.outlineFrames.size(), 1u);
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && pixels[static_cast<size_t>(y * w + x)] != 0; };
+    std::vector<std::vector<int>> expected(h + 2, std::vector<int>(w + 2));
+    for (int y = 0; y < h + 2; ++y) {
+        for (int x = 0; x < w + 2; ++x) {
+            const int fx = x - 1, fy = y - 1;
+            expected[y][x] = !opaque(fx, fy) && (opaque(fx - 1, fy) || opaque(fx + 1, fy) || opaque(fx, fy - 1) || opaque(fx, fy + 1));
+        }
+    }
+    EXPECT_EQ(indices(sprite.outlineFrames[0]), expected);
+}
+
 TEST(SpriteRecolouredCopy, ShowsWhatLoadingWithThatColouringShowsAndOutlivesItsBase) {
     PictureFolder folder;
     g_smoothScaling = 0;
