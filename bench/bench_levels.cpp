@@ -1,6 +1,9 @@
 #include "bench_levels.h"
 
 #include "creatures/level_building.h"
+#include "creatures/level_change.h"
+#include "creatures/monster_db.h"
+#include "creatures/population.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/game_obj.h"
@@ -12,11 +15,15 @@
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
+#include <fcntl.h>
 #include <physfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 bool loadBenchGameData(const char* argv0) {
     // Frames are drawn by the game screen and events opened as the game does.
@@ -34,17 +41,65 @@ bool loadBenchGameData(const char* argv0) {
         std::fprintf(stderr, "the data folder could not be mounted\n");
         return false;
     }
-    if (!loadTweakDB() || !loadBranchDB() || !loadRooms() || !loadTextDB()) {
-        std::fprintf(stderr, "the game's databases did not load\n");
-        return false;
+    bool loaded;
+    {
+        QuietLoaders quiet;
+        loaded = loadTweakDB() && loadBranchDB() && loadRooms() && loadTextDB();
     }
-    return true;
+    if (!loaded) std::fprintf(stderr, "the game's databases did not load\n");
+    return loaded;
+}
+
+bool loadBenchMonsters() {
+    std::ifstream in("game/monDB.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string data = text.str();
+    bool loaded;
+    {
+        QuietLoaders quiet;
+        loaded = !data.empty() && parseMonDB(kMonDbPath, data.data(), data.size(), DatabaseScope::Whole) &&
+                 checkMonDB(kMonDbPath);
+        if (loaded) buildMonsterDefsByLevel();
+    }
+    if (!loaded) std::fprintf(stderr, "the monster database did not load\n");
+    return loaded;
+}
+
+QuietLoaders::QuietLoaders() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    savedOut_ = dup(STDOUT_FILENO);
+    savedErr_ = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) {
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+        close(nowhere);
+    }
+}
+
+QuietLoaders::~QuietLoaders() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (savedOut_ >= 0) {
+        dup2(savedOut_, STDOUT_FILENO);
+        close(savedOut_);
+    }
+    if (savedErr_ >= 0) {
+        dup2(savedErr_, STDERR_FILENO);
+        close(savedErr_);
+    }
 }
 
 Level* buildBenchLevel(int depth, uint32_t seed) {
     gameSrand(seed);
     seedRandomMT(seed);
-    Level* level = buildLevel(depth, 100, 100).release();
+    Level* level;
+    {
+        QuietLoaders quiet;
+        level = buildLevel(depth, 100, 100).release();
+    }
     if (!level) {
         std::fprintf(stderr, "no level of depth %d from seed %u\n", depth, seed);
         return nullptr;
@@ -62,6 +117,12 @@ void deleteBenchLevels() {
     g_currentLevel = nullptr;
     for (Level* level : g_levels) delete level;
     g_levels.clear();
+}
+
+std::pair<int, int> benchArrivalSquare(Level* level) {
+    int x = level->playerStartX, y = level->playerStartY;
+    if (level->depth > 0) findStairSquare(level, kTerrainStairsUp, 0, &x, &y);
+    return {x, y};
 }
 
 void furnishBenchLevel(Level* level) {

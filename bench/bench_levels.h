@@ -13,12 +13,33 @@ class Level;
 // the tuning values, the branches, the rooms and the words rooms are named with. False, with a
 // message on standard error, when they do not load.
 bool loadBenchGameData(const char* argv0);
+// The monster database and the lists of kinds by depth, without the table file the game's own
+// loader writes into the working folder (a benchmark writes nothing there). False, with a message.
+bool loadBenchMonsters();
+
+// While one lives, standard output and standard error go nowhere: what the loaders print while
+// a benchmark loads and builds stays out of its figures.
+class QuietLoaders {
+public:
+    QuietLoaders();
+    ~QuietLoaders();
+    QuietLoaders(const QuietLoaders&) = delete;
+    QuietLoaders& operator=(const QuietLoaders&) = delete;
+
+private:
+    int savedOut_;
+    int savedErr_;
+};
 
 // A 100 x 100 level of that depth from a fixed seed, furnished (furnishBenchLevel), its path grid
 // made. It becomes g_currentLevel and joins g_levels; null, with a message, when it cannot be made.
 Level* buildBenchLevel(int depth, uint32_t seed);
 // Deletes every level in g_levels and clears g_currentLevel.
 void deleteBenchLevels();
+
+// The square the hero arrives on: the start of the first level, the up staircase a descent puts
+// him on deeper down (that of index 0, else the first).
+std::pair<int, int> benchArrivalSquare(Level* level);
 
 // The branch's decorations stand in for furniture and creatures until the level's population
 // places them: an object on every twelfth free square inside a room (floor all around, so no

@@ -214,19 +214,26 @@ int main(int, char** argv) {
     }
     // A small first window: the fonts, the pictures and the tile sets are loaded once.
     g_screen = SDL_SetVideoMode(640, 480, 32, 0);
-    if (!loadBenchGameData(argv[0]) || !loadFonts()) return 1;
-    buildExperienceTable();
-    loadHudImages();
-    loadGlobalUiResources();
-    loadPortraitImages();
-    loadBuffColumnSprites();
-    g_player = new Player();
-    dressTheHud();
+    if (!loadBenchGameData(argv[0])) return 1;
+    {
+        QuietLoaders quiet;
+        if (!loadFonts()) return 1;
+        buildExperienceTable();
+        loadHudImages();
+        loadGlobalUiResources();
+        loadPortraitImages();
+        loadBuffColumnSprites();
+        g_player = new Player();
+        dressTheHud();
+    }
 
     measure(1024, 768, false);
     measure(1920, 1080, true);
 
-    delete g_player;
-    g_player = nullptr;
+    {
+        QuietLoaders quiet;
+        delete g_player;
+        g_player = nullptr;
+    }
     return 0;
 }

@@ -1,85 +1,243 @@
-// Level generation from the default databases: the median time to build one 100 x 100 level with
-// the creatures its rooms' records and its depth give it, over 100 seeds at each depth (one line
-// per depth, then the median over all of them).
+// Level generation and room population from the default databases.
+//
+// First the median time to build one 100 x 100 level with the creatures its rooms' records and
+// its depth give it, over 100 seeds at each depth (one line per depth, then the median of all).
+//
+// Then, as the game meets a new level: the monsters' sprites are purged (a level change), the
+// level is built, and every room is discovered in turn as a view of it would discover it (its
+// squares shown, then discoverRoomsInView), all its monsters placed. Each level is met twice from
+// the same start and each build and each discovery keeps its faster time, so a moment when the
+// shared machine was busy counts against neither. Filling the rooms is set against the build,
+// level by level; the slowest single discovery against a 1920 x 1080 frame of the game screen
+// (drawGameScreen, without the flip) with the hero on the level's arrival square, timed in the
+// same run.
+#include "bench_levels.h"
+
 #include "creatures/level_building.h"
-#include "creatures/monster_db.h"
-#include "creatures/population.h"
+#include "creatures/player.h"
+#include "creatures/spawner.h"
+#include "engine/fonts.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "engine/sprite_purge.h"
+#include "engine/ui_resources.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
-#include "levels/room_db.h"
 #include "platform/random.h"
-#include "shell/hooks.h"
+#include "shell/game_screen.h"
+#include "world/spell_db.h"
 #include "world/tweak_db.h"
 
-#include <physfs.h>
-#include <unistd.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace {
 
-std::string readSource(const char* name) {
-    std::ifstream in(std::string(MURK_SOURCE_DIR) + "/data/game/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBuildSeeds = 100;
+constexpr int kPopulationSeeds = 8;
+constexpr int kPopulationPasses = 2;
+constexpr int kFramesPerLevel = 20;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+uint32_t seedFor(int seed, int depth) { return static_cast<uint32_t>(seed * 16 + depth); }
+
+void measureBuilds() {
+    std::vector<double> all;
+    int failed = 0;
+    for (int depth = 0; depth <= kDeepestDepth; ++depth) {
+        std::vector<double> times;
+        {
+            QuietLoaders quiet;
+            for (int seed = 1; seed <= kBuildSeeds; ++seed) {
+                gameSrand(seedFor(seed, depth));
+                seedRandomMT(seedFor(seed, depth));
+                Clock::time_point start = Clock::now();
+                std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
+                if (level) level->buildTileGraphics(0, 0, 100, 100);
+                times.push_back(msSince(start));
+                if (!level) ++failed;
+            }
+        }
+        std::printf("levelgen_ms_depth_%d %.3f\n", depth, benchMedian(times));
+        all.insert(all.end(), times.begin(), times.end());
+    }
+    std::printf("levelgen_failed_levels %d\n", failed);
+    std::printf("levelgen_ms_per_level %.3f\n", benchMedian(all));
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
+// One meeting of a new level: its build and the discovery of each of its rooms, in index order.
+struct LevelMeeting {
+    double buildMs = 0;
+    std::vector<double> discoveryMs;
+};
+
+// A level change's purge, then the level built as a descent builds it; it becomes the current
+// level. Null when it cannot be made.
+Level* meetNewLevel(int depth, uint32_t seed, LevelMeeting& meeting) {
+    deleteBenchLevels();
+    purgeLevelSprites();
+    // Deep in a game: past every grace period of the spawner.
+    resetSpawner();
+    g_roomsPopulated = std::max(getTweakInt("additional monsters grace period"), getTweakInt("horde room grace period")) + 1;
+    gameSrand(seed);
+    seedRandomMT(seed);
+    Clock::time_point start = Clock::now();
+    std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
+    if (level) level->buildTileGraphics(0, 0, 100, 100);
+    meeting.buildMs = msSince(start);
+    if (!level) return nullptr;
+    g_levels.push_back(level.get());
+    g_currentLevel = level.get();
+    return level.release();
+}
+
+void setShown(Level* level, const RoomNode& node, int shown) {
+    for (int y = std::max(node.y0, 0); y < std::min(node.y1, level->height); ++y) {
+        for (int x = std::max(node.x0, 0); x < std::min(node.x1, level->width); ++x) level->squareAt(x, y)->shown = shown;
+    }
+}
+
+void discoverEveryRoom(Level* level, LevelMeeting& meeting) {
+    for (size_t i = 0; i < level->roomNodes.size(); ++i) {
+        const RoomNode& node = *level->roomNodes[i];
+        setShown(level, node, 1);
+        Clock::time_point start = Clock::now();
+        discoverRoomsInView(level, {node.x0, node.y0, node.x1, node.y1});
+        meeting.discoveryMs.push_back(msSince(start));
+        setShown(level, node, 0);
+    }
+}
+
+// The median of frames with the hero on the level's arrival square, every room peopled.
+double frameMsOn(Level* level) {
+    auto [x, y] = benchArrivalSquare(level);
+    g_player->placeAt(x, y, level, 0);
+    g_player->lookAround();
+    std::vector<double> frames;
+    for (int i = 0; i < kFramesPerLevel + 3; ++i) {
+        Clock::time_point start = Clock::now();
+        drawGameScreen();
+        if (i >= 3) frames.push_back(msSince(start));
+    }
+    level->removeObjectFromSquare(g_player);
+    level->removeObject(g_player);
+    g_player->GameObj::level = nullptr;
+    return benchMedian(frames);
+}
+
+void keepFaster(LevelMeeting& kept, const LevelMeeting& again) {
+    kept.buildMs = std::min(kept.buildMs, again.buildMs);
+    for (size_t i = 0; i < kept.discoveryMs.size() && i < again.discoveryMs.size(); ++i) {
+        kept.discoveryMs[i] = std::min(kept.discoveryMs[i], again.discoveryMs[i]);
+    }
+}
+
+bool measurePopulation() {
+    std::vector<double> depthRatios, frames;
+    double worstRoom = 0;
+    int rooms = 0;
+    for (int depth = 0; depth <= kDeepestDepth; ++depth) {
+        std::vector<double> ratios, populationMs;
+        for (int seed = 1; seed <= kPopulationSeeds; ++seed) {
+            LevelMeeting kept;
+            for (int pass = 0; pass < kPopulationPasses; ++pass) {
+                LevelMeeting meeting;
+                Level* level;
+                {
+                    QuietLoaders quiet;
+                    level = meetNewLevel(depth, seedFor(seed, depth), meeting);
+                    if (level) discoverEveryRoom(level, meeting);
+                }
+                if (!level) {
+                    std::fprintf(stderr, "no level of depth %d from seed %d\n", depth, seed);
+                    return false;
+                }
+                if (pass == 0) kept = meeting;
+                else keepFaster(kept, meeting);
+                if (seed == 1 && pass + 1 == kPopulationPasses) {
+                    QuietLoaders quiet;
+                    frames.push_back(frameMsOn(level));
+                }
+            }
+            double population = 0;
+            for (double ms : kept.discoveryMs) {
+                population += ms;
+                worstRoom = std::max(worstRoom, ms);
+            }
+            rooms += static_cast<int>(kept.discoveryMs.size());
+            populationMs.push_back(population);
+            if (kept.buildMs > 0) ratios.push_back(population / kept.buildMs);
+        }
+        depthRatios.push_back(benchMedian(ratios));
+        std::printf("population_ms_depth_%d %.3f\n", depth, benchMedian(populationMs));
+        std::printf("population_vs_build_depth_%d %.2f\n", depth, depthRatios.back());
+    }
+    deleteBenchLevels();
+    const double frame = benchMedian(frames);
+    std::printf("rooms_discovered %d\n", rooms);
+    std::printf("room_discovery_worst_ms %.3f\n", worstRoom);
+    std::printf("frame_ms_1920x1080 %.3f\n", frame);
+    std::printf("population_vs_build %.2f\n", benchMedian(depthRatios));
+    std::printf("room_discovery_worst_vs_frame %.2f\n", frame > 0 ? worstRoom / frame : 0.0);
+    return true;
 }
 
 }  // namespace
 
 int main(int, char** argv) {
-    // The monsters are made by the floor above the levels, as in the game.
-    installGameHooks();
-    // New levels load their branch's tile set from the built data folder, monsters their sprite
-    // files from the working folder.
-    PHYSFS_init(argv[0]);
-    PHYSFS_mount(MURK_BENCH_DATA_DIR, "/", 0);
-    if (chdir(MURK_BENCH_DATA_DIR) != 0) {
-        std::fprintf(stderr, "no data folder %s\n", MURK_BENCH_DATA_DIR);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "SDL did not start: %s\n", SDL_GetError());
         return 1;
     }
-    std::string branches = readSource("branchDB.xml"), rooms = readSource("rooms.xml"), tweaks = readSource("tweakDB.xml");
-    std::string monsters = readSource("monDB.xml");
-    if (!parseBranchDB("branchDB.xml", branches.data(), branches.size()) ||
-        !parseRooms("rooms.xml", rooms.data(), rooms.size()) || !parseTweakDB("tweakDB.xml", tweaks.data(), tweaks.size()) ||
-        !parseMonDB("monDB.xml", monsters.data(), monsters.size())) {
-        std::fprintf(stderr, "the default databases did not load\n");
+    // A small first window: the fonts and the pictures are loaded once.
+    g_screen = SDL_SetVideoMode(640, 480, 32, 0);
+    if (!loadBenchGameData(argv[0])) return 1;
+    {
+        QuietLoaders quiet;
+        if (!loadFonts() || !loadSpellDB()) return 1;
+        buildExperienceTable();
+        loadHudImages();
+        loadGlobalUiResources();
+    }
+    if (!loadBenchMonsters()) return 1;
+    g_screenWidth = kWidth;
+    g_screenHeight = kHeight;
+    g_screen = SDL_SetVideoMode(kWidth, kHeight, 32, 0);
+    if (!g_screen) {
+        std::fprintf(stderr, "no video mode %dx%d: %s\n", kWidth, kHeight, SDL_GetError());
         return 1;
     }
-    buildMonsterDefsByLevel();
-    const int kSeeds = 100;
-    std::vector<double> all;
-    int failed = 0;
-    for (int depth = 0; depth <= kDeepestDepth; ++depth) {
-        std::vector<double> times;
-        for (int seed = 1; seed <= kSeeds; ++seed) {
-            gameSrand(static_cast<uint32_t>(seed * 16 + depth));
-            seedRandomMT(static_cast<uint32_t>(seed * 16 + depth));
-            auto t0 = std::chrono::steady_clock::now();
-            std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
-            if (level) level->buildTileGraphics(0, 0, 100, 100);
-            auto t1 = std::chrono::steady_clock::now();
-            if (!level) ++failed;
-            times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        }
-        std::printf("levelgen_ms_depth_%d %.3f\n", depth, median(times));
-        all.insert(all.end(), times.begin(), times.end());
+    computeScreenLayout();
+    {
+        QuietLoaders quiet;
+        g_player = new Player();
     }
-    std::printf("levelgen_failed_levels %d\n", failed);
-    std::printf("levelgen_ms_per_level %.3f\n", median(all));
-    freeBranchDB();
-    PHYSFS_deinit();
-    return failed == 0 ? 0 : 1;
+
+    measureBuilds();
+    const bool populated = measurePopulation();
+
+    {
+        QuietLoaders quiet;
+        delete g_player;
+        g_player = nullptr;
+        freeSpellDB();
+    }
+    resetSpawner();
+    TTF_Quit();
+    SDL_Quit();
+    return populated ? 0 : 1;
 }

@@ -48,15 +48,29 @@ int slotOf(const char* const order[4], const char* facing) {
     return 0;
 }
 
+// The sprite file with its own colours, under its name: read and outlined once while the level
+// lasts; every other colouring of the file is a copy of it.
+Sprite* plainMonsterSprite(const char* name) {
+    return getOrLoadSprSprite(name, dataPath(name).c_str(), nullptr, false, false, true);
+}
+
+Sprite* recolouredMonsterSprite(const char* key, const char* name, const char* palettePath, int hueShift) {
+    if (Sprite* cached = findCachedSprite(key)) return cached;
+    Sprite* sprite = new Sprite();
+    sprite->copyRecoloured(*plainMonsterSprite(name), palettePath, hueShift);
+    sprite->purgeOnLevelChange = 1;
+    cacheSprite(key, sprite);
+    return sprite;
+}
+
 // Loads one sprite; an empty name has none.
 using SpriteLoader = Sprite* (*)(const MonsterDef& def, const std::string& name, int variant);
 
 Sprite* spriteThroughPalette(const MonsterDef& def, const std::string& name, int) {
     if (name.empty()) return nullptr;
-    std::string key = name + def.palette;
-    std::string path = dataPath(name);
-    std::string palette = def.palette.empty() ? std::string() : dataPath(def.palette);
-    return getOrLoadSprSprite(key.c_str(), path.c_str(), palette.c_str(), false, false, true);
+    if (def.palette.empty()) return plainMonsterSprite(name.c_str());
+    const std::string key = name + def.palette;
+    return recolouredMonsterSprite(key.c_str(), name.c_str(), dataPath(def.palette).c_str(), -1);
 }
 
 Sprite* spriteAsVariant(const MonsterDef&, const std::string& name, int variant) {
@@ -487,13 +501,8 @@ void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
 }
 
 Sprite* loadPalettedSprite(const char* path, int variant) {
-    std::string key = std::string(path) + "_" + std::to_string(variant);
-    if (Sprite* cached = findCachedSprite(key.c_str())) return cached;
-    Sprite* sprite = new Sprite();
-    sprite->loadSpr(dataPath(path), nullptr, variant, false, false);
-    sprite->purgeOnLevelChange = 1;
-    cacheSprite(key.c_str(), sprite);
-    return sprite;
+    const std::string key = std::string(path) + "_" + std::to_string(variant);
+    return recolouredMonsterSprite(key.c_str(), path, nullptr, variant);
 }
 
 float sqrtFloat(float value) { return std::sqrt(value); }

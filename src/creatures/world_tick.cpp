@@ -18,20 +18,15 @@ std::vector<std::string> g_ambientMessages;
 namespace {
 
 // Every timed spell effect on the level's squares loses a turn; those that run out are removed.
+// The level lists them all, so the squares without any are never visited.
 void ageSquareSpells(Level* level) {
-    for (int y = 0; y < level->height; ++y) {
-        for (int x = 0; x < level->width; ++x) {
-            Square* square = level->squareAt(x, y);
-            if (square->spells.empty()) continue;
-            std::vector<SquareSpell*> expired;
-            for (SquareSpell* spell : square->spells) {
-                if (spell->turnsLeft == -1) continue;
-                --spell->turnsLeft;
-                if (spell->turnsLeft == 0) expired.push_back(spell);
-            }
-            for (SquareSpell* spell : expired) level->deleteSquareSpell(spell);
-        }
+    std::vector<SquareSpell*> expired;
+    for (SquareSpell* spell : level->spells) {
+        if (spell->turnsLeft == -1) continue;
+        --spell->turnsLeft;
+        if (spell->turnsLeft == 0) expired.push_back(spell);
     }
+    for (SquareSpell* spell : expired) level->deleteSquareSpell(spell);
 }
 
 // What the hero sees from where he stands, when he stands on the current level.

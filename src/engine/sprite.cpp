@@ -9,6 +9,7 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,10 +23,46 @@ SDL_Surface* createIndexedSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
 }
 
-// Whether each pixel of the frame is opaque, with a one-pixel transparent ring around it.
+// Eight mask bytes (each 0 or 1) at a time: the rules of the outline and of the mask are the same
+// on every byte, so a 64-bit word does eight pixels.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+
+uint64_t load8(const Uint8* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// to[x] = 1 where the colour index is not 0 (transparent), else 0.
+void markOpaqueIndices(const Uint8* indices, Uint8* to, int w) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const uint64_t v = load8(indices + x);
+        // A byte's top bit ends up set exactly when the byte is not 0.
+        const uint64_t nonZero = (((v & kLow7) + kLow7) | v) >> 7 & kOnes;
+        std::memcpy(to + x, &nonZero, 8);
+    }
+    for (; x < w; ++x) to[x] = indices[x] != 0;
+}
+
+// One row of the outline from three rows of the mask (`here[-1]` and `here[w]` exist).
+void outlineRow(Uint8* out, const Uint8* above, const Uint8* here, const Uint8* below, int w) {
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const uint64_t ring = (load8(here + x) ^ kOnes) &
+                              (load8(here + x - 1) | load8(here + x + 1) | load8(above + x) | load8(below + x));
+        std::memcpy(out + x, &ring, 8);
+    }
+    for (; x < w; ++x) out[x] = static_cast<Uint8>((here[x] ^ 1) & (here[x - 1] | here[x + 1] | above[x] | below[x]));
+}
+
+// Whether each pixel of the frame is opaque, with a transparent ring two pixels wide around it,
+// so that every outline pixel's four neighbours lie inside the mask.
 std::vector<Uint8> opaqueMask(SDL_Surface* frame) {
     const int w = frame->w, h = frame->h;
-    std::vector<Uint8> mask(static_cast<size_t>(w + 2) * (h + 2), 0);
+    const size_t stride = static_cast<size_t>(w) + 4;
+    std::vector<Uint8> mask(stride * (static_cast<size_t>(h) + 4), 0);
     const int depth = frame->format->BitsPerPixel;
     if (depth != 8 && depth != 32) {
         return mask;
@@ -33,16 +70,15 @@ std::vector<Uint8> opaqueMask(SDL_Surface* frame) {
     SDL_LockSurface(frame);
     for (int y = 0; y < h; ++y) {
         const Uint8* row = static_cast<const Uint8*>(frame->pixels) + y * frame->pitch;
+        Uint8* to = &mask[(static_cast<size_t>(y) + 2) * stride + 2];
+        if (depth == 8) {
+            markOpaqueIndices(row, to, w);
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
-            bool opaque;
-            if (depth == 8) {
-                opaque = row[x] != 0;
-            } else {
-                Uint32 pixel;
-                std::memcpy(&pixel, row + 4 * x, 4);
-                opaque = (pixel >> 24) != 0;
-            }
-            mask[static_cast<size_t>(y + 1) * (w + 2) + x + 1] = opaque;
+            Uint32 pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            to[x] = (pixel >> 24) != 0;
         }
     }
     SDL_UnlockSurface(frame);
@@ -61,13 +97,14 @@ SDL_Surface* buildOutline(SDL_Surface* frame) {
     SDL_SetColorKey(outline, SDL_SRCCOLORKEY, 0);
     const std::vector<Uint8> mask = opaqueMask(frame);
     const int w = outline->w, h = outline->h;
-    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[y * w + x]; };
+    const size_t stride = static_cast<size_t>(w) + 2;
     SDL_LockSurface(outline);
     for (int y = 0; y < h; ++y) {
         Uint8* row = static_cast<Uint8*>(outline->pixels) + y * outline->pitch;
-        for (int x = 0; x < w; ++x) {
-            row[x] = !opaque(x, y) && (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1));
-        }
+        // The outline's pixel (x, y) is the mask's (x + 1, y + 1).
+        const Uint8* above = &mask[static_cast<size_t>(y) * stride + 1];
+        const Uint8* here = above + stride;
+        outlineRow(row, above, here, here + stride, w);
     }
     SDL_UnlockSurface(outline);
     return outline;
@@ -110,6 +147,72 @@ SDL_Surface* copyInScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* scree
     SDL_UnlockSurface(frame);
     SDL_SetColorKey(copy, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
     return copy;
+}
+
+// A copy of the 8-bit frame showing the given colours. Null when it cannot be made.
+SDL_Surface* copyFrameShowing(SDL_Surface* frame, const SDL_Color colours[256]) {
+    SDL_Surface* copy = createIndexedSurface(frame->w, frame->h);
+    if (!copy) return nullptr;
+    SDL_SetColors(copy, const_cast<SDL_Color*>(colours), 0, 256);
+    if (frame->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, frame->format->colorkey);
+    SDL_LockSurface(frame);
+    SDL_LockSurface(copy);
+    for (int y = 0; y < frame->h; ++y) {
+        std::memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
+                    static_cast<const Uint8*>(frame->pixels) + y * frame->pitch, static_cast<size_t>(frame->w));
+    }
+    SDL_UnlockSurface(copy);
+    SDL_UnlockSurface(frame);
+    return copy;
+}
+
+// The colours a recoloured copy of frames shows: the given 256, or, without them, each frame's
+// own turned by the hue shift (-1 none). Frames of one file mostly share a palette, so the last
+// one turned is kept.
+class Recolouring {
+public:
+    Recolouring(const Uint8* shown, int hueShift) : hueShift_(hueShift), fixed_(shown != nullptr) {
+        if (!shown) return;
+        for (int c = 0; c < 256; ++c) shown_[c] = {shown[3 * c], shown[3 * c + 1], shown[3 * c + 2], 0};
+    }
+    const SDL_Color* coloursFor(const SDL_Palette& source) {
+        if (fixed_) return shown_;
+        const int count = std::min(source.ncolors, 256);
+        if (turned_ && count == count_ && std::memcmp(source.colors, from_, sizeof(SDL_Color) * count) == 0) return shown_;
+        std::memcpy(from_, source.colors, sizeof(SDL_Color) * count);
+        count_ = count;
+        turned_ = true;
+        for (int c = 0; c < 256; ++c) {
+            if (c >= count) {
+                shown_[c] = {0, 0, 0, 0};
+                continue;
+            }
+            Uint8 rgb[3] = {source.colors[c].r, source.colors[c].g, source.colors[c].b};
+            if (hueShift_ != -1) shiftHue(rgb, hueShift_);
+            shown_[c] = {rgb[0], rgb[1], rgb[2], 0};
+        }
+        return shown_;
+    }
+
+private:
+    int hueShift_;
+    bool fixed_;
+    bool turned_ = false;
+    int count_ = 0;
+    SDL_Color from_[256] = {};
+    SDL_Color shown_[256] = {};
+};
+
+// A copy of the frame recoloured; a frame without a palette is shared, not copied. Null when the
+// copy cannot be made.
+SDL_Surface* copyFrameRecoloured(SDL_Surface* frame, Recolouring& recolouring) {
+    if (!frame) return nullptr;
+    const SDL_Palette* source = frame->format->palette;
+    if (frame->format->BitsPerPixel != 8 || !source) {
+        ++frame->refcount;
+        return frame;
+    }
+    return copyFrameShowing(frame, recolouring.coloursFor(*source));
 }
 
 bool endsWithPng(const std::string& path) {
@@ -301,6 +404,43 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
         }
         addFrame(frame, source.delayMs, true);
     }
+}
+
+void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hueShift) {
+    freeFrames();
+    name = base.name;
+    std::memcpy(palette, base.palette, sizeof palette);
+    if (hueShift != -1) {
+        for (auto& entry : palette) shiftHue(entry, hueShift);
+    }
+    Uint8 external[kPaletteBytes];
+    bool useExternal = false;
+    if (palettePath && *palettePath) {
+        std::string error;
+        useExternal = readPaletteFile(dataPath(palettePath), external, error);
+        if (!useExternal) {
+            reportBrokenPicture(error + "; the sprite " + base.name + " keeps its own colours");
+        }
+    }
+    Recolouring recolouring(useExternal ? external : nullptr, hueShift);
+    for (size_t i = 0; i < base.frames.size(); ++i) {
+        SDL_Surface* frame = copyFrameRecoloured(base.frames[i], recolouring);
+        if (!frame) {
+            reportBrokenPicture(base.name + ": frame " + std::to_string(i) + " could not be copied: " + SDL_GetError());
+            frame = makePlaceholderSurface();
+        }
+        if (!frame) continue;
+        frames.push_back(frame);
+        frameDelays.push_back(i < base.frameDelays.size() ? base.frameDelays[i] : 1000);
+    }
+    // The outline depends only on which pixels are opaque: the base's surfaces serve both.
+    for (SDL_Surface* outline : base.outlineFrames) {
+        if (outline) ++outline->refcount;
+        outlineFrames.push_back(outline);
+    }
+    frameCount = static_cast<Uint16>(frames.size());
+    width = base.width;
+    height = base.height;
 }
 
 void Sprite::loadPng(const std::string& path, bool doubled) {

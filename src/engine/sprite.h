@@ -30,6 +30,10 @@ public:
     // every frame. `hueShift` in degrees, -1 for none. The white silhouette whitens frame 0
     // only. Files are opened by their path on disk, relative to the working folder.
     void loadSpr(const std::string& path, const char* palettePath, int hueShift, bool whiteSilhouette, bool noZoom);
+    // What loadSpr(path, palettePath, hueShift, no silhouette, zoom) shows, made from `base`,
+    // that file loaded with no palette and no hue shift at the same zoom: its frames copied and
+    // recoloured, its outline surfaces shared (the base may be freed first).
+    void copyRecoloured(const Sprite& base, const char* palettePath, int hueShift);
     // One frame from a PNG of the virtual file system, with an outline.
     void loadPng(const std::string& path, bool doubled);
     // One frame per PNG named "%s%04d.png" (base, first + i); no outlines.

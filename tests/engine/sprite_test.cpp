@@ -10,6 +10,7 @@
 #include <climits>
 
 #include <cstring>
+#include <memory>
 
 using testsupport::indexAt;
 using testsupport::makeSpr;
@@ -178,6 +179,78 @@ TEST(SpriteOutline, RingsTheOpaquePixelsAndNeverCoversThem) {
     EXPECT_TRUE(outline->flags & SDL_SRCCOLORKEY);
     EXPECT_EQ(outline->format->colorkey, 0u);
     EXPECT_EQ(indices(sprite.outlineFrames[1]), std::vector<std::vector<int>>(4, std::vector<int>(5, 0)));
+}
+
+TEST(SpriteOutline, AWideFrameIsRingedByTheSameRuleAcrossItsWholeRows) {
+    PictureFolder folder;
+    // Wide enough that rows are worked eight pixels at a time, with a remainder.
+    const int w = 21, h = 7;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h));
+    for (int i = 0; i < w * h; ++i) pixels[static_cast<size_t>(i)] = (i * 7 + i / 5) % 3 == 0 ? static_cast<uint8_t>(1 + i % 200) : 0;
+    writeSpr(folder.file("wide.spr"), makeSpr(w, h, {pixels}));
+    Sprite sprite;
+    testing::internal::CaptureStdout();
+    sprite.loadSpr("wide.spr", nullptr, -1, false, true);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(sprite.outlineFrames.size(), 1u);
+    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && pixels[static_cast<size_t>(y * w + x)] != 0; };
+    std::vector<std::vector<int>> expected(h + 2, std::vector<int>(w + 2));
+    for (int y = 0; y < h + 2; ++y) {
+        for (int x = 0; x < w + 2; ++x) {
+            const int fx = x - 1, fy = y - 1;
+            expected[y][x] = !opaque(fx, fy) && (opaque(fx - 1, fy) || opaque(fx + 1, fy) || opaque(fx, fy - 1) || opaque(fx, fy + 1));
+        }
+    }
+    EXPECT_EQ(indices(sprite.outlineFrames[0]), expected);
+}
+
+TEST(SpriteRecolouredCopy, ShowsWhatLoadingWithThatColouringShowsAndOutlivesItsBase) {
+    PictureFolder folder;
+    g_smoothScaling = 0;
+    writeSpr(folder.file("h.spr"), makeSpr(3, 2, {{4, 0, 9, 0, 0, 4}, {0, 9, 0, 4, 0, 0}}));
+    uint8_t external[kPaletteBytes];
+    for (size_t i = 0; i < kPaletteBytes; ++i) external[i] = static_cast<uint8_t>(7 * i);
+    std::string error;
+    ASSERT_TRUE(writePaletteFile(folder.file("h.pal"), external, error));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto base = std::make_unique<Sprite>();
+    base->loadSpr("h.spr", nullptr, -1, false, false);
+    struct Case {
+        const char* palette;
+        int shift;
+    } cases[] = {{nullptr, -1}, {nullptr, 0}, {nullptr, 75}, {"", 300}, {"h.pal", -1}, {"h.pal", 120}, {"gone.pal", 30}};
+    for (const Case& c : cases) {
+        Sprite loaded;
+        loaded.loadSpr("h.spr", c.palette, c.shift, false, false);
+        Sprite copied;
+        copied.copyRecoloured(*base, c.palette, c.shift);
+        const std::string label = std::string(c.palette ? c.palette : "none") + " " + std::to_string(c.shift);
+        ASSERT_EQ(copied.frames.size(), loaded.frames.size()) << label;
+        EXPECT_EQ(copied.frameDelays, loaded.frameDelays) << label;
+        EXPECT_EQ(copied.width, loaded.width);
+        EXPECT_EQ(copied.height, loaded.height);
+        EXPECT_EQ(copied.name, loaded.name);
+        EXPECT_EQ(std::memcmp(copied.palette, loaded.palette, sizeof loaded.palette), 0) << label;
+        for (size_t f = 0; f < loaded.frames.size(); ++f) {
+            EXPECT_EQ(indices(copied.frames[f]), indices(loaded.frames[f])) << label;
+            for (int i = 0; i < 256; ++i) {
+                EXPECT_TRUE(sameColour(shownColour(copied.frames[f], i), shownColour(loaded.frames[f], i))) << label << " " << i;
+            }
+            EXPECT_TRUE(copied.frames[f]->flags & SDL_SRCCOLORKEY);
+            EXPECT_EQ(copied.frames[f]->format->colorkey, loaded.frames[f]->format->colorkey);
+            EXPECT_EQ(indices(copied.outlineFrames[f]), indices(loaded.outlineFrames[f]));
+        }
+    }
+    // A palette that cannot be read is said once per copy, as once per load.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.pal"), std::string::npos);
+    // The copy keeps the outlines it shares when the base goes first.
+    Sprite copied;
+    copied.copyRecoloured(*base, nullptr, 40);
+    const std::vector<std::vector<int>> ring = indices(base->outlineFrames[0]);
+    base.reset();
+    EXPECT_EQ(indices(copied.outlineFrames[0]), ring);
+    testing::internal::GetCapturedStdout();
 }
 
 TEST(SpriteFile, OnlyALowerCasePngExtensionMeansAPicture) {
