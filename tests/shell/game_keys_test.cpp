@@ -276,6 +276,32 @@ TEST_F(GameKeys, WarpGoesOneDepthDownButNotBelowTheLast) {
     EXPECT_EQ(g_currentLevel, below);
 }
 
+TEST_F(GameKeys, CtrlLetGoBeforeTheKeyStillCountsForTheCheatKeysButCtrlPressedAfterItDoesNot) {
+    Level* below = levels.add({"#####", "#...#", "#...#", "#...#", "#####"}, 1);
+    struct Case {
+        const char* name;
+        SDLKey key;
+        SDLMod down, up;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"Ctrl+L, Ctrl let go first", SDLK_l, KMOD_LCTRL, KMOD_NONE, true},
+        {"L, Ctrl pressed before its release", SDLK_l, KMOD_NONE, KMOD_LCTRL, false},
+        {"Ctrl+P, Ctrl let go first", SDLK_p, KMOD_RCTRL, KMOD_NONE, true},
+    };
+    for (const Case& c : cases) {
+        Level* from = g_currentLevel;
+        const int levelBefore = g_player->level;
+        script::keyDown(c.key, 0, c.down);
+        script::waitFrames(2);
+        script::keyUp(c.key, c.up);
+        frames(4);
+        const bool acted = c.key == SDLK_l ? g_player->level > levelBefore : g_currentLevel != from;
+        EXPECT_EQ(acted, c.acts) << c.name;
+    }
+    EXPECT_EQ(g_currentLevel, below);
+}
+
 TEST_F(GameKeys, WhatATurnPostsOpensItsWindowAtTheEndOfThePassThatTookIt) {
     frame();
     g_discoveryPictureMs = 0;
