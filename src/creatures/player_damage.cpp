@@ -17,6 +17,7 @@
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/achievements.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "things/decorations.h"
 
@@ -132,4 +133,5 @@ void Player::die(Sprite* animation) {
     bob.frame = animation && animation->frameCount > 0 ? animation->frameCount - 1 : 0;
     bob.finished = 1;
     bob.locked = 1;
+    diedAtTicks = getTicksLogged();
 }

@@ -87,6 +87,17 @@ const DirectionInfo kDirections[kDirectionCount] = {
 };
 
 const int kMaxAnimationSpeed = 8;
+// The game-over banner stays at least this long, so a click or key meant for the fight that
+// killed him does not skip it.
+const Uint32 kDeathBannerMs = 1000;
+
+bool deathBannerShownLongEnough() { return getTicksLogged() - g_player->diedAtTicks >= kDeathBannerMs; }
+
+// Return, Space and Escape leave the banner as a click does; Escape closes an open panel first.
+bool leavesDeathBanner(SDLKey key) {
+    if (key == SDLK_ESCAPE) return !g_inventoryOpen && !g_charPanelOpen;
+    return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
+}
 
 bool heroAlive() { return g_player && g_player->hp > 0 && !g_player->dead; }
 
@@ -171,6 +182,11 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const bool alt = (mod & KMOD_ALT) != 0;
 
+    if (g_player && g_player->dead && leavesDeathBanner(key)) {
+        if (!deathBannerShownLongEnough()) return true;
+        endGameOfDeadHero();
+        return false;
+    }
     if (isDigitKey(key)) {
         // The quick bar and the belt hold items, which reach these keys when they land.
         return true;
@@ -292,7 +308,9 @@ void handleInputPass() {
                 break;
             }
             if (g_player && g_player->dead) {
+                if (!deathBannerShownLongEnough()) break;
                 endGameOfDeadHero();
+                return;
             } else if (g_player && !isWheel(event.button.button)) {
                 handleMouseButtonUp(event.button.x, event.button.y);
             }

@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,6 +217,61 @@ TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickLeadsToHisGraveA
     EXPECT_EQ(g_hiscores[0].text, "by an Enraged Burrowling");
     EXPECT_EQ(testsupport::readFile(getSaveFolder() + "hiscores.txt"),
               name + "\n" + std::to_string(score) + "\nby an Enraged Burrowling\n");
+    clearHiscores();
+}
+
+TEST_F(NewGame, TheGameOverBannerOutlastsAClickAtTheMomentOfDeathAndSpaceThenLeavesItForTheGrave) {
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    Player* hero = g_player;
+    ASSERT_NE(g_gameOverImage, nullptr);
+    // The click and the key of the fight that killed him come just after his fall.
+    EXPECT_TRUE(hero->takeDamage(hero->hp, "by a falling stone", 0, 0));
+    ASSERT_TRUE(hero->dead);
+    g_endSession = false;
+    script::click(500, 300);
+    script::key(SDLK_RETURN, '\r');
+    frames(20);
+    EXPECT_FALSE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    // The banner is what the screen shows, centred at (screen middle, 300).
+    drawGameScreen();
+    const int left = g_screenWidth / 2 - g_gameOverImage->w / 2, top = 300 - g_gameOverImage->h / 2;
+    SDL_Surface* banner = g_gameOverImage;
+    ASSERT_EQ(banner->format->BytesPerPixel, 4);
+    // Locking gives the pixels of a run-length encoded picture back.
+    ASSERT_EQ(SDL_LockSurface(banner), 0);
+    int alike = 0, opaque = 0;
+    for (int y = 0; y < banner->h; y += 4) {
+        for (int x = 0; x < banner->w; x += 4) {
+            const Uint32 pixel = static_cast<const Uint32*>(banner->pixels)[y * banner->pitch / 4 + x];
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(pixel, banner->format, &r, &g, &b, &a);
+            if (a != 255) continue;
+            ++opaque;
+            // Blending an opaque pixel may round each channel by one.
+            const Uint32 shown = testsupport::pixelRgb(g_screen, left + x, top + y);
+            alike += std::abs(int(shown >> 16) - r) <= 2 && std::abs(int((shown >> 8) & 0xff) - g) <= 2 &&
+                     std::abs(int(shown & 0xff) - b) <= 2;
+        }
+    }
+    SDL_UnlockSurface(banner);
+
+    ASSERT_GT(opaque, 0);
+    EXPECT_GT(alike, opaque * 9 / 10);
+
+    // A second on, Space leaves it as a click would: the grave, then the high scores.
+    frames(50);
+    script::key(SDLK_SPACE, ' ');
+    for (int screen = 0; screen < 2; ++screen) {
+        script::waitFrames(10);
+        script::click(500, 300);
+    }
+    frames(2);
+    EXPECT_TRUE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    ASSERT_EQ(g_hiscores.size(), 1u);
+    EXPECT_EQ(g_hiscores[0].text, "by a falling stone");
     clearHiscores();
 }
 
