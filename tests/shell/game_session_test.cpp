@@ -23,6 +23,7 @@
 #include "levels/room_db.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
+#include "shell/game_mouse.h"
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
 #include "platform/input.h"
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -383,6 +385,58 @@ TEST_F(NewGame, TheHeroSeesWhatHappensHisFaceWincesAtABlowAndTheMapChangesSize) 
     script::click(g_screenWidth - 7, 7);
     frames(3);
     EXPECT_EQ(g_minimapZoom, 0);
+}
+
+TEST_F(NewGame, AClickOnTheBottomBarNeverWalksTheHeroToASquareUnderIt) {
+    g_endSession = false;
+    frames(2);
+    Level* level = g_currentLevel;
+    Player* hero = g_player;
+    const int barTop = hudBarTop();
+    const int onBarY = g_screenHeight - 4, aboveBarY = barTop - 8;
+    // The squares across from the hero and down a column to under the bar, when nothing there
+    // blocks him.
+    auto pathDown = [&](int column, int bottom, std::vector<std::pair<int, int>>* squares) {
+        squares->clear();
+        for (int x = std::min(column, hero->x); x <= std::max(column, hero->x); ++x) squares->push_back({x, hero->y});
+        for (int y = hero->y + 1; y <= bottom; ++y) squares->push_back({column, y});
+        for (const auto& [x, y] : *squares) {
+            if (!level->inMap(x, y)) return false;
+            for (GameObj* object : level->squareAt(x, y)->objects) {
+                if (object->blocksMovement && object != hero) return false;
+            }
+        }
+        return true;
+    };
+    // A point on the bar beside the hero's column whose way down is clear.
+    int pointX = -1, targetX = 0, underBarY = 0, aboveY = 0;
+    std::vector<std::pair<int, int>> squares;
+    for (int shift : {-2, 2, -3, 3, -4, 4, -5, 5}) {
+        const int x = (hero->x - g_cameraX + shift) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
+        if (x < 0 || x >= g_screenWidth) continue;
+        squareUnderPoint(x, onBarY, &targetX, &underBarY);
+        squareUnderPoint(x, aboveBarY, &targetX, &aboveY);
+        if (pathDown(targetX, underBarY, &squares)) {
+            pointX = x;
+            break;
+        }
+    }
+    ASSERT_NE(pointX, -1);
+    ASSERT_TRUE(pointOnHud(pointX, onBarY));
+    ASSERT_GT(underBarY, aboveY);
+    // Open floor along it, so both squares can be walked to.
+    for (const auto& [x, y] : squares) level->squareAt(x, y)->terrain = kTerrainFloor;
+    const int startX = hero->x, startY = hero->y;
+
+    script::click(pointX, onBarY);
+    settle(60);
+    EXPECT_EQ(hero->x, startX);
+    EXPECT_EQ(hero->y, startY);
+    // The same column just above the bar is the map's: he walks there.
+    script::click(pointX, aboveBarY);
+    settle(200);
+    EXPECT_EQ(hero->x, targetX);
+    EXPECT_EQ(hero->y, aboveY);
 }
 
 TEST_F(NewGame, CtrlLShowsTheNoticeWhoseTomeLearnsAnAbilityAndKOpensTheTomeAgain) {
