@@ -375,3 +375,36 @@ TEST(SpritePng, FaultAPictureAskedForBeforeTheDataIsMountedCrashedItIsAPlacehold
     EXPECT_GE(picture.frameCount, 1);
     EXPECT_GE(series.frameCount, 1);
 }
+
+TEST(Sprite, TopInkRowFindsTheFirstRowAPictureDrawsOn) {
+    // 8-bit frames keyed on index 0 with ink from a given row, and a 32-bit frame with alpha.
+    auto keyedFrame = [](int firstInkRow) {
+        SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 6, 8, 0, 0, 0, 0);
+        SDL_SetColorKey(frame, SDL_SRCCOLORKEY, 0);
+        SDL_FillRect(frame, nullptr, 0);
+        if (firstInkRow < 6) {
+            SDL_Rect ink = {3, static_cast<Sint16>(firstInkRow), 1, 1};
+            SDL_FillRect(frame, &ink, 5);
+        }
+        return frame;
+    };
+    struct Case {
+        int firstInkRow;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{4, 4}, Case{6, 6}}) {
+        Sprite sprite;
+        sprite.fromSurface(keyedFrame(c.firstInkRow));
+        EXPECT_EQ(sprite.topInkRow(0), c.expected) << c.firstInkRow;
+        // Indices past the end read the last frame, as a blit would.
+        EXPECT_EQ(sprite.topInkRow(9), c.expected) << c.firstInkRow;
+    }
+    SDL_Surface* clear = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 5, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    SDL_FillRect(clear, nullptr, 0);
+    SDL_Rect ink = {1, 2, 1, 1};
+    SDL_FillRect(clear, &ink, 0xFF00FF00);
+    Sprite alpha;
+    alpha.fromSurface(clear);
+    EXPECT_EQ(alpha.topInkRow(0), 2);
+    EXPECT_EQ(Sprite().topInkRow(0), 0);
+}

@@ -439,6 +439,91 @@ TEST_F(NewGame, AClickOnTheBottomBarNeverWalksTheHeroToASquareUnderIt) {
     EXPECT_EQ(hero->y, aboveY);
 }
 
+TEST_F(NewGame, AMonsterJustBelowTheHeroWearsItsLifeBarAndSleepMarkOnItsOwnHeadNotOnHis) {
+    struct MonstersLoaded {
+        ~MonstersLoaded() {
+            if (g_player) endGameSession();
+            freeMonDB();
+        }
+    } monsters;
+    ASSERT_TRUE(loadMonDB());
+    g_endSession = false;
+    Level* level = g_currentLevel;
+    Player* hero = g_player;
+    const int belowX = hero->x, belowY = hero->y + 1;
+    ASSERT_TRUE(level->inMap(belowX, belowY));
+    level->squareAt(belowX, belowY)->terrain = kTerrainFloor;
+    hero->lookAround();
+    // Its square's screen point, for the camera the last frame set.
+    frames(1);
+    const int squareLeft = (belowX - g_cameraX) * g_tileWidth - g_scrollPixelX;
+    const int squareTop = (belowY - g_cameraY) * g_tileHeight - g_scrollPixelY;
+    // The rows of the band over its square's columns that differ between two screens.
+    auto differingRows = [&](SDL_Surface* a, SDL_Surface* b) {
+        std::vector<int> rows;
+        for (int y = 0; y < g_screenHeight; ++y) {
+            for (int x = squareLeft; x < squareLeft + g_tileWidth; ++x) {
+                if (testsupport::pixelRgb(a, x, y) != testsupport::pixelRgb(b, x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    auto copyOfScreen = [] {
+        SDL_Surface* copy = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+        SDL_BlitSurface(g_screen, nullptr, copy, nullptr);
+        return copy;
+    };
+
+    for (int tiny : {1, 0}) {
+        MonsterDef* def = nullptr;
+        for (const auto& candidate : g_monsterDefs) {
+            if (candidate->tiny == tiny && !candidate->invisible) def = candidate.get();
+        }
+        ASSERT_NE(def, nullptr) << tiny;
+        Monster* monster = new Monster(def);
+        monster->placeAt(belowX, belowY, level, 0);
+        // The mouse on its square shows its life bar.
+        script::mouseMove(squareLeft + g_tileWidth / 2, squareTop + g_tileHeight / 2);
+        frames(1);
+        monster->bob.animating = 0;
+        drawGameScreen();
+        SDL_Surface* withBar = copyOfScreen();
+        int barTop = -1;
+        for (int y = 0; y < g_screenHeight && barTop < 0; ++y) {
+            int red = 0;
+            for (int x = squareLeft; x < squareLeft + g_tileWidth; ++x) red += testsupport::pixelRgb(g_screen, x, y) == 0xff0000u;
+            if (red >= 20) barTop = y;
+        }
+        ASSERT_GE(barTop, 0) << def->name;
+        // Asleep, it wears the mark too.
+        monster->statusBits |= kStatusAsleep;
+        drawGameScreen();
+        SDL_Surface* asleep = copyOfScreen();
+        const std::vector<int> markRows = differingRows(withBar, asleep);
+        // Its head: the first row below the bar that it changes, against the screen without it.
+        monster->placeAt(0, 0, level, 0);
+        drawGameScreen();
+        const std::vector<int> ownRows = differingRows(withBar, g_screen);
+        int head = -1;
+        for (int row : ownRows) {
+            if (row > barTop + 2) {
+                head = row;
+                break;
+            }
+        }
+        ASSERT_GE(head, 0) << def->name;
+        EXPECT_GE(head - (barTop + 3), 1) << def->name;
+        EXPECT_LE(head - (barTop + 3), 8) << def->name;
+        ASSERT_FALSE(markRows.empty()) << def->name;
+        EXPECT_LE(markRows.back(), head) << def->name;
+        EXPECT_GE(markRows.back(), head - g_tileHeight / 2) << def->name;
+        for (SDL_Surface* surface : {withBar, asleep}) SDL_FreeSurface(surface);
+    }
+}
+
 TEST_F(NewGame, CtrlLShowsTheNoticeWhoseTomeLearnsAnAbilityAndKOpensTheTomeAgain) {
     Player* hero = g_player;
     g_skillTomeScroll = 0;
