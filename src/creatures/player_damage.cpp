@@ -16,6 +16,7 @@
 #include "engine/sprite.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "platform/log.h"
 #include "platform/achievements.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -69,7 +70,7 @@ bool Player::takeDamage(int amount, std::string cause, int damageType, int) {
     hp -= amount;  // a negative amount heals
     const int maximum = secondaryTotal[kStatLife];
     warnOfFallingLife(before, hp, maximum);
-    std::printf("Player takes %i damage! Remaining HP: %i/%i\n", amount, hp, maximum);
+    logDebug("Player takes " + std::to_string(amount) + " damage! Remaining HP: " + std::to_string(hp) + "/" + std::to_string(maximum));
     leaveSplat();
     if (hp < 0) hp = 0;
     if (hp > 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/image.h"
 #include "engine/sprite_file.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
@@ -269,8 +270,8 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
         addPlaceholderFrame(true);
         return;
     }
-    std::printf("%s : numFrames=%d, width=%d, height=%d\n", path.c_str(), static_cast<int>(spr.frames.size()),
-                spr.width, spr.height);
+    logDebug(path + " : numFrames=" + std::to_string(spr.frames.size()) + ", width=" + std::to_string(spr.width) +
+             ", height=" + std::to_string(spr.height));
 
     Uint8 external[kPaletteBytes];
     bool useExternal = false;

@@ -3,6 +3,8 @@
 #include "engine/screen.h"
 #include "support/picture_fixtures.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <physfs.h>
@@ -40,9 +42,13 @@ TEST(SpriteFile, LoadsDoubledByDefaultAndAsStoredWithNoZoom) {
     writeSpr(folder.file("walk.spr"), makeSpr(3, 2, {{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}}));
 
     Sprite doubled;
-    testing::internal::CaptureStdout();
-    doubled.loadSpr("walk.spr", nullptr, -1, false, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "walk.spr : numFrames=2, width=3, height=2\n");
+    {
+        // The load's line, with the developer's lines on.
+        testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+        testing::internal::CaptureStderr();
+        doubled.loadSpr("walk.spr", nullptr, -1, false, false);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "walk.spr : numFrames=2, width=3, height=2\n");
+    }
     EXPECT_EQ(doubled.name, "walk.spr");
     ASSERT_EQ(doubled.frameCount, 2);
     EXPECT_EQ(doubled.width, 6);
@@ -202,9 +208,10 @@ TEST(SpriteFile, OnlyALowerCasePngExtensionMeansAPicture) {
     EXPECT_EQ(notZoomed.height, 2);
 
     Sprite upper;
-    testing::internal::CaptureStdout();
+    testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+    testing::internal::CaptureStderr();
     upper.loadSpr("b.PNG", nullptr, -1, false, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "b.PNG : numFrames=1, width=1, height=1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "b.PNG : numFrames=1, width=1, height=1\n");
     EXPECT_EQ(upper.frames[0]->format->BitsPerPixel, 8);
 }
 

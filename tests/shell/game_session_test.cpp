@@ -524,6 +524,26 @@ TEST_F(NewGame, AMonsterJustBelowTheHeroWearsItsLifeBarAndSleepMarkOnItsOwnHeadN
     }
 }
 
+TEST_F(NewGame, PlayWritesNothingToStandardOutput) {
+    // What loading and starting printed is left behind; play starts here.
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    g_endSession = false;
+    Player* hero = g_player;
+    // Steps, a blow taken, waiting, and the way down to a new level with its creatures.
+    for (SDLKey key : {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP}) step(key);
+    ASSERT_GT(hero->hp, 1);
+    hero->takeDamage(1, "by a falling stone", 0, 0);
+    script::key(SDLK_SPACE, ' ');
+    script::waitFrames(2);
+    script::key(SDLK_p, 'p', KMOD_LCTRL);
+    settle(20);
+    EXPECT_EQ(g_currentLevel->depth, 1);
+    const std::string played = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(played, "");
+}
+
 TEST_F(NewGame, CtrlLShowsTheNoticeWhoseTomeLearnsAnAbilityAndKOpensTheTomeAgain) {
     Player* hero = g_player;
     g_skillTomeScroll = 0;
