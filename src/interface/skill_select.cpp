@@ -147,9 +147,25 @@ void clearSkillInfo() {
     queueDirtyRect(x, y, 800, 120);
 }
 
+// The name's column, left of the description box; a name wider than it is wrapped inside it so
+// it never runs into the description.
+constexpr int kNameCentre = 216;
+constexpr int kNameHalfWidth = 124;
+
+void drawSkillName(const char* name) {
+    int width = 0;
+    if (g_fontLarge) TTF_SizeText(g_fontLarge, name, &width, nullptr);
+    if (width <= 2 * kNameHalfWidth) {
+        drawTextLargeBlackCentred(centreX() - kNameCentre, centreY() + 220, name, g_menuBackground);
+        return;
+    }
+    const int left = centreX() - kNameCentre - kNameHalfWidth, right = centreX() - kNameCentre + kNameHalfWidth;
+    drawWrappedTextCentred(name, left, centreY() + 196, right, centreY() + 276, g_fontLarge, kTextBlack, g_menuBackground);
+}
+
 void drawSkillInfo(int cell) {
     const SelectableSkill& row = g_selectableSkills[cell];
-    drawTextLargeBlackCentred(centreX() - 216, centreY() + 220, row.name, g_menuBackground);
+    drawSkillName(row.name);
     drawWrappedText(row.description, centreX() - 88, centreY() + 196, centreX() + 352, centreY() + 276, g_fontPlain,
                     kTextBlack, g_menuBackground);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "creatures/player.h"
@@ -193,4 +194,23 @@ TEST_F(SkillScreen, HoveringACellNamesItsSkillAndLeavingTheGridClearsIt) {
     script::key(SDLK_ESCAPE, 27);
     EXPECT_EQ(runSkillSelectScreen(0), 0);
     EXPECT_EQ(inkInNameBox(), 0);
+}
+
+TEST_F(SkillScreen, ALongSkillNameKeepsToItsColumnLeftOfTheDescription) {
+    int cell = -1;
+    for (int i = 0; i < kSelectableSkillRows; ++i) {
+        if (std::string(getSelectableSkillName(i)) == "Unarmed Combat") cell = i;
+    }
+    ASSERT_GE(cell, 0);
+    script::mouseMove(kCentreX - 320 + 80 * (cell % 9), kCentreY - 172 + 80 * (cell / 9));
+    script::waitFrames(3);
+    script::key(SDLK_ESCAPE, 27);
+    EXPECT_EQ(runSkillSelectScreen(0), 0);
+    EXPECT_GT(inkInNameBox(), 0);
+    // The strip between the name's column and the description box stays bare sheet.
+    int inkInGap = 0;
+    for (int y = kCentreY + 196; y < kCentreY + 276; ++y) {
+        for (int x = kCentreX - 92; x < kCentreX - 88; ++x) inkInGap += testsupport::pixelRgb(g_screen, x, y) != kSheet;
+    }
+    EXPECT_EQ(inkInGap, 0);
 }
