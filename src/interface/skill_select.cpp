@@ -170,6 +170,16 @@ void drawSkillInfo(int cell) {
                     kTextBlack, g_menuBackground);
 }
 
+// Done refused: the info panel says why, as the game's other refusals do.
+void explainPicksLeft() {
+    clearSkillInfo();
+    const int left = g_skillPicksLeft;
+    const std::string why = "A hero starts with seven skills: choose " + std::to_string(left) + " more " +
+                            (left == 1 ? "skill" : "skills") + " first.";
+    drawWrappedTextCentred(why.c_str(), centreX() - 344, centreY() + 220, centreX() + 352, centreY() + 276, g_fontLarge,
+                           kTextBlack, g_menuBackground);
+}
+
 void playClick() {
     if (g_skillArt.click && audioOpen()) playSoundChunk(g_skillArt.click);
 }
@@ -340,9 +350,12 @@ int runSkillSelectScreen(int difficulty) {
                 } else if (cell == -2) {
                     if (x >= 8 && x <= 120 && y >= 8 && y <= 56) {
                         result = 0;
-                    } else if (g_skillPicksLeft == 0 && x >= g_screenWidth - 112 && x <= g_screenWidth && y >= 8 &&
-                               y <= 56) {
-                        result = 1;
+                    } else if (x >= g_screenWidth - 112 && x <= g_screenWidth && y >= 8 && y <= 56) {
+                        if (g_skillPicksLeft == 0) {
+                            result = 1;
+                        } else {
+                            explainPicksLeft();
+                        }
                     }
                 }
             } else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_ESCAPE) {
