@@ -28,12 +28,14 @@ namespace {
 
 const SerializableRegistrar<Monster> registerMonster("Monster");
 
-// Overlays sit this far left of the sprite's middle and this far above its foot; the overlays,
-// like every map sprite, are doubled when loaded.
+// Overlays sit this far left of the sprite's middle (they, like every map sprite, are doubled
+// when loaded) and on the figure's head, found in its picture: pictures differ in height and
+// in the margin above the figure, so no fixed rise fits them all.
 constexpr int kOverlayShift = 32;
-constexpr int kOverlayRise = 128;
 constexpr int kHealthBarWidth = 62;
 constexpr int kHealthBarHeight = 3;
+// Between the head and the life bar, and between the bar and a spoken line.
+constexpr int kHealthBarGap = 4;
 // Far above what a definition and the level adder can give, far below an overflow of the stats.
 constexpr int kMaxSavedGroup = 100000;
 
@@ -420,21 +422,26 @@ void Monster::draw() {
     drawStatusOverlays();
 }
 
+int Monster::headTop() const { return bob.y + bob.sprite->topInkRow(bob.frame); }
+
 void Monster::drawStatusOverlays() {
     const bool alive = hp > 0;
     const int midX = bob.x + bob.sprite->width / 2;
     const int foot = bob.y + bob.sprite->height;
-    // A creature two squares tall wears its marks a square higher.
-    const int raised = def && !def->tiny ? foot - kOverlayRise - g_tileHeight : foot - kOverlayRise;
-    if (tame && alive) drawOverlayBob(kBobHearts, midX - kOverlayShift, raised);
+    const int head = headTop();
+    // The marks stand on the head.
+    auto above = [head](OverlayBob which) { return head - spriteHeight(which); };
+    if (tame && alive) drawOverlayBob(kBobHearts, midX - kOverlayShift, above(kBobHearts));
     if (burning && burningTurns > 0) drawOverlayBob(kBobBurn, midX - kOverlayShift, foot - spriteHeight(kBobBurn));
-    if (oiled && alive) drawOverlayBob(kBobOil, midX - 4, foot - kOverlayRise);
-    if (bleeding && bleedingTurns > 0 && alive) drawOverlayBob(kBobBleeding, midX - kOverlayShift, raised);
-    if (((statusBits & kStatusConfused) || paralysedTurns > 0) && alive) drawOverlayBob(kBobDaze, midX - kOverlayShift, raised);
-    if ((statusBits & kStatusAsleep) && alive) drawOverlayBob(kBobSleep, midX - kOverlayShift, raised);
+    if (oiled && alive) drawOverlayBob(kBobOil, midX - 4, head);
+    if (bleeding && bleedingTurns > 0 && alive) drawOverlayBob(kBobBleeding, midX - kOverlayShift, above(kBobBleeding));
+    if (((statusBits & kStatusConfused) || paralysedTurns > 0) && alive) {
+        drawOverlayBob(kBobDaze, midX - kOverlayShift, above(kBobDaze));
+    }
+    if ((statusBits & kStatusAsleep) && alive) drawOverlayBob(kBobSleep, midX - kOverlayShift, above(kBobSleep));
     // A small creature behind a wall gets an arrow, so it is not lost from sight.
     if (alive && def && def->tiny && level && level->inMap(x, y + 1) && level->squareAt(x, y + 1)->terrain == kTerrainWall) {
-        drawOverlayBob(kBobHelpfulArrow, midX - 32, foot - 128);
+        drawOverlayBob(kBobHelpfulArrow, midX - 32, above(kBobHelpfulArrow));
     }
 }
 
@@ -443,7 +450,9 @@ void Monster::drawOverlay() {
     const bool alive = hp > 0;
     if (alive && speechTurns >= 1) {
         const TextStyle speech = {g_fontSmall, SDL_Color{255, 255, 255, 0}, TextAlign::Centre};
-        drawStyledText(bob.x + bob.sprite->width / 2, bob.y, speechLine.c_str(), speech);
+        // Above the head and the life bar's place.
+        const int lineTop = headTop() - kHealthBarGap - kHealthBarHeight - kHealthBarGap - (g_fontSmall ? TTF_FontLineSkip(g_fontSmall) : 0);
+        drawStyledText(bob.x + bob.sprite->width / 2, lineTop, speechLine.c_str(), speech);
     }
     int mouseX = 0, mouseY = 0;
     getMouseStateLogged(&mouseX, &mouseY);
@@ -454,7 +463,7 @@ void Monster::drawOverlay() {
 
 void Monster::drawHealthBar() {
     const int left = bob.x + bob.sprite->width / 2 - kHealthBarWidth / 2;
-    const int top = bob.y + bob.sprite->height - kOverlayRise;
+    const int top = headTop() - kHealthBarGap - kHealthBarHeight;
     fillScreenRect(left, top, kHealthBarWidth, kHealthBarHeight, 0, 0, 0);
     const int life = secondaryTotal[kStatLife];
     // A monster without life shows an empty bar.

@@ -158,6 +158,8 @@ private:
     void showRestingSprite();
     void drawStatusOverlays();
     void drawHealthBar();
+    // The screen row of the figure's head in its current frame (the Bob placed).
+    int headTop() const;
     // Takes this monster off what the level's creatures and the hero hold of it.
     void forgetEverywhere();
     // Off its level's monster list (the level's object list is the level's own business).

@@ -19,6 +19,7 @@
 #include "levels/object_queues.h"
 #include "levels/visual_effects.h"
 #include "magic/spell_casting.h"
+#include "platform/log.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "things/decorations.h"
@@ -242,8 +243,8 @@ bool Monster::takeDamage2(Hittable* attacker, int amount, std::string cause, int
 }
 
 void Monster::reportDamage(int amount, const std::string& cause) const {
-    std::printf("Monster takes %i damage %s \n; HP %i / %i\n\n", amount, cause.c_str(), hp - amount,
-                secondaryTotal[kStatLife]);
+    logDebug("Monster takes " + std::to_string(amount) + " damage " + cause + "; HP " + std::to_string(hp - amount) +
+             " / " + std::to_string(secondaryTotal[kStatLife]));
 }
 
 void Monster::announceDeath() {
@@ -304,7 +305,7 @@ void Monster::dieOfAttack(Hittable*) {
         g_player->experience += xpValue;
         g_player->lifetimeExperience += xpValue;
         g_player->score += 4 * xpValue;
-        std::printf("total xp: %i\n", g_player->lifetimeExperience);
+        logDebug("total xp: " + std::to_string(g_player->lifetimeExperience));
     }
     hp = 0;
     dead = 1;

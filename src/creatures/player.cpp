@@ -15,6 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/visual_effects.h"
+#include "platform/log.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
@@ -234,7 +235,7 @@ void Player::chooseSkill() {
 }
 
 void Player::levelUp() {
-    std::printf("character has leveled\n");
+    logDebug("character has leveled");
     playSound("levelup");
     playAnimationBlocking(&bob, sprites[kHeroLevelUp]);
     setIdleSprite();
@@ -259,7 +260,7 @@ void Player::gainExperience(int n) {
     experience += n;
     lifetimeExperience += n;
     score += 4 * n;
-    std::printf("total xp: %i\n", lifetimeExperience);
+    logDebug("total xp: " + std::to_string(lifetimeExperience));
     levelUpIfDue();
 }
 

@@ -227,6 +227,8 @@ public:
     Item* rangedWeapon = nullptr;
     int dead = 0;
     std::string deathCause;
+    // The tick count when his death animation ended and the game-over banner came up.
+    uint32_t diedAtTicks = 0;
     // The skills chosen at creation, in ascending order; -1 past the last.
     int chosenSkills[kChosenSkillCount] = {-1, -1, -1, -1, -1, -1, -1};
     int skillBase[kSkillCount] = {};

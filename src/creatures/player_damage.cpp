@@ -16,7 +16,9 @@
 #include "engine/sprite.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "platform/log.h"
 #include "platform/achievements.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "things/decorations.h"
 
@@ -68,7 +70,7 @@ bool Player::takeDamage(int amount, std::string cause, int damageType, int) {
     hp -= amount;  // a negative amount heals
     const int maximum = secondaryTotal[kStatLife];
     warnOfFallingLife(before, hp, maximum);
-    std::printf("Player takes %i damage! Remaining HP: %i/%i\n", amount, hp, maximum);
+    logDebug("Player takes " + std::to_string(amount) + " damage! Remaining HP: " + std::to_string(hp) + "/" + std::to_string(maximum));
     leaveSplat();
     if (hp < 0) hp = 0;
     if (hp > 0) {
@@ -132,4 +134,5 @@ void Player::die(Sprite* animation) {
     bob.frame = animation && animation->frameCount > 0 ? animation->frameCount - 1 : 0;
     bob.finished = 1;
     bob.locked = 1;
+    diedAtTicks = getTicksLogged();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/image.h"
 #include "engine/sprite_file.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
@@ -372,8 +373,8 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
         addPlaceholderFrame(true);
         return;
     }
-    std::printf("%s : numFrames=%d, width=%d, height=%d\n", path.c_str(), static_cast<int>(spr.frames.size()),
-                spr.width, spr.height);
+    logDebug(path + " : numFrames=" + std::to_string(spr.frames.size()) + ", width=" + std::to_string(spr.width) +
+             ", height=" + std::to_string(spr.height));
 
     Uint8 external[kPaletteBytes];
     bool useExternal = false;
@@ -506,6 +507,43 @@ void Sprite::blitFrame(Sint16 x, Sint16 y, int frame) {
     SDL_Rect where = {x, y, 0, 0};
     SDL_Surface* copy = screenFrames_.size() == frames.size() ? screenFrames_[static_cast<size_t>(frame)] : nullptr;
     blitSurface(copy ? copy : frames[static_cast<size_t>(frame)], nullptr, g_screen, &where);
+}
+
+namespace {
+
+// Transparent by the surface's colour key or, with an alpha channel, by an alpha of 0.
+bool transparentPixel(const SDL_Surface* surface, Uint32 pixel) {
+    if ((surface->flags & SDL_SRCCOLORKEY) && pixel == surface->format->colorkey) return true;
+    return surface->format->Amask != 0 && (pixel & surface->format->Amask) == 0;
+}
+
+Uint32 pixelAt(const SDL_Surface* surface, int x, int y) {
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    switch (surface->format->BytesPerPixel) {
+    case 1: return row[x];
+    case 2: return reinterpret_cast<const Uint16*>(row)[x];
+    case 4: return reinterpret_cast<const Uint32*>(row)[x];
+    default: {
+        const Uint8* p = row + x * 3;
+        return SDL_BYTEORDER == SDL_BIG_ENDIAN ? Uint32(p[0] << 16 | p[1] << 8 | p[2]) : Uint32(p[0] | p[1] << 8 | p[2] << 16);
+    }
+    }
+}
+
+}  // namespace
+
+int Sprite::topInkRow(int frame) const {
+    if (frames.empty()) return 0;
+    frame = std::max(0, std::min(frame, static_cast<int>(frames.size()) - 1));
+    SDL_Surface* surface = frames[static_cast<size_t>(frame)];
+    if (!surface || SDL_LockSurface(surface) != 0) return 0;
+    int row = 0;
+    bool found = false;
+    for (; row < surface->h && !found; ++row) {
+        for (int x = 0; x < surface->w && !found; ++x) found = !transparentPixel(surface, pixelAt(surface, x, row));
+    }
+    SDL_UnlockSurface(surface);
+    return found ? row - 1 : surface->h;
 }
 
 void Sprite::keepScreenCopies() {

@@ -48,6 +48,10 @@ public:
     // screen shows the same pixels, several times faster. A frame that cannot be copied (no
     // screen, no colour key, not 8-bit) is drawn as it is; freeFrames drops the copies.
     void keepScreenCopies();
+    // The first row of a frame (clamped as blitFrame clamps) with a pixel that is not transparent:
+    // where the figure's head is, whatever margin its picture leaves above it. 0 without frames,
+    // the frame's height for a frame with nothing drawn.
+    int topInkRow(int frame) const;
     // Frees every surface and table, empties the name and zeroes the size.
     void freeFrames();
 

@@ -17,6 +17,11 @@ constexpr int kHudButtonCount = 5;
 
 int hudBarTop() { return g_screenHeight - (g_bottomBarImage ? g_bottomBarImage->h : 0); }
 
+bool pointOnHud(int x, int y) {
+    if (!g_bottomBarImage) return false;
+    return y >= hudBarTop() && y < g_screenHeight && x >= g_hudX && x < g_hudX + g_bottomBarImage->w;
+}
+
 void pressHudButton(int x, int y) {
     const int barTop = hudBarTop();
     if (y < barTop + 18 || y > barTop + 42) return;

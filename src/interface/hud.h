@@ -15,5 +15,7 @@ extern int g_mouseButtonHeld;
 
 // The top of the bottom bar: the screen height minus the bar image's height.
 int hudBarTop();
+// True when (x, y) lies on the bottom bar's picture, which covers the map there.
+bool pointOnHud(int x, int y);
 // Marks a bottom-bar button as held when (x, y) lies on the row of the five buttons.
 void pressHudButton(int x, int y);

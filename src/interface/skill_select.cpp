@@ -147,11 +147,37 @@ void clearSkillInfo() {
     queueDirtyRect(x, y, 800, 120);
 }
 
+// The name's column, left of the description box; a name wider than it is wrapped inside it so
+// it never runs into the description.
+constexpr int kNameCentre = 216;
+constexpr int kNameHalfWidth = 124;
+
+void drawSkillName(const char* name) {
+    int width = 0;
+    if (g_fontLarge) TTF_SizeText(g_fontLarge, name, &width, nullptr);
+    if (width <= 2 * kNameHalfWidth) {
+        drawTextLargeBlackCentred(centreX() - kNameCentre, centreY() + 220, name, g_menuBackground);
+        return;
+    }
+    const int left = centreX() - kNameCentre - kNameHalfWidth, right = centreX() - kNameCentre + kNameHalfWidth;
+    drawWrappedTextCentred(name, left, centreY() + 196, right, centreY() + 276, g_fontLarge, kTextBlack, g_menuBackground);
+}
+
 void drawSkillInfo(int cell) {
     const SelectableSkill& row = g_selectableSkills[cell];
-    drawTextLargeBlackCentred(centreX() - 216, centreY() + 220, row.name, g_menuBackground);
+    drawSkillName(row.name);
     drawWrappedText(row.description, centreX() - 88, centreY() + 196, centreX() + 352, centreY() + 276, g_fontPlain,
                     kTextBlack, g_menuBackground);
+}
+
+// Done refused: the info panel says why, as the game's other refusals do.
+void explainPicksLeft() {
+    clearSkillInfo();
+    const int left = g_skillPicksLeft;
+    const std::string why = "A hero starts with seven skills: choose " + std::to_string(left) + " more " +
+                            (left == 1 ? "skill" : "skills") + " first.";
+    drawWrappedTextCentred(why.c_str(), centreX() - 344, centreY() + 220, centreX() + 352, centreY() + 276, g_fontLarge,
+                           kTextBlack, g_menuBackground);
 }
 
 void playClick() {
@@ -324,9 +350,12 @@ int runSkillSelectScreen(int difficulty) {
                 } else if (cell == -2) {
                     if (x >= 8 && x <= 120 && y >= 8 && y <= 56) {
                         result = 0;
-                    } else if (g_skillPicksLeft == 0 && x >= g_screenWidth - 112 && x <= g_screenWidth && y >= 8 &&
-                               y <= 56) {
-                        result = 1;
+                    } else if (x >= g_screenWidth - 112 && x <= g_screenWidth && y >= 8 && y <= 56) {
+                        if (g_skillPicksLeft == 0) {
+                            result = 1;
+                        } else {
+                            explainPicksLeft();
+                        }
                     }
                 }
             } else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_ESCAPE) {

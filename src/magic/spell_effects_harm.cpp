@@ -8,8 +8,10 @@
 #include "magic/spell_effect_handlers.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "world/serializable.h"
 #include "world/spell_db.h"
 
 #include <algorithm>
@@ -82,6 +84,16 @@ bool burnOilOn(int x, int y) {
     return burned;
 }
 
+// An object as the log names it: by its name, or, having none, by its kind and square, so the
+// line still tells what was struck.
+std::string nameForLog(GameObj* object, int x, int y) {
+    std::string name = object->getName();
+    if (!name.empty()) return name;
+    std::string kind = getSerializableRegistry()->classNameOf(object->getTypeId());
+    if (kind.empty()) kind = "object";
+    return "an unnamed " + kind + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
 }  // namespace
 
 EffectOutcome damageEffect(const EffectCall& call) {
@@ -90,7 +102,7 @@ EffectOutcome damageEffect(const EffectCall& call) {
         Hittable* target = asHittable(object);
         if (!target) {
             // Logged once for each object the damage shatters, not for every object looked at.
-            std::printf("attempting to damage object: %s\n", object->getName().c_str());
+            logDebug("attempting to damage object: " + nameForLog(object, call.x, call.y));
             object->shatter();
             continue;
         }

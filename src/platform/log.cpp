@@ -1,6 +1,8 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 FILE* g_logFile = nullptr;
@@ -25,4 +27,13 @@ void logLine(const std::string& text) {
         std::fprintf(g_logFile, "%s\n", text.c_str());
         std::fflush(g_logFile);
     }
+}
+
+bool debugLogEnabled() {
+    const char* value = std::getenv("MURK_DEBUG_LOG");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+void logDebug(const std::string& text) {
+    if (debugLogEnabled()) logLine(text);
 }

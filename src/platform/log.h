@@ -7,3 +7,8 @@
 bool openLogFile(const char* path);
 void closeLogFile();
 void logLine(const std::string& text);
+// The developer's lines (objects made and deleted, pictures loaded, blows dealt): written as
+// logLine writes them only while the environment variable MURK_DEBUG_LOG is set to anything but
+// "" or "0". Off by default, so play never floods the output with them.
+bool debugLogEnabled();
+void logDebug(const std::string& text);

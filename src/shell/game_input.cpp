@@ -15,6 +15,7 @@
 #include "engine/screen.h"
 
 #include <algorithm>
+#include <map>
 
 std::deque<SDLKey> g_heldKeys;
 Uint8 g_stepUp = 0;
@@ -31,6 +32,13 @@ Uint8 g_draggingToolkitWindow = 0;
 namespace {
 
 void clearStepFlags() { g_stepUp = g_stepDown = g_stepLeft = g_stepRight = 0; }
+
+// The modifiers each key held down went down with: a key acts on release, and by then its
+// Ctrl may already be let go.
+std::map<SDLKey, SDLMod>& keyDownModifiers() {
+    static std::map<SDLKey, SDLMod> modifiers;
+    return modifiers;
+}
 
 }  // namespace
 
@@ -54,6 +62,7 @@ void flushInput() {
     clearStepFlags();
     g_rightButtonHeld = 0;
     g_heldKeys.clear();
+    keyDownModifiers().clear();
     discardPendingEvents();
 }
 
@@ -78,6 +87,17 @@ const DirectionInfo kDirections[kDirectionCount] = {
 };
 
 const int kMaxAnimationSpeed = 8;
+// The game-over banner stays at least this long, so a click or key meant for the fight that
+// killed him does not skip it.
+const Uint32 kDeathBannerMs = 1000;
+
+bool deathBannerShownLongEnough() { return getTicksLogged() - g_player->diedAtTicks >= kDeathBannerMs; }
+
+// Return, Space and Escape leave the banner as a click does; Escape closes an open panel first.
+bool leavesDeathBanner(SDLKey key) {
+    if (key == SDLK_ESCAPE) return !g_inventoryOpen && !g_charPanelOpen;
+    return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
+}
 
 bool heroAlive() { return g_player && g_player->hp > 0 && !g_player->dead; }
 
@@ -144,14 +164,29 @@ void cheatLevels() {
 
 bool isDigitKey(SDLKey key) { return key >= SDLK_0 && key <= SDLK_9; }
 
+// The modifiers a released key went down with; its release's own when its press went unseen.
+SDLMod modifiersOfRelease(const SDL_KeyboardEvent& event) {
+    auto& modifiers = keyDownModifiers();
+    auto it = modifiers.find(event.keysym.sym);
+    if (it == modifiers.end()) return event.keysym.mod;
+    const SDLMod mod = it->second;
+    modifiers.erase(it);
+    return mod;
+}
+
 // Returns false when the rest of this pass of input is to be skipped.
 bool handleKeyUp(const SDL_KeyboardEvent& event) {
     const SDLKey key = event.keysym.sym;
-    const SDLMod mod = event.keysym.mod;
+    const SDLMod mod = modifiersOfRelease(event);
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const bool alt = (mod & KMOD_ALT) != 0;
 
+    if (g_player && g_player->dead && leavesDeathBanner(key)) {
+        if (!deathBannerShownLongEnough()) return true;
+        endGameOfDeadHero();
+        return false;
+    }
     if (isDigitKey(key)) {
         // The quick bar and the belt hold items, which reach these keys when they land.
         return true;
@@ -244,6 +279,7 @@ void handleInputPass() {
             break;
         case SDL_KEYDOWN:
             g_idleMs = 0;
+            keyDownModifiers()[event.key.keysym.sym] = event.key.keysym.mod;
             if (heroAlive() && isMovementKey(event.key.keysym.sym)) holdKey(event.key.keysym.sym);
             break;
         case SDL_KEYUP:
@@ -272,7 +308,9 @@ void handleInputPass() {
                 break;
             }
             if (g_player && g_player->dead) {
+                if (!deathBannerShownLongEnough()) break;
                 endGameOfDeadHero();
+                return;
             } else if (g_player && !isWheel(event.button.button)) {
                 handleMouseButtonUp(event.button.x, event.button.y);
             }

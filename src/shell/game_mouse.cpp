@@ -58,6 +58,8 @@ bool offerPress(Square* square) {
 // A click on the map is the hero's action on the square under it. While the keys move him the
 // click only drops them: a step under way, or, for a square beside him, a key merely held down.
 void clickMap(int x, int y) {
+    // The bar hides the squares under it; a click there is the bar's, taken or not.
+    if (pointOnHud(x, y)) return;
     Level* map = g_currentLevel;
     int squareX, squareY;
     squareUnderPoint(x, y, &squareX, &squareY);
@@ -133,7 +135,7 @@ void handleMouseButtonDown(int x, int y) {
     if (startInventoryDrag(x, y)) return;
     int squareX, squareY;
     squareUnderPoint(x, y, &squareX, &squareY);
-    if (map && map->inMap(squareX, squareY) && !g_heldItem) offerPress(map->squareAt(squareX, squareY));
+    if (map && map->inMap(squareX, squareY) && !g_heldItem && !pointOnHud(x, y)) offerPress(map->squareAt(squareX, squareY));
 }
 
 void handleMouseButtonUp(int x, int y) {
@@ -152,6 +154,7 @@ void handleMouseButtonUp(int x, int y) {
         return;
     }
     if (getModStateLogged() & KMOD_CTRL) {
+        if (pointOnHud(x, y)) return;
         int squareX, squareY;
         squareUnderPoint(x, y, &squareX, &squareY);
         g_player->walkTo(squareX, squareY);

@@ -1,5 +1,7 @@
 #include "things/breakable.h"
 
+#include "platform/log.h"
+
 #include "creatures/player.h"
 #include "engine/eye_candy.h"
 #include "engine/sound.h"
@@ -62,7 +64,7 @@ void Breakable::setUp() {
     BreakableEntry* e = entry();
     if (e) {
         name = e->name;
-        std::printf("loading blocker: name: %s\n", name.c_str());
+        logDebug("loading blocker: name: " + name);
         bob.setSprite(e->pngImage ? e->pngImage : e->spriteImage);
         soundName = e->sfx;
     }

@@ -1,5 +1,7 @@
 #include "things/decorations.h"
 
+#include "platform/log.h"
+
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/branch_db.h"
@@ -101,14 +103,14 @@ void Blocker::setUp() {
     anchorMode = 1;
     BranchDef* branch = branchOfLevel(level);
     if (parentIndex >= 0) {
-        std::printf("loading blocker with parent ID: %i\n", parentIndex);
+        logDebug("loading blocker with parent ID: " + std::to_string(parentIndex));
         if (branch && parentIndex < static_cast<int>(branch->blockers.size())) {
             const BlockerEntry& entry = branch->blockers[static_cast<size_t>(parentIndex)];
             blocksMovement = entry.passable ? 0 : 1;
             bob.setSprite(entry.image);
         }
     } else {
-        if (animationPath.empty()) std::printf("loading blocker: %s\n", spritePath.c_str());
+        if (animationPath.empty()) logDebug("loading blocker: " + spritePath);
         bob.setSprite(ownPicture(spritePath, animationPath, firstFrame, frameCount, frameTime));
         blocksMovement = 1;
     }
@@ -167,7 +169,7 @@ Splat::Splat(SaveReader& in) : GameObj(in) {
     setUp();
 }
 
-Splat::~Splat() { std::printf("deleting a splat\n"); }
+Splat::~Splat() { logDebug("deleting a splat"); }
 
 void Splat::setUp() {
     char path[96];
@@ -214,7 +216,7 @@ Engraving::Engraving(SaveReader& in) : GameObj(in) {
 }
 
 void Engraving::setUp() {
-    if (animationPath.empty()) std::printf("loading engraving: %s\n", spritePath.c_str());
+    if (animationPath.empty()) logDebug("loading engraving: " + spritePath);
     bob.setSprite(ownPicture(spritePath, animationPath, firstFrame, frameCount, frameTime));
     anchorMode = 1;
     blocksMovement = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/sprite_cache.h"
+#include "platform/log.h"
 #include "platform/platform.h"
 #include "world/spell_db.h"
 #include "world/world_hooks.h"
@@ -98,7 +99,7 @@ Buff::Buff(SaveReader& in) {
 
 bool Buff::isRemovableByPlayer() const { return !fromItem && removable; }
 
-Buff::~Buff() { std::printf("deleting buff\n"); }
+Buff::~Buff() { logDebug("deleting buff"); }
 
 void Buff::save(SaveWriter& out) const {
     writeInts(out, primary, kPrimaryStatCount);

@@ -69,7 +69,7 @@ Serializable* SerializableRegistry::create(int typeId, SaveReader& in) {
         in.fail(std::string("the save file holds a ") + kSaveClassNames[typeId] + ", which this game cannot load");
         return nullptr;
     }
-    std::printf("creating a %s\n", definition->className.c_str());
+    logDebug("creating a " + definition->className);
     Serializable* object = definition->create(in);
     if (!object) {
         in.fail("out of memory while loading a " + definition->className);

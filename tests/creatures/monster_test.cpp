@@ -528,8 +528,9 @@ TEST_F(MonsterTest, FaultAMonsterWithoutLifeDrawsAnEmptyHealthBar) {
         testsupport::fillRgb(g_screen, 0x123456);
         m->draw();
         m->drawOverlay();
-        // The bar starts at the sprite's middle less 31, 128 above its foot.
-        const int barX = 64 + 32 - 31, barY = 64 + 64 - 128;
+        // The bar starts at the sprite's middle less 31, just above its head: the picture is
+        // filled, so its top row (32 above its foot).
+        const int barX = 64 + 32 - 31, barY = 64 + 64 - 32 - 4 - 3;
         EXPECT_EQ(testsupport::pixelRgb(g_screen, barX + 61, barY + 1), 0x000000u) << life;
         EXPECT_EQ(testsupport::pixelRgb(g_screen, barX, barY + 1), life > 0 ? 0xff0000u : 0x000000u) << life;
         EXPECT_EQ(testsupport::pixelRgb(g_screen, barX + 30, barY + 1), life > 0 ? 0xff0000u : 0x000000u) << life;

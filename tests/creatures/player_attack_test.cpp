@@ -172,15 +172,17 @@ TEST_F(HeroAttack, AReleaseEndsTheGameOfAHeroWhoDiedAsleepFaultOfTheInputWaiting
     g_endSession = false;
     handleGameScreenEvents();  // he sleeps, and dies in his sleep
     ASSERT_EQ(hero->dead, 1);
-    // The release, then one each on his grave and the high scores (kept in a folder of the test's).
+    // Once the game-over banner has shown its second: the release, then one each on his grave
+    // and the high scores (kept in a folder of the test's).
     testsupport::TempDir home;
     testsupport::ScopedEnv homeEnv("HOME", home.path());
+    script::waitFrames(70);
     script::click(100, 20);
     for (int screen = 0; screen < 2; ++screen) {
         script::waitFrames(5);
         script::click(100, 20);
     }
-    for (int frame = 0; frame < 3 && !g_endSession; ++frame) {
+    for (int frame = 0; frame < 80 && !g_endSession; ++frame) {
         g_framePort.endFrame();
         handleGameScreenEvents();
     }

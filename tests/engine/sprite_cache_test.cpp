@@ -1,6 +1,8 @@
 #include "engine/sprite_cache.h"
 #include "support/picture_fixtures.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 using testsupport::makeSpr;
@@ -48,11 +50,10 @@ TEST_F(CacheFixture, TheFirstLoadOfAKeyDecidesTheSpriteAndItsPurgeMark) {
     EXPECT_EQ(findCachedSprite("monster.spr_40"), nullptr);
     EXPECT_EQ(findCachedSprite("ui"), kept);
     // The next request loads the purged sprite again.
-    testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
+    testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+    testing::internal::CaptureStderr();
     Sprite* again = getOrLoadSprSprite("monster.spr_40", "monster.spr", "", false, false, true);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("monster.spr : numFrames=1"), std::string::npos);
-    testing::internal::CaptureStdout();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("monster.spr : numFrames=1"), std::string::npos);
     EXPECT_EQ(findCachedSprite("monster.spr_40"), again);
     EXPECT_EQ(g_spriteCache.size(), 2u);
 }

@@ -3,6 +3,8 @@
 #include "engine/screen.h"
 #include "support/picture_fixtures.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <physfs.h>
@@ -41,9 +43,13 @@ TEST(SpriteFile, LoadsDoubledByDefaultAndAsStoredWithNoZoom) {
     writeSpr(folder.file("walk.spr"), makeSpr(3, 2, {{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}}));
 
     Sprite doubled;
-    testing::internal::CaptureStdout();
-    doubled.loadSpr("walk.spr", nullptr, -1, false, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "walk.spr : numFrames=2, width=3, height=2\n");
+    {
+        // The load's line, with the developer's lines on.
+        testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+        testing::internal::CaptureStderr();
+        doubled.loadSpr("walk.spr", nullptr, -1, false, false);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "walk.spr : numFrames=2, width=3, height=2\n");
+    }
     EXPECT_EQ(doubled.name, "walk.spr");
     ASSERT_EQ(doubled.frameCount, 2);
     EXPECT_EQ(doubled.width, 6);
@@ -275,9 +281,10 @@ TEST(SpriteFile, OnlyALowerCasePngExtensionMeansAPicture) {
     EXPECT_EQ(notZoomed.height, 2);
 
     Sprite upper;
-    testing::internal::CaptureStdout();
+    testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+    testing::internal::CaptureStderr();
     upper.loadSpr("b.PNG", nullptr, -1, false, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "b.PNG : numFrames=1, width=1, height=1\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "b.PNG : numFrames=1, width=1, height=1\n");
     EXPECT_EQ(upper.frames[0]->format->BitsPerPixel, 8);
 }
 
@@ -447,4 +454,37 @@ TEST(SpritePng, FaultAPictureAskedForBeforeTheDataIsMountedCrashedItIsAPlacehold
     testing::internal::GetCapturedStderr();
     EXPECT_GE(picture.frameCount, 1);
     EXPECT_GE(series.frameCount, 1);
+}
+
+TEST(Sprite, TopInkRowFindsTheFirstRowAPictureDrawsOn) {
+    // 8-bit frames keyed on index 0 with ink from a given row, and a 32-bit frame with alpha.
+    auto keyedFrame = [](int firstInkRow) {
+        SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 6, 8, 0, 0, 0, 0);
+        SDL_SetColorKey(frame, SDL_SRCCOLORKEY, 0);
+        SDL_FillRect(frame, nullptr, 0);
+        if (firstInkRow < 6) {
+            SDL_Rect ink = {3, static_cast<Sint16>(firstInkRow), 1, 1};
+            SDL_FillRect(frame, &ink, 5);
+        }
+        return frame;
+    };
+    struct Case {
+        int firstInkRow;
+        int expected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{4, 4}, Case{6, 6}}) {
+        Sprite sprite;
+        sprite.fromSurface(keyedFrame(c.firstInkRow));
+        EXPECT_EQ(sprite.topInkRow(0), c.expected) << c.firstInkRow;
+        // Indices past the end read the last frame, as a blit would.
+        EXPECT_EQ(sprite.topInkRow(9), c.expected) << c.firstInkRow;
+    }
+    SDL_Surface* clear = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 5, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    SDL_FillRect(clear, nullptr, 0);
+    SDL_Rect ink = {1, 2, 1, 1};
+    SDL_FillRect(clear, &ink, 0xFF00FF00);
+    Sprite alpha;
+    alpha.fromSurface(clear);
+    EXPECT_EQ(alpha.topInkRow(0), 2);
+    EXPECT_EQ(Sprite().topInkRow(0), 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "creatures/player.h"
@@ -193,4 +194,45 @@ TEST_F(SkillScreen, HoveringACellNamesItsSkillAndLeavingTheGridClearsIt) {
     script::key(SDLK_ESCAPE, 27);
     EXPECT_EQ(runSkillSelectScreen(0), 0);
     EXPECT_EQ(inkInNameBox(), 0);
+}
+
+TEST_F(SkillScreen, ALongSkillNameKeepsToItsColumnLeftOfTheDescription) {
+    int cell = -1;
+    for (int i = 0; i < kSelectableSkillRows; ++i) {
+        if (std::string(getSelectableSkillName(i)) == "Unarmed Combat") cell = i;
+    }
+    ASSERT_GE(cell, 0);
+    script::mouseMove(kCentreX - 320 + 80 * (cell % 9), kCentreY - 172 + 80 * (cell / 9));
+    script::waitFrames(3);
+    script::key(SDLK_ESCAPE, 27);
+    EXPECT_EQ(runSkillSelectScreen(0), 0);
+    EXPECT_GT(inkInNameBox(), 0);
+    // The strip between the name's column and the description box stays bare sheet.
+    int inkInGap = 0;
+    for (int y = kCentreY + 196; y < kCentreY + 276; ++y) {
+        for (int x = kCentreX - 92; x < kCentreX - 88; ++x) inkInGap += testsupport::pixelRgb(g_screen, x, y) != kSheet;
+    }
+    EXPECT_EQ(inkInGap, 0);
+}
+
+TEST_F(SkillScreen, DoneWithFewerThanSevenSkillsSaysWhyAndMakesNoHero) {
+    for (int cell = 0; cell < 5; ++cell) clickCell(cell);
+    script::mouseMove(kWidth - 60, 30);
+    script::waitFrames(2);
+    clickDone();
+    script::waitFrames(3);
+    script::key(SDLK_ESCAPE, 27);
+    EXPECT_EQ(runSkillSelectScreen(0), 0);
+    EXPECT_EQ(g_player, nullptr);
+    // The info panel no longer describes the last skill clicked (its description began at the
+    // panel's top rows); it gives the reason below them.
+    auto inkIn = [](int x1, int y1, int x2, int y2) {
+        int ink = 0;
+        for (int y = y1; y < y2; ++y) {
+            for (int x = x1; x < x2; ++x) ink += testsupport::pixelRgb(g_screen, x, y) != kSheet;
+        }
+        return ink;
+    };
+    EXPECT_EQ(inkIn(kCentreX - 88, kCentreY + 196, kCentreX + 352, kCentreY + 214), 0);
+    EXPECT_GT(inkIn(kCentreX - 200, kCentreY + 220, kCentreX + 200, kCentreY + 260), 0);
 }

@@ -5,6 +5,8 @@
 #include "engine/screen_layout.h"
 #include "support/level_fixture.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,10 +129,11 @@ TEST(GameObj, LoadsBackOntoItsSavedLevelAndSquare) {
     saved.placeAt(0, 0, target, 0);
 
     SaveReader in(out.bytes());
-    ::testing::internal::CaptureStdout();
+    testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+    ::testing::internal::CaptureStderr();
     GameObj* loaded = readObject(in);
     GameObj* loadedUnplaced = readObject(in);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "creating a GameObj\ncreating a GameObj\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "creating a GameObj\ncreating a GameObj\n");
     ASSERT_FALSE(in.failed()) << in.error();
     EXPECT_TRUE(in.atEnd());
     ASSERT_NE(loaded, nullptr);

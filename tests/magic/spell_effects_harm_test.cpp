@@ -283,3 +283,21 @@ TEST_F(SpellEffects, SquaresOutsideTheLevelAreNeverReadFault) {
     spreadSmallFireExplosion(-1, -1);
     spreadSmallFireExplosion(2, 2);
 }
+
+TEST_F(SpellEffects, DamageToAnObjectWithoutANameStillNamesWhatItStruckInTheLog) {
+    testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+    map({"...."});
+    Monster* caster = monster(0, 0);
+    effect.amounts[kConflagratory] = 4;
+    // Decorations and the like answer an empty name.
+    struct Nameless : Breakable {
+        std::string getName() override { return ""; }
+    };
+    auto* unnamed = new Nameless();
+    unnamed->placeAt(2, 0, level, 0);
+    ::testing::internal::CaptureStderr();
+    run(2, 0, caster);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(unnamed->shattered, 1);
+    EXPECT_NE(logged.find("attempting to damage object: an unnamed GameObj at (2, 0)\n"), std::string::npos) << logged;
+}

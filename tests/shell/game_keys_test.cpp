@@ -276,6 +276,32 @@ TEST_F(GameKeys, WarpGoesOneDepthDownButNotBelowTheLast) {
     EXPECT_EQ(g_currentLevel, below);
 }
 
+TEST_F(GameKeys, CtrlLetGoBeforeTheKeyStillCountsForTheCheatKeysButCtrlPressedAfterItDoesNot) {
+    Level* below = levels.add({"#####", "#...#", "#...#", "#...#", "#####"}, 1);
+    struct Case {
+        const char* name;
+        SDLKey key;
+        SDLMod down, up;
+        bool acts;
+    };
+    const Case cases[] = {
+        {"Ctrl+L, Ctrl let go first", SDLK_l, KMOD_LCTRL, KMOD_NONE, true},
+        {"L, Ctrl pressed before its release", SDLK_l, KMOD_NONE, KMOD_LCTRL, false},
+        {"Ctrl+P, Ctrl let go first", SDLK_p, KMOD_RCTRL, KMOD_NONE, true},
+    };
+    for (const Case& c : cases) {
+        Level* from = g_currentLevel;
+        const int levelBefore = g_player->level;
+        script::keyDown(c.key, 0, c.down);
+        script::waitFrames(2);
+        script::keyUp(c.key, c.up);
+        frames(4);
+        const bool acted = c.key == SDLK_l ? g_player->level > levelBefore : g_currentLevel != from;
+        EXPECT_EQ(acted, c.acts) << c.name;
+    }
+    EXPECT_EQ(g_currentLevel, below);
+}
+
 TEST_F(GameKeys, WhatATurnPostsOpensItsWindowAtTheEndOfThePassThatTookIt) {
     frame();
     g_discoveryPictureMs = 0;
@@ -332,6 +358,7 @@ TEST_F(GameKeys, ZDropsTheRestOfThePendingInput) {
 TEST_F(GameKeys, DeadHeroStillTogglesPanelsAndAReleaseEndsTheGame) {
     g_player->dead = 1;
     g_player->hp = 0;
+    g_player->diedAtTicks = getTicksLogged();
     script::keyDown(SDLK_RIGHT);
     script::key(SDLK_SPACE, ' ');
     script::key(SDLK_i, 'i');
@@ -340,18 +367,56 @@ TEST_F(GameKeys, DeadHeroStillTogglesPanelsAndAReleaseEndsTheGame) {
     EXPECT_EQ(counter->turns, 0);
     EXPECT_EQ(g_inventoryOpen, 1);
     EXPECT_FALSE(g_endSession);
-    // The release, then one each on his grave and the high scores (kept in a folder of the test's).
+    // Once the banner has shown its second: the release, then one each on his grave and the high
+    // scores (kept in a folder of the test's).
     testsupport::TempDir home;
     testsupport::ScopedEnv homeEnv("HOME", home.path());
+    script::waitFrames(60);
     script::click(400, 300);
     for (int screen = 0; screen < 2; ++screen) {
         script::waitFrames(5);
         script::click(400, 300);
     }
-    frames(2);
+    frames(62);
     EXPECT_TRUE(g_endSession);
     EXPECT_EQ(script::remaining(), 0u);
     clearHiscores();
+}
+
+TEST_F(GameKeys, ReturnSpaceAndEscapeLeaveTheGameOverBannerOnceItHasShownASecond) {
+    // In the tutorial leaving shows no grave, so a key alone ends the game.
+    struct TutorialOn {
+        TutorialOn() { g_tutorialMode = 1; }
+        ~TutorialOn() { g_tutorialMode = 0; }
+    } tutorial;
+    g_player->dead = 1;
+    g_player->hp = 0;
+    struct Case {
+        const char* name;
+        SDLKey key;
+        bool inventoryOpen;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"Return", SDLK_RETURN, false, true},
+        {"Space", SDLK_SPACE, false, true},
+        {"Escape", SDLK_ESCAPE, false, true},
+        {"Escape with the inventory open only closes it", SDLK_ESCAPE, true, false},
+        {"a letter", SDLK_x, false, false},
+    };
+    for (const Case& c : cases) {
+        g_endSession = false;
+        g_player->diedAtTicks = getTicksLogged();
+        script::key(c.key);
+        frames(30);
+        EXPECT_FALSE(g_endSession) << c.name << " within the second";
+        frames(40);
+        g_inventoryOpen = c.inventoryOpen;
+        script::key(c.key);
+        frames(3);
+        EXPECT_EQ(g_endSession, c.leaves) << c.name;
+        EXPECT_EQ(g_inventoryOpen, 0) << c.name;
+    }
 }
 
 TEST_F(GameKeys, FocusAndIdleFollowTheEvents) {

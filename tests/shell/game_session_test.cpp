@@ -23,6 +23,7 @@
 #include "levels/room_db.h"
 #include "shell/game_flow.h"
 #include "shell/game_input.h"
+#include "shell/game_mouse.h"
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
 #include "platform/input.h"
@@ -44,7 +45,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,6 +222,61 @@ TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickLeadsToHisGraveA
     clearHiscores();
 }
 
+TEST_F(NewGame, TheGameOverBannerOutlastsAClickAtTheMomentOfDeathAndSpaceThenLeavesItForTheGrave) {
+    testsupport::TempDir home;
+    testsupport::ScopedEnv homeEnv("HOME", home.path());
+    Player* hero = g_player;
+    ASSERT_NE(g_gameOverImage, nullptr);
+    // The click and the key of the fight that killed him come just after his fall.
+    EXPECT_TRUE(hero->takeDamage(hero->hp, "by a falling stone", 0, 0));
+    ASSERT_TRUE(hero->dead);
+    g_endSession = false;
+    script::click(500, 300);
+    script::key(SDLK_RETURN, '\r');
+    frames(20);
+    EXPECT_FALSE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    // The banner is what the screen shows, centred at (screen middle, 300).
+    drawGameScreen();
+    const int left = g_screenWidth / 2 - g_gameOverImage->w / 2, top = 300 - g_gameOverImage->h / 2;
+    SDL_Surface* banner = g_gameOverImage;
+    ASSERT_EQ(banner->format->BytesPerPixel, 4);
+    // Locking gives the pixels of a run-length encoded picture back.
+    ASSERT_EQ(SDL_LockSurface(banner), 0);
+    int alike = 0, opaque = 0;
+    for (int y = 0; y < banner->h; y += 4) {
+        for (int x = 0; x < banner->w; x += 4) {
+            const Uint32 pixel = static_cast<const Uint32*>(banner->pixels)[y * banner->pitch / 4 + x];
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(pixel, banner->format, &r, &g, &b, &a);
+            if (a != 255) continue;
+            ++opaque;
+            // Blending an opaque pixel may round each channel by one.
+            const Uint32 shown = testsupport::pixelRgb(g_screen, left + x, top + y);
+            alike += std::abs(int(shown >> 16) - r) <= 2 && std::abs(int((shown >> 8) & 0xff) - g) <= 2 &&
+                     std::abs(int(shown & 0xff) - b) <= 2;
+        }
+    }
+    SDL_UnlockSurface(banner);
+
+    ASSERT_GT(opaque, 0);
+    EXPECT_GT(alike, opaque * 9 / 10);
+
+    // A second on, Space leaves it as a click would: the grave, then the high scores.
+    frames(50);
+    script::key(SDLK_SPACE, ' ');
+    for (int screen = 0; screen < 2; ++screen) {
+        script::waitFrames(10);
+        script::click(500, 300);
+    }
+    frames(2);
+    EXPECT_TRUE(g_endSession);
+    EXPECT_EQ(script::remaining(), 0u);
+    ASSERT_EQ(g_hiscores.size(), 1u);
+    EXPECT_EQ(g_hiscores[0].text, "by a falling stone");
+    clearHiscores();
+}
+
 TEST_F(NewGame, AHeroKilledInTheTutorialLeavesWithoutAGraveOrAScore) {
     testsupport::TempDir home;
     testsupport::ScopedEnv homeEnv("HOME", home.path());
@@ -327,6 +385,163 @@ TEST_F(NewGame, TheHeroSeesWhatHappensHisFaceWincesAtABlowAndTheMapChangesSize) 
     script::click(g_screenWidth - 7, 7);
     frames(3);
     EXPECT_EQ(g_minimapZoom, 0);
+}
+
+TEST_F(NewGame, AClickOnTheBottomBarNeverWalksTheHeroToASquareUnderIt) {
+    g_endSession = false;
+    frames(2);
+    Level* level = g_currentLevel;
+    Player* hero = g_player;
+    const int barTop = hudBarTop();
+    const int onBarY = g_screenHeight - 4, aboveBarY = barTop - 8;
+    // The squares across from the hero and down a column to under the bar, when nothing there
+    // blocks him.
+    auto pathDown = [&](int column, int bottom, std::vector<std::pair<int, int>>* squares) {
+        squares->clear();
+        for (int x = std::min(column, hero->x); x <= std::max(column, hero->x); ++x) squares->push_back({x, hero->y});
+        for (int y = hero->y + 1; y <= bottom; ++y) squares->push_back({column, y});
+        for (const auto& [x, y] : *squares) {
+            if (!level->inMap(x, y)) return false;
+            for (GameObj* object : level->squareAt(x, y)->objects) {
+                if (object->blocksMovement && object != hero) return false;
+            }
+        }
+        return true;
+    };
+    // A point on the bar beside the hero's column whose way down is clear.
+    int pointX = -1, targetX = 0, underBarY = 0, aboveY = 0;
+    std::vector<std::pair<int, int>> squares;
+    for (int shift : {-2, 2, -3, 3, -4, 4, -5, 5}) {
+        const int x = (hero->x - g_cameraX + shift) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
+        if (x < 0 || x >= g_screenWidth) continue;
+        squareUnderPoint(x, onBarY, &targetX, &underBarY);
+        squareUnderPoint(x, aboveBarY, &targetX, &aboveY);
+        if (pathDown(targetX, underBarY, &squares)) {
+            pointX = x;
+            break;
+        }
+    }
+    ASSERT_NE(pointX, -1);
+    ASSERT_TRUE(pointOnHud(pointX, onBarY));
+    ASSERT_GT(underBarY, aboveY);
+    // Open floor along it, so both squares can be walked to.
+    for (const auto& [x, y] : squares) level->squareAt(x, y)->terrain = kTerrainFloor;
+    const int startX = hero->x, startY = hero->y;
+
+    script::click(pointX, onBarY);
+    settle(60);
+    EXPECT_EQ(hero->x, startX);
+    EXPECT_EQ(hero->y, startY);
+    // The same column just above the bar is the map's: he walks there.
+    script::click(pointX, aboveBarY);
+    settle(200);
+    EXPECT_EQ(hero->x, targetX);
+    EXPECT_EQ(hero->y, aboveY);
+}
+
+TEST_F(NewGame, AMonsterJustBelowTheHeroWearsItsLifeBarAndSleepMarkOnItsOwnHeadNotOnHis) {
+    struct MonstersLoaded {
+        ~MonstersLoaded() {
+            if (g_player) endGameSession();
+            freeMonDB();
+        }
+    } monsters;
+    ASSERT_TRUE(loadMonDB());
+    g_endSession = false;
+    Level* level = g_currentLevel;
+    Player* hero = g_player;
+    const int belowX = hero->x, belowY = hero->y + 1;
+    ASSERT_TRUE(level->inMap(belowX, belowY));
+    level->squareAt(belowX, belowY)->terrain = kTerrainFloor;
+    hero->lookAround();
+    // Its square's screen point, for the camera the last frame set.
+    frames(1);
+    const int squareLeft = (belowX - g_cameraX) * g_tileWidth - g_scrollPixelX;
+    const int squareTop = (belowY - g_cameraY) * g_tileHeight - g_scrollPixelY;
+    // The rows of the band over its square's columns that differ between two screens.
+    auto differingRows = [&](SDL_Surface* a, SDL_Surface* b) {
+        std::vector<int> rows;
+        for (int y = 0; y < g_screenHeight; ++y) {
+            for (int x = squareLeft; x < squareLeft + g_tileWidth; ++x) {
+                if (testsupport::pixelRgb(a, x, y) != testsupport::pixelRgb(b, x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    auto copyOfScreen = [] {
+        SDL_Surface* copy = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+        SDL_BlitSurface(g_screen, nullptr, copy, nullptr);
+        return copy;
+    };
+
+    for (int tiny : {1, 0}) {
+        MonsterDef* def = nullptr;
+        for (const auto& candidate : g_monsterDefs) {
+            if (candidate->tiny == tiny && !candidate->invisible) def = candidate.get();
+        }
+        ASSERT_NE(def, nullptr) << tiny;
+        Monster* monster = new Monster(def);
+        monster->placeAt(belowX, belowY, level, 0);
+        // The mouse on its square shows its life bar.
+        script::mouseMove(squareLeft + g_tileWidth / 2, squareTop + g_tileHeight / 2);
+        frames(1);
+        monster->bob.animating = 0;
+        drawGameScreen();
+        SDL_Surface* withBar = copyOfScreen();
+        int barTop = -1;
+        for (int y = 0; y < g_screenHeight && barTop < 0; ++y) {
+            int red = 0;
+            for (int x = squareLeft; x < squareLeft + g_tileWidth; ++x) red += testsupport::pixelRgb(g_screen, x, y) == 0xff0000u;
+            if (red >= 20) barTop = y;
+        }
+        ASSERT_GE(barTop, 0) << def->name;
+        // Asleep, it wears the mark too.
+        monster->statusBits |= kStatusAsleep;
+        drawGameScreen();
+        SDL_Surface* asleep = copyOfScreen();
+        const std::vector<int> markRows = differingRows(withBar, asleep);
+        // Its head: the first row below the bar that it changes, against the screen without it.
+        monster->placeAt(0, 0, level, 0);
+        drawGameScreen();
+        const std::vector<int> ownRows = differingRows(withBar, g_screen);
+        int head = -1;
+        for (int row : ownRows) {
+            if (row > barTop + 2) {
+                head = row;
+                break;
+            }
+        }
+        ASSERT_GE(head, 0) << def->name;
+        EXPECT_GE(head - (barTop + 3), 1) << def->name;
+        EXPECT_LE(head - (barTop + 3), 8) << def->name;
+        ASSERT_FALSE(markRows.empty()) << def->name;
+        EXPECT_LE(markRows.back(), head) << def->name;
+        EXPECT_GE(markRows.back(), head - g_tileHeight / 2) << def->name;
+        for (SDL_Surface* surface : {withBar, asleep}) SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(NewGame, PlayWritesNothingToStandardOutput) {
+    // What loading and starting printed is left behind; play starts here.
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    g_endSession = false;
+    Player* hero = g_player;
+    // Steps, a blow taken, waiting, and the way down to a new level with its creatures.
+    for (SDLKey key : {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP}) step(key);
+    ASSERT_GT(hero->hp, 1);
+    hero->takeDamage(1, "by a falling stone", 0, 0);
+    script::key(SDLK_SPACE, ' ');
+    script::waitFrames(2);
+    script::key(SDLK_p, 'p', KMOD_LCTRL);
+    settle(20);
+    EXPECT_EQ(g_currentLevel->depth, 1);
+    const std::string played = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(played, "");
 }
 
 TEST_F(NewGame, CtrlLShowsTheNoticeWhoseTomeLearnsAnAbilityAndKOpensTheTomeAgain) {

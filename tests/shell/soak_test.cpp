@@ -383,12 +383,13 @@ void watchTurns() {
     g_framePort.endFrame = endFrameAndCheck;
 }
 
-// The game over answered by a click, which ends the game, and one each on the grave and the high
-// scores; then a fresh hero's game. The checks pause meanwhile: the screens between games take no
-// turns of the world.
+// The game over answered, once it has shown its second, by a click, which ends the game, and one
+// each on the grave and the high scores; then a fresh hero's game. The checks pause meanwhile:
+// the screens between games take no turns of the world.
 bool startAgainAfterDeath() {
     ++g_soak.deaths;
     g_framePort.endFrame = g_soak.realEndFrame;
+    script::waitMs(1100);
     script::click(g_screenWidth / 2, g_screenHeight / 2);
     for (int screen = 0; screen < 2; ++screen) {
         script::waitFrames(5);

@@ -1,5 +1,7 @@
 #include "world/serializable.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,9 +74,10 @@ TEST(SerializableRegistry, CreateRunsTheLoadConstructorOfTheId) {
     out.writeInt(7);
     out.writeInt(-3);
     SaveReader in(out.bytes());
-    ::testing::internal::CaptureStdout();
+    testsupport::ScopedEnv debug("MURK_DEBUG_LOG", "1");
+    ::testing::internal::CaptureStderr();
     Serializable* object = registry.create(45, in);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "creating a Statue\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "creating a Statue\n");
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(static_cast<TwoWords*>(object)->a, 7);
     EXPECT_EQ(static_cast<TwoWords*>(object)->b, -3);
