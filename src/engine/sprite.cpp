@@ -29,9 +29,9 @@ public:
 
     void add(const std::string& text) {
         if (faults_ > 0) {
-            // The first waits for the box, which logs it; the box tells the count.
-            if (faults_ == 1) logLine(kBrokenArtCaption + std::string(": ") + first_);
-            logLine(kBrokenArtCaption + std::string(": ") + text);
+            // A lone fault is told by its box alone; once there are more, the log names each.
+            if (faults_ == 1) logLine(first_);
+            logLine(text);
         } else {
             first_ = text;
         }
