@@ -419,6 +419,8 @@ TEST_F(NewGame, TheHeroCastsALearnedAbilityFromTheQuickBarByADigitAndByAClickAtA
     struct MonstersLoaded {
         ~MonstersLoaded() {
             if (g_player) endGameSession();
+            // The spell readied last goes with the spells.
+            g_selectedSpell = nullptr;
             freeMonDB();
             buildMonsterDefsByLevel();
         }

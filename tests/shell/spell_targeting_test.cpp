@@ -78,45 +78,44 @@ TEST_F(SpellTargeting, ARightReleaseOnTheMapCastsTheSelectedSpellThere) {
 }
 
 TEST_F(SpellTargeting, ARightReleaseCastsTheReadiedSkillsSpellReadiesAQuickSlotAndLeavesAReadiedItemWaiting) {
-    map({".....", "....."});
-    hero(1, 1);
     SpellDef* other = spells(R"(<spell name="Other" type="targetfloor" mine="1" minePermanent="1" mineRadius="1"/>)");
     SpellDef* marker = spells(R"(<spell name="Marker" type="targetfloor" mine="1" minePermanent="1" mineRadius="1"/>)");
     AbilityDef ability;
     ability.spell = marker;
-    Item* token = newSkillItem(&ability);
-    g_player->quickSlots[4] = token;
     Item thrown;
     const int slotX = g_hudX + 626 + 36 * 4 + 18, slotY = hudBarTop() + 65;
     const int squareX = 3 * g_tileWidth + 5, squareY = 5;
+    enum Readied { kNothing, kToken, kThrown };
     struct Case {
         const char* what;
-        Item* readied;
+        Readied readied;
         int x, y;
         bool casts;
-        Item* readiedAfter;
+        Readied readiedAfter;
     } cases[] = {
         // The readied skill's own spell is cast, whatever was selected since.
-        {"a readied skill item", token, squareX, squareY, true, token},
-        {"a readied item to throw", &thrown, squareX, squareY, false, &thrown},
-        {"on a quick slot holding a skill item", nullptr, slotX, slotY, false, token},
-        {"nothing readied", nullptr, squareX, squareY, true, nullptr},
+        {"a readied skill item", kToken, squareX, squareY, true, kToken},
+        {"a readied item to throw", kThrown, squareX, squareY, false, kThrown},
+        {"on a quick slot holding a skill item", kNothing, slotX, slotY, false, kToken},
+        {"nothing readied", kNothing, squareX, squareY, true, kNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto& spell : g_spellDefs) spell->downtimeLeft = 0;
-        level->squareAt(3, 0)->spells.clear();
-        level->spells.clear();
-        g_targetingItem = c.readied;
+        map({".....", "....."});
+        hero(1, 1);
+        Item* token = newSkillItem(&ability);
+        g_player->quickSlots[4] = token;
+        Item* const readied[] = {nullptr, token, &thrown};
+        g_targetingItem = readied[c.readied];
         g_selectedSpell = other;
         g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
         g_rightButtonHeld = 1;
         handleMouseButtonUp(c.x, c.y);
         g_rightButtonHeld = 0;
         EXPECT_EQ(!level->squareAt(3, 0)->spells.empty(), c.casts);
-        EXPECT_EQ(g_targetingItem, c.readiedAfter);
-        if (c.readiedAfter == token) EXPECT_EQ(g_selectedSpell, marker);
+        EXPECT_EQ(g_targetingItem, readied[c.readiedAfter]);
+        if (c.readiedAfter == kToken) EXPECT_EQ(g_selectedSpell, marker);
+        g_targetingItem = nullptr;
+        dropHero();
     }
-    g_targetingItem = nullptr;
-    dropHero();
 }

@@ -26,11 +26,11 @@ void squareCentre(int x, int y, int* sx, int* sy) {
 
 }  // namespace
 
-bool clickOnSquare(int x, int y) {
+bool clickOnSquare(int x, int y, Uint8 button) {
     int sx, sy;
     squareCentre(x, y, &sx, &sy);
     if (!onMapPart(sx, sy)) return false;
-    script::click(sx, sy);
+    script::click(sx, sy, button);
     return true;
 }
 

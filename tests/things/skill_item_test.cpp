@@ -115,8 +115,8 @@ TEST_F(SkillItemTest, ASavedTokenFindsItsSpellByItsPlaceAndTheFirstAbilityCastin
     std::unique_ptr<SkillItem> loaded = roundTrip(&token, &bytes);
     ASSERT_NE(loaded, nullptr);
     // The record ends in the spell's place in the list.
-    SaveReader tail(bytes.substr(bytes.size() - 4));
-    EXPECT_EQ(tail.readInt(), 1);
+    const std::string place = bytes.substr(bytes.size() - 4);
+    EXPECT_EQ(SaveReader(place).readInt(), 1);
     EXPECT_EQ(loaded->spell, second);
     EXPECT_EQ(loaded->ability, frostAbility);
     EXPECT_EQ(loaded->gridX, 2);
@@ -139,8 +139,8 @@ TEST_F(SkillItemTest, ATokenWhoseSpellIsNotInTheListSavesMinusOneAndShowsBug) {
         std::string bytes;
         std::unique_ptr<SkillItem> loaded = roundTrip(&token, &bytes);
         ASSERT_NE(loaded, nullptr);
-        SaveReader tail(bytes.substr(bytes.size() - 4));
-        EXPECT_EQ(tail.readInt(), -1);
+        const std::string place = bytes.substr(bytes.size() - 4);
+        EXPECT_EQ(SaveReader(place).readInt(), -1);
         EXPECT_EQ(loaded->spell, nullptr);
         EXPECT_EQ(loaded->ability, nullptr);
         EXPECT_EQ(loaded->icon, nullptr);
