@@ -248,6 +248,8 @@ TEST_F(NewGame, KillingLordVashkelAtDepthNineShowsTheVictoryAndItsEpilogueThenTh
     struct MonstersLoaded {
         ~MonstersLoaded() {
             if (g_player) endGameSession();
+            // A won game is over; the next game loop of another test must not end at once.
+            g_victory = false;
             freeMonDB();
             buildMonsterDefsByLevel();
         }

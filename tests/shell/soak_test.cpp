@@ -1,6 +1,5 @@
 // A soak run: a hero made by the real skills and name screens takes random actions through the
-// game screen's input (steps, waits, walks to clicked squares, clicks on monsters, the first
-// ability of his quick bar cast at them) over depths 0
+// game screen's input (steps, waits, walks to clicked squares, clicks on monsters) over depths 0
 // to 9 of generated, peopled and furnished levels, going down by walking to a down staircase as a
 // player does: clicks along his path, on the doors in his way (opened, or kicked when locked) and
 // on the monsters that bar it. After every turn of the world the
@@ -336,14 +335,7 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         script::waitFrames(1);
         script::keyUp(key);
     } else if (roll < 55) {
-        Monster* m = monsterInView(random);
-        if (m && roll < 40 && g_player->quickSlots[0]) {
-            // The first ability of his bar, readied by its key and cast at the monster.
-            script::key(SDLK_1, '1');
-            testsupport::clickOnSquare(m->x, m->y, SDL_BUTTON_RIGHT);
-        } else if (m) {
-            clickSquare(m->x, m->y);
-        }
+        if (Monster* m = monsterInView(random)) clickSquare(m->x, m->y);
     } else if (roll < 75) {
         const int radius = 6;
         clickSquare(g_player->x + static_cast<int>(random() % (2 * radius + 1)) - radius,

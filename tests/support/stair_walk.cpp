@@ -26,11 +26,11 @@ void squareCentre(int x, int y, int* sx, int* sy) {
 
 }  // namespace
 
-bool clickOnSquare(int x, int y, Uint8 button) {
+bool clickOnSquare(int x, int y) {
     int sx, sy;
     squareCentre(x, y, &sx, &sy);
     if (!onMapPart(sx, sy)) return false;
-    script::click(sx, sy, button);
+    script::click(sx, sy);
     return true;
 }
 

@@ -3,8 +3,6 @@
 // the arrow key along his way, or a click on whatever stands in it beside him (a door opens or
 // gives way to a kick, a breakable breaks, a monster is struck).
 
-#include <SDL.h>
-
 #include <cstdint>
 
 
@@ -17,8 +15,8 @@ bool clickTowardStaircase(uint8_t terrain, int* headingX, int* headingY);
 // Scripts one step or click that takes the hero toward (x, y) of the current level. False when
 // no way leads there.
 bool clickTowardSquare(int x, int y);
-// Scripts a click (of `button`) on the middle of square (x, y); false when it is off the map's
-// part of the screen.
-bool clickOnSquare(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+// Scripts a click on the middle of square (x, y); false when it is off the map's part of the
+// screen.
+bool clickOnSquare(int x, int y);
 
 }  // namespace testsupport
