@@ -7,5 +7,6 @@ class Item;
 
 // The item on the cursor; null while his hand is empty.
 extern Item* g_heldItem;
-// The item waiting for its target square (combat throws it); null when none waits.
+// The item waiting for its target square (combat throws it; a readied skill item casts its
+// spell there); null when none waits.
 extern Item* g_targetingItem;

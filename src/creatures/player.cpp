@@ -159,6 +159,7 @@ Player::Player() {
 
 Player::~Player() {
     if (GameObj::level && GameObj::level->hero == this) GameObj::level->hero = nullptr;
+    clearQuickSlots(this);
 }
 
 int Player::getTypeId() { return getSerializableRegistry()->findTypeId("Player"); }

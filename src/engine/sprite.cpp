@@ -18,7 +18,46 @@ namespace {
 
 const char* const kBrokenArtCaption = "Some Art is Horribly Broken";
 
-void reportBrokenPicture(const std::string& text) { messageBox(kBrokenArtCaption, text); }
+// The faults of one load, gathered so that a series with many missing pictures asks for one
+// click, not one each: the log names every fault as it comes, and one box at the end names the
+// first and how many there were.
+class BrokenPictureReport {
+public:
+    BrokenPictureReport() = default;
+    BrokenPictureReport(const BrokenPictureReport&) = delete;
+    BrokenPictureReport& operator=(const BrokenPictureReport&) = delete;
+    ~BrokenPictureReport() { showBox(); }
+
+    void add(const std::string& text) {
+        if (faults_ > 0) {
+            // A lone fault is told by its box alone; once there are more, the log names each.
+            if (faults_ == 1) logLine(first_);
+            logLine(text);
+        } else {
+            first_ = text;
+        }
+        ++faults_;
+    }
+
+private:
+    void showBox() {
+        if (faults_ == 0) return;
+        if (faults_ == 1) {
+            messageBox(kBrokenArtCaption, first_);
+        } else {
+            messageBox(kBrokenArtCaption, first_ + " " + std::to_string(faults_) +
+                                              " pictures of this load are broken or missing; the log names each.");
+        }
+    }
+
+    std::string first_;
+    int faults_ = 0;
+};
+
+void reportBrokenPicture(const std::string& text) {
+    BrokenPictureReport report;
+    report.add(text);
+}
 
 SDL_Surface* createIndexedSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
@@ -385,6 +424,7 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
         }
     }
 
+    BrokenPictureReport brokenFrames;
     for (size_t i = 0; i < spr.frames.size(); ++i) {
         const SprFrame& source = spr.frames[i];
         std::memcpy(palette, source.palette, kPaletteBytes);
@@ -401,7 +441,7 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
         }
         SDL_Surface* frame = buildSprFrame(spr, source, colours, doubled);
         if (!frame) {
-            reportBrokenPicture(path + ": frame " + std::to_string(i) + " could not be made: " + SDL_GetError());
+            brokenFrames.add(path + ": frame " + std::to_string(i) + " could not be made: " + SDL_GetError());
         }
         addFrame(frame, source.delayMs, true);
     }
@@ -469,6 +509,7 @@ void Sprite::loadPngSeries(const std::string& basePath, int first, int count, Ui
                             std::to_string(kMaxSprFrames));
         count = kMaxSprFrames;
     }
+    BrokenPictureReport brokenPictures;
     for (int i = 0; i < count; ++i) {
         char suffix[32];
         // The numbers come from databases: the sum must not wrap, whatever they hold.
@@ -476,11 +517,11 @@ void Sprite::loadPngSeries(const std::string& basePath, int first, int count, Ui
         const std::string file = dataPath(basePath + suffix);
         SDL_Surface* surface = nullptr;
         if (!PHYSFS_isInit() || !PHYSFS_exists(file.c_str())) {
-            reportBrokenPicture("PNG Sprite " + basePath + suffix + " not found.");
+            brokenPictures.add("PNG Sprite " + basePath + suffix + " not found.");
         } else {
             surface = doubled ? loadPngSurface(file.c_str()) : loadImage(file.c_str());
             if (!surface) {
-                reportBrokenPicture("Couldn't load PNG file " + basePath + suffix + ".");
+                brokenPictures.add("Couldn't load PNG file " + basePath + suffix + ".");
             }
         }
         if (!surface) {

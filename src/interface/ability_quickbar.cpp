@@ -94,3 +94,11 @@ bool inQuickbarColumns(int x) {
     const int slot = (x - g_hudX - kQuickbarLeft) / kQuickSlotPitch;
     return slot >= 0 && slot < kQuickSlots;
 }
+
+int quickSlotAt(int x, int y) {
+    const int barTop = hudBarTop();
+    const int left = g_hudX + kQuickbarLeft;
+    if (x < left || x > left + kQuickSlotPitch * kQuickSlots || y < barTop + 47 || y > barTop + 83) return -1;
+    const int slot = (x - left) / kQuickSlotPitch;
+    return slot < kQuickSlots ? slot : -1;
+}

@@ -43,3 +43,6 @@ void pickAbilityForQuickSlot(int slot);
 // Whether x lies in the columns of the ten quick slots, counted by (x - left edge - 626) / 36
 // truncated toward zero, which takes in up to 35 pixels left of the first slot too.
 bool inQuickbarColumns(int x);
+// The quick slot (0 to 9) under screen point (x, y): the bar's ten 36-pixel boxes from 626 pixels
+// right of the bar's left edge, rows 47 to 83 below its top; -1 elsewhere.
+int quickSlotAt(int x, int y);

@@ -1,5 +1,6 @@
 #include "shell/game_input.h"
 
+#include "creatures/ability_quick_slots.h"
 #include "creatures/game_events.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
@@ -11,6 +12,8 @@
 #include "shell/game_screen.h"
 #include "platform/input.h"
 #include "creatures/level_change.h"
+#include "creatures/world_tick.h"
+#include "things/item.h"
 #include "engine/bob.h"
 #include "engine/screen.h"
 
@@ -174,6 +177,25 @@ SDLMod modifiersOfRelease(const SDL_KeyboardEvent& event) {
     return mod;
 }
 
+// "1" to "9" are the first nine slots, "0" the tenth.
+int slotOfDigit(SDLKey key) { return key == SDLK_0 ? 9 : key - SDLK_1; }
+
+// Shift and a digit uses that belt slot's item, and the turn ends when the use took it. The belt
+// has nine slots: Shift+"0" names none. A dead hero uses nothing.
+void useBeltSlot(int slot) {
+    if (!heroAlive() || slot < 0 || slot >= kBeltSlots) return;
+    Item* item = g_player->belt[slot];
+    if (item && item->use()) endTurn();
+}
+
+void handleDigitKey(SDLKey key, bool shift) {
+    if (shift) {
+        useBeltSlot(slotOfDigit(key));
+    } else {
+        readyQuickSlot(slotOfDigit(key));
+    }
+}
+
 // Returns false when the rest of this pass of input is to be skipped.
 bool handleKeyUp(const SDL_KeyboardEvent& event) {
     const SDLKey key = event.keysym.sym;
@@ -188,7 +210,7 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
         return false;
     }
     if (isDigitKey(key)) {
-        // The quick bar and the belt hold items, which reach these keys when they land.
+        handleDigitKey(key, shift);
         return true;
     }
     if (key == SDLK_l && ctrl) {
@@ -299,7 +321,11 @@ void handleInputPass() {
             g_wheelUp = event.button.button == SDL_BUTTON_WHEELUP;
             g_wheelDown = event.button.button == SDL_BUTTON_WHEELDOWN;
             g_idleMs = 0;
-            if (!isWheel(event.button.button)) handleMouseButtonDown(event.button.x, event.button.y);
+            if (isWheel(event.button.button)) {
+                cycleQuickSlots(g_wheelUp ? -1 : 1);
+            } else {
+                handleMouseButtonDown(event.button.x, event.button.y);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             g_idleMs = 0;

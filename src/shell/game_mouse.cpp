@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "creatures/ability_quick_slots.h"
 #include "creatures/hero_hand.h"
 #include "creatures/man_template_db.h"
 #include "creatures/player.h"
@@ -27,6 +28,7 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "shell/spell_targeting.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -112,6 +114,26 @@ bool encodeBmp(SDL_Surface* surface, std::string* bytes) {
     return true;
 }
 
+// A click on a quick slot holding a skill item readies it; true when one was hit.
+bool readyQuickSlotAt(int x, int y) {
+    const int slot = quickSlotAt(x, y);
+    Item* item = slot >= 0 && g_player ? g_player->quickSlots[slot] : nullptr;
+    if (!item || !item->isSkillItem()) return false;
+    readyQuickSlot(slot);
+    return true;
+}
+
+// A right release readies the skill of a quick slot under it, or casts the selected spell at the
+// square under it: a readied skill item readies its own spell again first. An item readied to be
+// thrown or used waits for its own handling.
+void rightRelease(int x, int y) {
+    if (readyQuickSlotAt(x, y)) return;
+    Item* readied = g_targetingItem;
+    if (readied && !readied->isSkillItem()) return;
+    if (readied) readied->use();
+    useAbilityAtTarget(x, y);
+}
+
 }  // namespace
 
 void squareUnderPoint(int x, int y, int* squareX, int* squareY) {
@@ -148,9 +170,8 @@ void handleMouseButtonUp(int x, int y) {
         pickAbilityForQuickSlot(g_hoveredQuickSlot);
         return;
     }
-    // A right release casts the selected spell there; a readied item waits for the items.
     if (g_rightButtonHeld) {
-        if (!g_targetingItem) useAbilityAtTarget(x, y);
+        rightRelease(x, y);
         return;
     }
     if (getModStateLogged() & KMOD_CTRL) {
@@ -164,8 +185,11 @@ void handleMouseButtonUp(int x, int y) {
         if (countUsableAbilityTrees() > 0) g_abilityPopupOpen = 1;
         return;
     }
+    if (readyQuickSlotAt(x, y)) return;
     if (clickInventoryWindow(x, y)) return;
     if (clickBuffColumn(x, y)) return;
+    // The rest of the quick bar is no way onto the map.
+    if (quickSlotAt(x, y) >= 0) return;
     clickMap(x, y);
 }
 

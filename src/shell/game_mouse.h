@@ -3,8 +3,10 @@
 // window's drag, offers itself to the objects under it and, with the right button and a spell
 // selected, marks the spell's area; a release closes the inventory window from its close button,
 // ends a buff from its icon's close box, or becomes the hero's action on the map square under
-// the pointer (Player::actOnClickedSquare: its objects, a door far away, or a walk there). Ctrl+G saves a screenshot. Items, the HUD, the other panels
-// and casting join as they come.
+// the pointer (Player::actOnClickedSquare: its objects, a door far away, or a walk there). A
+// click or a right release on a quick-bar slot readies its skill item; a right release elsewhere
+// casts the selected spell at the square under it. Ctrl+G saves a screenshot. Items, the HUD and
+// the other panels join as they come.
 
 // A button other than the wheel was pressed at screen point (x, y).
 void handleMouseButtonDown(int x, int y);

@@ -488,3 +488,31 @@ TEST(Sprite, TopInkRowFindsTheFirstRowAPictureDrawsOn) {
     EXPECT_EQ(alpha.topInkRow(0), 2);
     EXPECT_EQ(Sprite().topInkRow(0), 0);
 }
+
+// Every missing picture of a series asked for a click of its own: a series of five missing
+// pictures held the player through five boxes.
+TEST(PngSeries, FaultEachMissingPictureOfASeriesAskedForAClick) {
+    PictureFolder folder;
+    Sprite gone;
+    testing::internal::CaptureStderr();
+    gone.loadPngSeries("glint/gone", 0, 5, 50, false);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gone.frameCount, 5);
+    // One box, which names the first and the count; the log names each.
+    const std::string box = "Some Art is Horribly Broken: ";
+    size_t boxes = 0;
+    for (size_t at = messages.find(box); at != std::string::npos; at = messages.find(box, at + 1)) ++boxes;
+    EXPECT_EQ(boxes, 1u) << messages;
+    EXPECT_NE(messages.find(box + "PNG Sprite glint/gone0000.png not found. 5 pictures"), std::string::npos)
+        << messages;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "glint/gone000" + std::to_string(i) + ".png not found.";
+        EXPECT_NE(messages.find(name), std::string::npos) << name;
+    }
+
+    // A lone missing picture is one box, named once.
+    testing::internal::CaptureStderr();
+    gone.loadPngSeries("glint/gone", 7, 1, 50, false);
+    const std::string lone = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lone, box + "PNG Sprite glint/gone0007.png not found.\n");
+}

@@ -1,7 +1,12 @@
 // The game screen's input end to end: scripted key and mouse events go through the real frame
 // loop (draw, end the frame, handle the input) with a hero on a small level.
 
+#include "creatures/ability_def.h"
 #include "creatures/game_events.h"
+#include "creatures/hero_hand.h"
+#include "magic/hero_casting.h"
+#include "things/skill_item.h"
+#include "world/spell_db.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "engine/screen.h"
@@ -468,4 +473,86 @@ TEST_F(GameKeys, AStepCutOffByAFlushKeepsItsOffsetAndTheNextStepSlidesOnFromTher
     frames(40);
     EXPECT_EQ(g_player->x, 2);
     EXPECT_EQ(g_player->pixelOffsetX, 0.0f);
+}
+
+namespace {
+
+// A belt item that counts its uses and answers whether each took the turn.
+struct Tonic : Item {
+    explicit Tonic(int takesTurn) : takesTurn(takesTurn) {}
+    int use() override {
+        ++uses;
+        return takesTurn;
+    }
+    int takesTurn;
+    int uses = 0;
+};
+
+}  // namespace
+
+TEST_F(GameKeys, DigitsReadyTheQuickBarAndShiftWithADigitUsesTheBelt) {
+    SpellDef spell;
+    spell.name = "Tenth";
+    AbilityDef ability;
+    ability.spell = &spell;
+    g_player->quickSlots[9] = newSkillItem(&ability);
+    Tonic turnTaker(1), free(0), unreached(1);
+    g_player->belt[8] = &turnTaker;
+    g_player->belt[0] = &free;
+
+    // "0" is the tenth slot; an empty slot's digit readies nothing.
+    script::key(SDLK_1, '1');
+    frames(2);
+    EXPECT_EQ(g_targetingItem, nullptr);
+    script::key(SDLK_0, '0');
+    frames(2);
+    EXPECT_EQ(g_targetingItem, g_player->quickSlots[9]);
+    EXPECT_EQ(g_selectedSpell, &spell);
+    EXPECT_EQ(counter->turns, 0);
+
+    struct Case {
+        SDLKey key;
+        Tonic* used;
+        int turns;
+    } cases[] = {
+        {SDLK_9, &turnTaker, 1},  // belt slot 8; its use took the turn
+        {SDLK_1, &free, 0},       // belt slot 0; a use that took no turn
+        {SDLK_0, nullptr, 0},     // the belt has no tenth slot
+        {SDLK_5, nullptr, 0},     // an empty slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const int turnsBefore = counter->turns;
+        const int usesBefore = c.used ? c.used->uses : 0;
+        script::key(c.key, 0, KMOD_LSHIFT);
+        frames(2);
+        EXPECT_EQ(counter->turns - turnsBefore, c.turns);
+        if (c.used) EXPECT_EQ(c.used->uses, usesBefore + 1);
+    }
+    EXPECT_EQ(unreached.uses, 0);
+    // The readied skill stays readied.
+    EXPECT_EQ(g_targetingItem, g_player->quickSlots[9]);
+
+    for (Item*& slot : g_player->belt) slot = nullptr;
+    delete g_player->quickSlots[9];
+    g_player->quickSlots[9] = nullptr;
+    g_selectedSpell = nullptr;
+}
+
+TEST_F(GameKeys, TheWheelCyclesTheQuickBar) {
+    SpellDef spell;
+    AbilityDef ability;
+    ability.spell = &spell;
+    for (int slot : {3, 6}) g_player->quickSlots[slot] = newSkillItem(&ability);
+    // Wheel down from nothing readied: the slot after the first empty one that is filled.
+    script::mouseDown(500, 300, SDL_BUTTON_WHEELDOWN);
+    script::mouseUp(500, 300, SDL_BUTTON_WHEELDOWN);
+    frames(2);
+    EXPECT_EQ(g_targetingItem, g_player->quickSlots[3]);
+    script::mouseDown(500, 300, SDL_BUTTON_WHEELUP);
+    script::mouseUp(500, 300, SDL_BUTTON_WHEELUP);
+    frames(2);
+    EXPECT_EQ(g_targetingItem, g_player->quickSlots[6]);
+    EXPECT_EQ(counter->turns, 0);
+    g_selectedSpell = nullptr;
 }

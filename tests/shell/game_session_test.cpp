@@ -6,6 +6,10 @@
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
+#include "creatures/hero_hand.h"
+#include "things/skill_item.h"
+#include "magic/hero_casting.h"
+#include "world/spell_db.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
 #include "engine/sprite.h"
@@ -302,6 +306,8 @@ TEST_F(NewGame, KillingLordVashkelAtDepthNineShowsTheVictoryAndItsEpilogueThenTh
     struct MonstersLoaded {
         ~MonstersLoaded() {
             if (g_player) endGameSession();
+            // A won game is over; the next game loop of another test must not end at once.
+            g_victory = false;
             freeMonDB();
             buildMonsterDefsByLevel();
         }
@@ -625,3 +631,78 @@ TEST_F(NewGame, TheHeroWalksDownTwoFlightsOfStairsAndBackUpOntoTheStaircasesOfTh
     EXPECT_EQ(g_currentLevel->squareAt(g_player->x, g_player->y)->stairIndex, depthOne->squareAt(upX, upY)->stairIndex);
     EXPECT_EQ(g_currentLevel->depth, 0);
 }
+
+TEST_F(NewGame, TheHeroCastsALearnedAbilityFromTheQuickBarByADigitAndByAClickAtAMonster) {
+    struct MonstersLoaded {
+        ~MonstersLoaded() {
+            if (g_player) endGameSession();
+            // The spell readied last goes with the spells.
+            g_selectedSpell = nullptr;
+            freeMonDB();
+            buildMonsterDefsByLevel();
+        }
+    } monsters;
+    ASSERT_TRUE(loadMonDB());
+    buildMonsterDefsByLevel();
+    Player* hero = g_player;
+    Level* level = g_currentLevel;
+    g_endSession = false;
+    frames(2);
+
+    // His skills put their first abilities on the bar; none is readied yet.
+    Item* token = hero->quickSlots[0];
+    ASSERT_NE(token, nullptr);
+    ASSERT_TRUE(token->isSkillItem());
+    SpellDef* spell = static_cast<SkillItem*>(token)->spell;
+    ASSERT_NE(spell, nullptr);
+    ASSERT_EQ(spell->targetType, kTargetMissile) << spell->name;
+    EXPECT_EQ(g_selectedSpell, nullptr);
+
+    // A monster on a free square beside him.
+    Monster* monster = nullptr;
+    for (int dy = -1; dy <= 1 && !monster; ++dy) {
+        for (int dx = -1; dx <= 1 && !monster; ++dx) {
+            const int x = hero->x + dx, y = hero->y + dy;
+            if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) && !level->isSquareBlockedForStep(x, y, false)) {
+                monster = spawnMonsterAt(level, x, y, false);
+            }
+        }
+    }
+    ASSERT_NE(monster, nullptr);
+    // He lives through both casts.
+    monster->hp = 1000;
+    frames(2);
+
+    // "1" readies the first slot; a right release on the monster casts at it.
+    struct Way {
+        const char* what;
+        void (*ready)();
+    } ways[] = {
+        {"by the digit key", [] { script::key(SDLK_1, '1'); }},
+        {"by a click on the slot", [] { script::click(g_hudX + 626 + 18, hudBarTop() + 65); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        g_selectedSpell = nullptr;
+        g_targetingItem = nullptr;
+        hero->mp = hero->secondaryTotal[kStatMana];
+        way.ready();
+        settle(2);
+        EXPECT_EQ(g_targetingItem, token);
+        EXPECT_EQ(g_selectedSpell, spell);
+        // Wherever the monster went in the turn between.
+        const int screenX = (monster->x - g_cameraX) * 64 - g_scrollPixelX + 32;
+        const int screenY = (monster->y - g_cameraY) * 64 - g_scrollPixelY + 32;
+        const int mpBefore = hero->mp;
+        const int hpBefore = monster->hp;
+        script::mouseDown(screenX, screenY, SDL_BUTTON_RIGHT);
+        script::waitFrames(2);
+        script::mouseUp(screenX, screenY, SDL_BUTTON_RIGHT);
+        settle(20);
+        EXPECT_EQ(hero->mp, mpBefore - spell->manaCost(hero->secondaryTotal[kStatMagicPower]));
+        EXPECT_LT(monster->hp, hpBefore);
+        // The token stays on the bar, readied.
+        EXPECT_EQ(hero->quickSlots[0], token);
+    }
+}
+

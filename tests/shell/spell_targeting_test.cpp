@@ -1,6 +1,10 @@
 #include "shell/spell_targeting.h"
 
+#include "creatures/ability_def.h"
+#include "creatures/hero_hand.h"
+#include "interface/hud.h"
 #include "magic/hero_casting.h"
+#include "things/skill_item.h"
 #include "magic/spell_fixture.h"
 #include "engine/screen_layout.h"
 #include "shell/game_input.h"
@@ -71,4 +75,47 @@ TEST_F(SpellTargeting, ARightReleaseOnTheMapCastsTheSelectedSpellThere) {
     handleMouseButtonUp(3 * g_tileWidth + 5, 0 * g_tileHeight + 5);
     g_rightButtonHeld = 0;
     EXPECT_EQ(level->squareAt(3, 0)->spells.size(), 1u);
+}
+
+TEST_F(SpellTargeting, ARightReleaseCastsTheReadiedSkillsSpellReadiesAQuickSlotAndLeavesAReadiedItemWaiting) {
+    SpellDef* other = spells(R"(<spell name="Other" type="targetfloor" mine="1" minePermanent="1" mineRadius="1"/>)");
+    SpellDef* marker = spells(R"(<spell name="Marker" type="targetfloor" mine="1" minePermanent="1" mineRadius="1"/>)");
+    AbilityDef ability;
+    ability.spell = marker;
+    Item thrown;
+    const int slotX = g_hudX + 626 + 36 * 4 + 18, slotY = hudBarTop() + 65;
+    const int squareX = 3 * g_tileWidth + 5, squareY = 5;
+    enum Readied { kNothing, kToken, kThrown };
+    struct Case {
+        const char* what;
+        Readied readied;
+        int x, y;
+        bool casts;
+        Readied readiedAfter;
+    } cases[] = {
+        // The readied skill's own spell is cast, whatever was selected since.
+        {"a readied skill item", kToken, squareX, squareY, true, kToken},
+        {"a readied item to throw", kThrown, squareX, squareY, false, kThrown},
+        {"on a quick slot holding a skill item", kNothing, slotX, slotY, false, kToken},
+        {"nothing readied", kNothing, squareX, squareY, true, kNothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map({".....", "....."});
+        hero(1, 1);
+        Item* token = newSkillItem(&ability);
+        g_player->quickSlots[4] = token;
+        Item* const readied[] = {nullptr, token, &thrown};
+        g_targetingItem = readied[c.readied];
+        g_selectedSpell = other;
+        g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
+        g_rightButtonHeld = 1;
+        handleMouseButtonUp(c.x, c.y);
+        g_rightButtonHeld = 0;
+        EXPECT_EQ(!level->squareAt(3, 0)->spells.empty(), c.casts);
+        EXPECT_EQ(g_targetingItem, readied[c.readiedAfter]);
+        if (c.readiedAfter == kToken) EXPECT_EQ(g_selectedSpell, marker);
+        g_targetingItem = nullptr;
+        dropHero();
+    }
 }
