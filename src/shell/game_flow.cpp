@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "creatures/world_tick.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
 
@@ -67,6 +68,7 @@ std::string saveFileNameForHero(const std::string& heroName) {
 
 bool startNewGame() {
     resetGameState();
+    resetIdentification();
     fixDifficultyOfHero();
     g_musicOverride = false;
     if (!enterFirstLevel(buildLevel(0, kLevelSize, kLevelSize))) return false;
@@ -86,6 +88,7 @@ bool startTutorial(const char* roomName, int startDX, int startDY) {
     stopMusic();
     playMusic("tunes/tutorial-repeat.ogg", "");
     resetGameState();
+    resetIdentification();
     fixDifficultyOfHero();
     g_musicOverride = true;
     if (!enterFirstLevel(buildTutorialLevel(roomName, startDX, startDY))) return false;
@@ -101,7 +104,10 @@ void resetGameState() {
     clearPendingMoves();
     g_selectedSpell = nullptr;
     g_targetingItem = nullptr;
+    // The hand is the item's only place.
+    Item* held = g_heldItem;
     g_heldItem = nullptr;
+    delete held;
     g_monsterZooActive = 0;
     g_heroInShop = 0;
     resetSpawner();
