@@ -14,6 +14,7 @@
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
+#include "interface/belt.h"
 #include "interface/buff_column.h"
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
@@ -27,6 +28,8 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "shell/spell_targeting.h"
+#include "things/inventory.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -34,6 +37,12 @@ namespace {
 // Screenshots are numbered from 0 to this, less one.
 constexpr int kScreenshotNumbers = 999;
 
+
+// The hero's portrait in the bottom bar: a held item let go there goes into the pack.
+bool onPortrait(int x, int y) {
+    const int barTop = hudBarTop();
+    return pointInRect(x, y, g_hudX + 464, barTop + 20, g_hudX + 560, barTop + 116);
+}
 
 bool keyboardStepUnderWay() { return g_stepUp || g_stepDown || g_stepLeft || g_stepRight; }
 
@@ -148,10 +157,17 @@ void handleMouseButtonUp(int x, int y) {
     }
     // A right release casts the selected spell there; a readied item waits for the items.
     if (g_rightButtonHeld) {
+        if (useInventoryItemAtPoint(x, y)) return;
+        const int slot = beltSlotAt(x, y);
+        if (slot >= 0) {
+            useBeltSlot(slot);
+            return;
+        }
         if (!g_targetingItem) useAbilityAtTarget(x, y);
         return;
     }
     if (getModStateLogged() & KMOD_CTRL) {
+        if (ctrlClickInventoryWindow(x, y)) return;
         int squareX, squareY;
         squareUnderPoint(x, y, &squareX, &squareY);
         g_player->walkTo(squareX, squareY);
@@ -161,8 +177,17 @@ void handleMouseButtonUp(int x, int y) {
         if (countUsableAbilityTrees() > 0) g_abilityPopupOpen = 1;
         return;
     }
+    if (g_heldItem && onPortrait(x, y) && addItemToInventory(g_heldItem, 0)) {
+        g_heldItem = nullptr;
+        return;
+    }
     if (clickInventoryWindow(x, y)) return;
     if (clickBuffColumn(x, y)) return;
+    const int slot = beltSlotAt(x, y);
+    if (slot >= 0) {
+        clickBeltSlot(slot);
+        return;
+    }
     clickMap(x, y);
 }
 
