@@ -27,6 +27,13 @@ bool g_saveOnExit = false;
 
 namespace {
 
+// The hand is the held item's only place: it goes with the game.
+void deleteHeldItem() {
+    Item* held = g_heldItem;
+    g_heldItem = nullptr;
+    delete held;
+}
+
 constexpr size_t kSaveNameLength = 6;
 constexpr int kLevelSize = 100;
 
@@ -104,10 +111,7 @@ void resetGameState() {
     clearPendingMoves();
     g_selectedSpell = nullptr;
     g_targetingItem = nullptr;
-    // The hand is the item's only place.
-    Item* held = g_heldItem;
-    g_heldItem = nullptr;
-    delete held;
+    deleteHeldItem();
     g_monsterZooActive = 0;
     g_heroInShop = 0;
     resetSpawner();
@@ -136,6 +140,7 @@ void endGameInVictory() {
 }
 
 void endGameSession() {
+    deleteHeldItem();
     // The hero leaves his level's lists before the levels go.
     delete g_player;
     g_player = nullptr;
