@@ -6,6 +6,7 @@
 #include "creatures/player.h"
 #include "creatures/spawner.h"
 #include "engine/dungeon_music.h"
+#include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/modal_dialog.h"
 #include "levels/astar_square.h"
@@ -150,6 +151,8 @@ void endGameSession() {
     for (Level* level : g_levels) delete level;
     g_levels.clear();
     purgeLevelSprites();
+    // The glints of the items that lay about go with them.
+    clearGlints();
     setTweakDifficulty(0);
     clearGameEvents();
 }

@@ -19,8 +19,9 @@ HeadlessScreen::HeadlessScreen(int width, int height) {
 }
 
 HeadlessScreen::~HeadlessScreen() {
-    // Pop-ups drawn with these fonts go with them.
+    // Pop-ups drawn with these fonts, and the glints of what was drawn, go with them.
     clearEyeCandy();
+    clearGlints();
     closeFonts();
     if (TTF_WasInit()) TTF_Quit();
     g_screen = nullptr;
