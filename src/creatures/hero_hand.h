@@ -1,7 +1,7 @@
 #pragma once
 // The hero's hand: the item he holds on the mouse cursor and the item readied to be thrown or
-// used on a square. A new hero and a dead one hold nothing on the cursor; a new game forgets
-// both. Items pass through here once they exist; until then both stay null.
+// used on a square. A new hero and a dead one hold nothing on the cursor; a new game deletes the
+// held item and forgets the readied one; a deleted item lets go of both.
 
 class Item;
 

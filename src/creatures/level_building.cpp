@@ -4,7 +4,9 @@
 #include "levels/level.h"
 #include "things/door.h"
 #include "things/level_dressing.h"
+#include "things/money.h"
 #include "things/stairs.h"
+#include "world/tweak_db.h"
 
 std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     auto level = std::make_unique<Level>(0, depth);
@@ -20,7 +22,8 @@ std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     // The quest blocker comes first here once it exists.
     placeBranchBlockers(*level);
     placeTeleporterPairs(*level);
-    // The money and food come here once items exist.
+    scatterGroats(*level, getTweakInt("groats per level") * (depth + 1), 30);
+    // The food comes here once it exists.
     populateNewLevel(level.get());
     return level;
 }

@@ -215,6 +215,9 @@ Monster::Monster(SaveReader& in) : Hittable(in) {
 }
 
 Monster::~Monster() {
+    // A thief gone with its level takes the loot with it.
+    delete stolenItem;
+    stolenItem = nullptr;
     forgetEverywhere();
     if (commander) commander->groupMembers.remove(this);
     for (Monster* member : groupMembers) member->commander = nullptr;

@@ -197,6 +197,11 @@ private:
     void countZooDeath();
     void dieWithoutAttacker();
     void dieOfAttack(Hittable* attacker);
+    // What a dead monster leaves on its square: gold a midas blow earned, what it stole from the
+    // belt, and now and then a pile of its own.
+    void dropMidasGold();
+    void dropStolenItem();
+    void dropLootGold();
     void becomeCorpse();
     // A neighbour a corpse may lie on, when its own square is not one.
     void chooseCorpseSquare(int* corpseX, int* corpseY);

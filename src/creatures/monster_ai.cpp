@@ -4,22 +4,26 @@
 
 #include "creatures/monster.h"
 
+#include "creatures/hero_hand.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
+#include "engine/sprite.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "levels/visual_effects.h"
 #include "magic/spell_casting.h"
 #include "platform/random.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -433,8 +437,22 @@ void Monster::allyTurn() {
 }
 
 void Monster::stealFromBelt() {
-    // The belt holds items, which come with the items themselves; until then there is nothing
-    // on it to take.
+    Player* hero = g_player;
+    // A thief carries one thing; a second theft would lose the first.
+    if (!hero || stolenItem) return;
+    Item** slot = std::find_if(std::begin(hero->belt), std::end(hero->belt), [](Item* item) { return item != nullptr; });
+    if (slot == std::end(hero->belt)) return;
+    Item* item = *slot;
+    *slot = nullptr;
+    stolenItem = item;
+    if (g_targetingItem == item) g_targetingItem = nullptr;
+    if (g_iconTheft) {
+        const int heroWidth = hero->bob.sprite ? hero->bob.sprite->width : 0;
+        spawnEyeCandyAt(hero->bob.x + heroWidth / 2 - g_iconTheft->width / 2, hero->bob.y, g_iconTheft, 1, 0);
+    }
+    addMessage("A creature has stolen a " + item->getName() + " from your belt!");
+    statusBits |= kStatusAfraid;
+    fearTurns = 10;
 }
 
 void Monster::playAttackTowardsPlayer() {

@@ -23,6 +23,8 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "things/decorations.h"
+#include "things/floating_popups.h"
+#include "things/money.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
@@ -289,6 +291,7 @@ void Monster::dieWithoutAttacker() {
     dead = 1;
     if (dieSprite) queueAnimation(&bob, dieSprite);
     becomeCorpse();
+    dropStolenItem();
     if (def->name == kFinalBoss) {
         g_victory = true;
         playMusic("tunes/orb-unlooped.ogg", "");
@@ -302,6 +305,7 @@ void Monster::dieOfAttack(Hittable*) {
     if (!def->sfxDie.empty()) playSound(def->sfxDie.c_str());
     countZooDeath();
     if (g_player) {
+        showExperiencePopup(this, xpValue);
         g_player->experience += xpValue;
         g_player->lifetimeExperience += xpValue;
         g_player->score += 4 * xpValue;
@@ -317,6 +321,7 @@ void Monster::dieOfAttack(Hittable*) {
     becomeCorpse();
     // The corpse goes last on its square, moved off one nothing may lie on.
     if (level) queueMove(this, corpseX, corpseY, level);
+    dropMidasGold();
     if (def->name == kFinalBoss) {
         cancelAnimationsOf(&bob);
         if (dieSprite) playAnimationBlocking(&bob, dieSprite);
@@ -324,6 +329,32 @@ void Monster::dieOfAttack(Hittable*) {
         playMusicOnce("tunes/orb-unlooped.ogg");
         waitForMouseRelease();
     }
+    dropStolenItem();
+    dropLootGold();
+}
+
+void Monster::dropMidasGold() {
+    if (midas <= 0) return;
+    dropGroatsAt(level, x, y, getTweakInt("midas scaler") * midas);
+    midas = 0;
+}
+
+void Monster::dropStolenItem() {
+    Item* item = stolenItem;
+    if (!item) return;
+    stolenItem = nullptr;
+    if (level) {
+        queueMove(item, x, y, level);
+    } else {
+        delete item;
+    }
+}
+
+void Monster::dropLootGold() {
+    if (!level || !oneChanceIn(static_cast<unsigned>(std::max(0, getTweakInt("monster loot drop chance"))))) return;
+    const int perLevel = getTweakInt("gold drop per level") * (g_currentLevel ? g_currentLevel->depth + 1 : 1);
+    const int amount = perLevel >= 1 && perLevel <= 32766 ? gameRand() / (32767 / perLevel + 1) + 5 : 5;
+    dropGroatsAt(level, x, y, amount);
 }
 
 void Monster::becomeCorpse() {

@@ -24,9 +24,13 @@
 #include "engine/ui_resources.h"
 #include "levels/astar_square.h"
 #include "levels/level.h"
+#include "things/floating_popups.h"
+#include "things/inventory.h"
+#include "things/item.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 Player* g_player = nullptr;
 
@@ -147,6 +151,7 @@ void stopHeroForDialog() {
 
 Player::Player() {
     g_heldItem = nullptr;
+    std::fill(std::begin(g_inventoryGrid), std::end(g_inventoryGrid), nullptr);
     postGameEvent({GameEventKind::kNewHero});
     tall = 1;
     anchorMode = 1;
@@ -158,6 +163,13 @@ Player::Player() {
 }
 
 Player::~Player() {
+    // What he carries goes with him; the backpack is his while he is the hero.
+    if (g_player == this) deleteInventoryItems();
+    for (Item*& slot : belt) {
+        Item* item = slot;
+        slot = nullptr;
+        delete item;
+    }
     if (GameObj::level && GameObj::level->hero == this) GameObj::level->hero = nullptr;
     clearQuickSlots(this);
 }
@@ -258,6 +270,7 @@ bool Player::levelUpIfDue() {
 }
 
 void Player::gainExperience(int n) {
+    showExperiencePopup(this, n);
     experience += n;
     lifetimeExperience += n;
     score += 4 * n;

@@ -152,12 +152,18 @@ public:
     // His action on map square (x, y) of the current level, chosen with a click: beside him (his
     // own square included) he acts on it (actOnSquareBeside); farther off, the first closed door
     // there takes him through it when it lets him, ending the turn, or else he walks there and
-    // acts on the square when he ends beside it. An item in his hand takes the click instead.
+    // acts on the square when he ends beside it. Beside him an item in his hand is put down
+    // there instead (dropHeldItemOn).
     void actOnClickedSquare(int x, int y);
     // The first of the square's objects that answers being activated takes the action and the
     // turn ends (those that block movement first, those the click passes over last: doors and
     // levers); when none does and it is not his own square, he walks there.
     void actOnSquareBeside(int x, int y);
+    // The item in his hand put down toward (x, y), beside him: on his own square into the pack
+    // (no turn passes), else to what stands there if it takes it, else onto the floor of the
+    // square next to him that way. A click on a wall does nothing; when the square next to him is
+    // taken or no floor, the item stays in hand and the turn still passes.
+    void dropHeldItemOn(int x, int y);
     // Square (x, y) is his own or one of the eight around it.
     bool isBeside(int x, int y) const;
     // One step to the neighbouring square (x, y), slid and drawn frame by frame; then what lies

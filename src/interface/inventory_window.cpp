@@ -1,12 +1,21 @@
 #include "interface/inventory_window.h"
 
+#include "creatures/hero_hand.h"
+#include "creatures/world_tick.h"
+#include "engine/fonts.h"
 #include "engine/screen.h"
+#include "engine/sound.h"
+#include "engine/sprite.h"
+#include "engine/text.h"
 #include "engine/ui_resources.h"
 #include "levels/game_obj.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "things/inventory.h"
+#include "things/item.h"
 
 #include <algorithm>
+#include <string>
 
 Uint8 g_inventoryOpen = 0;
 int g_inventoryWindowX = 750;
@@ -22,23 +31,72 @@ constexpr int kInventoryTitleRows = 25;
 constexpr int kInventoryBottomRows = 37;
 constexpr int kInventoryCloseSize = 20;
 
+constexpr int kSortButtonX = 205;
+constexpr int kSortButtonY = 252;
+constexpr int kSortButtonWidth = 52;
+constexpr int kSortButtonHeight = 22;
+constexpr int kCtrlCloseCorner = 20;
+const SDL_Color kCountColour = {255, 255, 255, 0};
+
 int inventoryWidth() { return g_inventoryPanelImage ? g_inventoryPanelImage->w : 0; }
 int inventoryHeight() { return g_inventoryPanelImage ? g_inventoryPanelImage->h : 0; }
 
+bool onSortButton(int x, int y) {
+    const int left = g_inventoryWindowX + kSortButtonX, top = g_inventoryWindowY + kSortButtonY;
+    return pointInRect(x, y, left, top, left + kSortButtonWidth, top + kSortButtonHeight);
+}
+
+bool insideWindow(int x, int y) {
+    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
+    return pointInRect(x, y, left, top, left + inventoryWidth(), top + inventoryHeight());
+}
+
+// The held item put into the cell under the window point: onto a like stack, into a free cell,
+// or in place of the item there, which comes into the hand.
+void putHeldItemInGrid(int x, int y) {
+    if (mergeHeldStackAt(x, y)) return;
+    int cx, cy;
+    if (!inventoryCellAt(x, y, &cx, &cy)) return;
+    Item* held = g_heldItem;
+    Item* there = getInventoryItemAt(x, y);
+    if (there) {
+        pickUpInventoryItemAt(x, y);
+        placeItemInInventoryAt(cx, cy, held);
+        return;
+    }
+    playSound(held->dropSound.c_str());
+    g_heldItem = nullptr;
+    placeItemInInventoryAt(cx, cy, held);
+}
+
 }  // namespace
+
+void drawInventoryGrid(int panelX, int panelY) {
+    for (int i = 0; i < kInventoryCells; ++i) {
+        Item* item = g_inventoryGrid[i];
+        if (!item) continue;
+        const int c = i % kInventoryColumns, r = i / kInventoryColumns;
+        if (item->cursorIcon) item->cursorIcon->blitFrame(panelX + 26 + 34 * c, panelY + 37 + 34 * r, item->bob.frame);
+        if (item->count > 1 && g_fontTiny) {
+            drawText(panelX + 50 + 34 * c, panelY + 59 + 34 * r, std::to_string(item->count).c_str(), kCountColour,
+                     nullptr, g_fontTiny);
+        }
+    }
+}
 
 void drawInventoryWindow() {
     keepInventoryWindowOnScreen();
     SDL_Surface* panel = g_inventoryPanelImage;
     const int x = g_inventoryWindowX, y = g_inventoryWindowY;
     blitImageAt(panel, g_screen, x, y);
+    drawInventoryGrid(x, y);
     int mx = 0, my = 0;
     const Uint8 buttons = getMouseStateLogged(&mx, &my);
     int sortState = 0;
-    if (mx >= x + 205 && mx <= x + 205 + 52 && my >= y + 252 && my <= y + 252 + 22) {
+    if (onSortButton(mx, my)) {
         sortState = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 2 : 1;
     }
-    blitImageAt(g_inventorySortImages[sortState], g_screen, x + 205, y + 252);
+    blitImageAt(g_inventorySortImages[sortState], g_screen, x + kSortButtonX, y + kSortButtonY);
     drawCloseButton(x + (panel ? panel->w : 0) - 20, y);
 }
 
@@ -82,5 +140,36 @@ bool clickInventoryWindow(int x, int y) {
         g_inventoryOpen = 0;
         return true;
     }
-    return pointInRect(x, y, left, top, right, top + inventoryHeight());
+    if (onSortButton(x, y)) {
+        sortInventory();
+        return true;
+    }
+    if (!insideWindow(x, y)) return false;
+    if (g_heldItem) {
+        putHeldItemInGrid(x - left, y - top);
+    } else {
+        pickUpInventoryItemAt(x - left, y - top);
+    }
+    return true;
+}
+
+bool ctrlClickInventoryWindow(int x, int y) {
+    if (!g_inventoryOpen || !insideWindow(x, y)) return false;
+    const int panelX = x - g_inventoryWindowX, panelY = y - g_inventoryWindowY;
+    if (panelX < kCtrlCloseCorner && panelY < kCtrlCloseCorner) {
+        g_inventoryOpen = 0;
+    } else if (!g_heldItem) {
+        pickUpInventoryItemAt(panelX, panelY);
+    }
+    return true;
+}
+
+bool useInventoryItemAtPoint(int x, int y) {
+    if (!g_inventoryOpen) return false;
+    const int left = g_inventoryWindowX, top = g_inventoryWindowY;
+    // Strictly inside: the frame's edge is not the window's.
+    if (x <= left || x >= left + inventoryWidth() || y <= top || y >= top + inventoryHeight()) return false;
+    Item* item = getInventoryItemAt(x - left, y - top);
+    if (item && item->use()) endTurn();
+    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The inventory window over the game screen: whether it is open, where it stands, its drawing,
 // the drag by its title or bottom band, and the clicks it takes. The game screen's key and mouse
-// routing opens it and feeds it; its grid and sort button come with the items.
+// routing opens it and feeds it. The grid it shows is the hero's backpack (things/inventory).
 
 #include <SDL.h>
 
@@ -26,6 +26,16 @@ bool startInventoryDrag(int x, int y);
 // While it is being dragged, moves it by the mouse movement since the last call, its top kept at
 // or below 0.
 void dragInventoryWindow(int x, int y);
-// A release at (x, y) on the open window: its close button closes it; anywhere else on it the
-// click stays with the window. False when the release is not on it.
+// A release at (x, y) on the open window: its close button closes it, its sort button sorts the
+// pack; on the grid an empty hand takes the item there, a held item joins a like stack, fills the
+// cell or changes places with the item there. Anywhere else on it the click stays with the
+// window. False when the release is not on it.
 bool clickInventoryWindow(int x, int y);
+// With Ctrl: the window's top-left corner closes it, elsewhere on it an empty hand takes the
+// item under the point. False when the release is not on the open window.
+bool ctrlClickInventoryWindow(int x, int y);
+// A right release strictly inside the open window uses the item under it; the world moves on
+// when that took his turn. False when the release is not inside it.
+bool useInventoryItemAtPoint(int x, int y);
+// The grid's items at the window corner (panelX, panelY), with the count of each stack.
+void drawInventoryGrid(int panelX, int panelY);

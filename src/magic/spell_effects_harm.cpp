@@ -11,8 +11,10 @@
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "things/money.h"
 #include "world/serializable.h"
 #include "world/spell_db.h"
+#include "world/tweak_db.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,8 +46,13 @@ void strike(const EffectCall& call, Hittable* target) {
     if (call.spell->attack) {
         resolveEffectAttack(call.caster, target, effect.amounts);
     } else {
-        // Midas gold (a pile of the life taken) waits for the money items.
+        const int lifeBefore = target->hp;
         resolveSpellDamage(call.caster, target, effect.amounts, effect.factors, 0, call.cause != nullptr, call.cause);
+        // Midas gold: a pile worth the life taken.
+        const int lifeTaken = lifeBefore - target->hp;
+        if (effect.midas && lifeTaken > 0) {
+            dropGroatsAt(g_currentLevel, target->x, target->y, getTweakInt("midas scaler") * lifeTaken);
+        }
     }
 }
 

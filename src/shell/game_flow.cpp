@@ -6,6 +6,7 @@
 #include "creatures/player.h"
 #include "creatures/spawner.h"
 #include "engine/dungeon_music.h"
+#include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/modal_dialog.h"
 #include "levels/astar_square.h"
@@ -18,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "creatures/world_tick.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
 
@@ -25,6 +27,13 @@ bool g_endSession = false;
 bool g_saveOnExit = false;
 
 namespace {
+
+// The hand is the held item's only place: it goes with the game.
+void deleteHeldItem() {
+    Item* held = g_heldItem;
+    g_heldItem = nullptr;
+    delete held;
+}
 
 constexpr size_t kSaveNameLength = 6;
 constexpr int kLevelSize = 100;
@@ -67,6 +76,7 @@ std::string saveFileNameForHero(const std::string& heroName) {
 
 bool startNewGame() {
     resetGameState();
+    resetIdentification();
     fixDifficultyOfHero();
     g_musicOverride = false;
     if (!enterFirstLevel(buildLevel(0, kLevelSize, kLevelSize))) return false;
@@ -86,6 +96,7 @@ bool startTutorial(const char* roomName, int startDX, int startDY) {
     stopMusic();
     playMusic("tunes/tutorial-repeat.ogg", "");
     resetGameState();
+    resetIdentification();
     fixDifficultyOfHero();
     g_musicOverride = true;
     if (!enterFirstLevel(buildTutorialLevel(roomName, startDX, startDY))) return false;
@@ -101,7 +112,7 @@ void resetGameState() {
     clearPendingMoves();
     g_selectedSpell = nullptr;
     g_targetingItem = nullptr;
-    g_heldItem = nullptr;
+    deleteHeldItem();
     g_monsterZooActive = 0;
     g_heroInShop = 0;
     resetSpawner();
@@ -130,6 +141,7 @@ void endGameInVictory() {
 }
 
 void endGameSession() {
+    deleteHeldItem();
     // The hero leaves his level's lists before the levels go.
     delete g_player;
     g_player = nullptr;
@@ -139,6 +151,8 @@ void endGameSession() {
     for (Level* level : g_levels) delete level;
     g_levels.clear();
     purgeLevelSprites();
+    // The glints of the items that lay about go with them.
+    clearGlints();
     setTweakDifficulty(0);
     clearGameEvents();
 }

@@ -4,6 +4,7 @@
 #include "creatures/game_events.h"
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
+#include "interface/belt.h"
 #include "interface/inventory_window.h"
 #include "interface/skill_tome.h"
 #include "levels/level.h"
@@ -180,17 +181,10 @@ SDLMod modifiersOfRelease(const SDL_KeyboardEvent& event) {
 // "1" to "9" are the first nine slots, "0" the tenth.
 int slotOfDigit(SDLKey key) { return key == SDLK_0 ? 9 : key - SDLK_1; }
 
-// Shift and a digit uses that belt slot's item, and the turn ends when the use took it. The belt
-// has nine slots: Shift+"0" names none. A dead hero uses nothing.
-void useBeltSlot(int slot) {
-    if (!heroAlive() || slot < 0 || slot >= kBeltSlots) return;
-    Item* item = g_player->belt[slot];
-    if (item && item->use()) endTurn();
-}
-
 void handleDigitKey(SDLKey key, bool shift) {
     if (shift) {
-        useBeltSlot(slotOfDigit(key));
+        // Shift and a digit uses that belt slot's item (Shift+"0" names none); a dead hero uses nothing.
+        if (heroAlive()) useBeltSlot(slotOfDigit(key));
     } else {
         readyQuickSlot(slotOfDigit(key));
     }

@@ -15,6 +15,7 @@
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
+#include "interface/belt.h"
 #include "interface/buff_column.h"
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
@@ -28,6 +29,7 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "shell/spell_targeting.h"
+#include "things/inventory.h"
 #include "things/item.h"
 #include "world/spell_db.h"
 
@@ -36,6 +38,12 @@ namespace {
 // Screenshots are numbered from 0 to this, less one.
 constexpr int kScreenshotNumbers = 999;
 
+
+// The hero's portrait in the bottom bar: a held item let go there goes into the pack.
+bool onPortrait(int x, int y) {
+    const int barTop = hudBarTop();
+    return pointInRect(x, y, g_hudX + 464, barTop + 20, g_hudX + 560, barTop + 116);
+}
 
 bool keyboardStepUnderWay() { return g_stepUp || g_stepDown || g_stepLeft || g_stepRight; }
 
@@ -123,11 +131,18 @@ bool readyQuickSlotAt(int x, int y) {
     return true;
 }
 
-// A right release readies the skill of a quick slot under it, or casts the selected spell at the
-// square under it: a readied skill item readies its own spell again first. An item readied to be
+// A right release readies the skill of a quick slot under it, uses the item of the pack cell or
+// belt slot under it, or casts the selected spell at the square under it: a readied skill item
+// readies its own spell again first. An item readied to be
 // thrown or used waits for its own handling.
 void rightRelease(int x, int y) {
     if (readyQuickSlotAt(x, y)) return;
+    if (useInventoryItemAtPoint(x, y)) return;
+    const int slot = beltSlotAt(x, y);
+    if (slot >= 0) {
+        useBeltSlot(slot);
+        return;
+    }
     Item* readied = g_targetingItem;
     if (readied && !readied->isSkillItem()) return;
     if (readied) readied->use();
@@ -175,6 +190,7 @@ void handleMouseButtonUp(int x, int y) {
         return;
     }
     if (getModStateLogged() & KMOD_CTRL) {
+        if (ctrlClickInventoryWindow(x, y)) return;
         if (pointOnHud(x, y)) return;
         int squareX, squareY;
         squareUnderPoint(x, y, &squareX, &squareY);
@@ -186,8 +202,17 @@ void handleMouseButtonUp(int x, int y) {
         return;
     }
     if (readyQuickSlotAt(x, y)) return;
+    if (g_heldItem && onPortrait(x, y) && addItemToInventory(g_heldItem, 0)) {
+        g_heldItem = nullptr;
+        return;
+    }
     if (clickInventoryWindow(x, y)) return;
     if (clickBuffColumn(x, y)) return;
+    const int slot = beltSlotAt(x, y);
+    if (slot >= 0) {
+        clickBeltSlot(slot);
+        return;
+    }
     // The rest of the quick bar is no way onto the map.
     if (quickSlotAt(x, y) >= 0) return;
     clickMap(x, y);

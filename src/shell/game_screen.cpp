@@ -9,6 +9,7 @@
 #include "engine/fonts.h"
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
+#include "interface/belt.h"
 #include "interface/inventory_window.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -184,6 +185,7 @@ void drawGameScreen() {
     blitImageAt(g_bottomBarImage, g_screen, g_hudX, barTop);
     if (g_player) drawMoneyAndGauges(g_player, barTop);
     drawPortrait();
+    drawBeltItems();
     drawBuffColumn();
     drawMinimap();
     if (g_inventoryOpen) drawInventoryWindow();
@@ -195,7 +197,15 @@ void drawGameScreen() {
         blitImageAt(g_gameOverImage, g_screen, g_screenWidth / 2 - g_gameOverImage->w / 2, 300 - g_gameOverImage->h / 2);
     }
     drawEyeCandy();
-    if (g_windowActive && g_heldItem == nullptr) drawMouseCursor();
+    if (g_windowActive) {
+        if (g_heldItem) {
+            int mouseX = 0, mouseY = 0;
+            getMouseStateLogged(&mouseX, &mouseY);
+            drawHeldItemAtMouse(mouseX, mouseY);
+        } else {
+            drawMouseCursor();
+        }
+    }
 }
 
 void endFrame() {

@@ -12,6 +12,7 @@
 #include "levels/visual_effects.h"
 #include "platform/random.h"
 #include "things/furniture.h"
+#include "things/inventory.h"
 #include "things/item.h"
 #include "world/tweak_db.h"
 
@@ -306,6 +307,9 @@ Item** findLockpick(Player* hero) {
     if (!hero) return nullptr;
     for (Item*& slot : hero->belt) {
         if (isLockpick(slot)) return &slot;
+    }
+    for (Item*& cell : g_inventoryGrid) {
+        if (isLockpick(cell)) return &cell;
     }
     return nullptr;
 }

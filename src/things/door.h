@@ -66,8 +66,8 @@ private:
     bool doorwayOccupied();
 };
 
-// The first lockpick of the hero's belt, as the slot that holds it; null without one. The pack's
-// lockpicks count too once the hero carries a pack.
+// The first lockpick of the hero's belt, else of his pack, as the slot or cell that holds it;
+// null without one.
 Item** findLockpick(Player* hero);
 bool heroHasLockpick(Player* hero);
 

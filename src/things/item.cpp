@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <map>
 
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "engine/eye_candy.h"
+#include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "things/inventory.h"
 
 namespace {
 
@@ -45,6 +49,8 @@ Item::Item(SaveReader& in) : GameObj(in) {
     setDefaultSounds();
 }
 
+Item::~Item() { clearItemReferences(this); }
+
 void Item::takeItemPlace() {
     anchorMode = 3;
     blocksMovement = 0;
@@ -76,6 +82,27 @@ void Item::draw() {
 }
 
 const char* Item::getActionName() { return "Pick Up"; }
+
+int Item::activate() {
+    if (getModStateLogged() & KMOD_SHIFT) {
+        if (!addItemToInventory(this, 0)) return 0;
+    } else {
+        g_heldItem = this;
+    }
+    takeOffLevel();
+    if (getDisplayName() == "Shield of Tartbury") playSound("tartbury");
+    playSound(pickUpSound.c_str());
+    return 1;
+}
+
+void Item::takeOffLevel() {
+    if (level) {
+        if (square) level->removeObjectFromSquare(this);
+        level->removeObject(this);
+    }
+    square = nullptr;
+    level = nullptr;
+}
 
 int Item::getValue() {
     const int64_t each = def ? def->price : 100;

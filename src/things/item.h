@@ -35,6 +35,8 @@ public:
     // Reads the base record and sets the pictures and sounds as a new item does. A record cut
     // short fails the reader.
     explicit Item(SaveReader& in);
+    // Lets go of every place that still names it: the belt, the grid, the hand.
+    ~Item() override;
 
     // The base record: the object's, then type, grid cell, in-inventory flag, a reserved word, the
     // unpaid and crafted marks, the count and the stackable flag.
@@ -46,6 +48,9 @@ public:
     // Nothing while it is in the backpack; on the floor it glints now and then.
     void draw() override;
     const char* getActionName() override;
+    // A click on it lying on the level: into the hand, or with Shift straight into the pack (0
+    // and it stays where it is when the pack is full).
+    int activate() override;
 
     // The price in money: the definition's (100 without one), times the count of a stack.
     virtual int getValue();
@@ -109,6 +114,9 @@ protected:
     // Reads the saved kind and finds the definition of `list` whose index it is. None fails the
     // load with a message naming the class and the kind; the item then has no definition.
     void readKind(SaveReader& in, const std::vector<ItemDef*>& list, KindMatch match, const char* className);
+
+    // Off its square and out of its level, as it is picked up.
+    void takeOffLevel();
 
 private:
     // What every item is on the map: drawn at its square's corner, in no one's way or sight.

@@ -59,6 +59,9 @@ struct HeroOnLevel : HeroFixture {
         g_scrollPixelX = g_scrollPixelY = 0;
         script::begin();
         flushInput();
+        // A frame's length left by an earlier test would slide his first step by it.
+        g_frameDeltaMs = 0;
+        g_lastFrameTicks = 0;
     }
     void TearDown() override {
         script::end();

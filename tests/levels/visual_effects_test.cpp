@@ -40,8 +40,10 @@ protected:
         script::setFrameMs(20);
         g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = 0;
         g_animationSpeed = 1;
-        // The frames here are the whole game screen, whose top band shows the message log.
+        // The frames here are the whole game screen, whose top band shows the message log and
+        // whose bottom bar an earlier test may have left loaded.
         clearMessageLog();
+        freeHudImages();
     }
     void TearDown() override {
         g_animationSpeed = 1;

@@ -1,4 +1,5 @@
 #include "shell/game_flow.h"
+#include "things/item.h"
 
 #include "creatures/hero_hand.h"
 #include "creatures/player.h"
@@ -183,7 +184,7 @@ TEST(GameState, ResetClearsThePerGameState) {
     g_victory = true;
     g_selectedSpell = reinterpret_cast<SpellDef*>(&g_victory);
     g_targetingItem = reinterpret_cast<Item*>(&g_victory);
-    g_heldItem = reinterpret_cast<Item*>(&g_victory);
+    g_heldItem = new Item();
     pushMessageLine("an old game's line");
     g_monsterZooActive = 1;
     g_heroInShop = 1;

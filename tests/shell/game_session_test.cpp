@@ -37,6 +37,11 @@
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
 #include "interface/hud.h"
+#include "interface/inventory_window.h"
+#include "creatures/hero_hand.h"
+#include "things/inventory.h"
+#include "things/misc_item.h"
+#include "things/money.h"
 #include "interface/portrait.h"
 #include "interface/minimap.h"
 #include "interface/skill_tome.h"
@@ -122,6 +127,28 @@ protected:
             handleGameScreenEvents();
         }
     }
+
+    // A left click (with the modifiers given) on the middle of map square (x, y), then the
+    // frames that answer it.
+    static void clickSquare(int x, int y, SDLMod mod = KMOD_NONE) {
+        if (mod != KMOD_NONE) script::setModifiers(mod);
+        script::click((x - g_cameraX) * 64 - g_scrollPixelX + 32, (y - g_cameraY) * 64 - g_scrollPixelY + 32);
+        // Let go only once the click has been answered.
+        if (mod != KMOD_NONE) {
+            script::waitFrames(2);
+            script::setModifiers(KMOD_NONE);
+        }
+        settle(20);
+    }
+    static void clickScreen(int x, int y) {
+        script::click(x, y);
+        settle(5);
+    }
+    // The middle of the open inventory window's cell (c, r), and of belt slot i.
+    static int cellX(int c) { return g_inventoryWindowX + 26 + 34 * c + 16; }
+    static int cellY(int r) { return g_inventoryWindowY + 37 + 34 * r + 16; }
+    static int beltX(int i) { return g_hudX + 134 + 36 * i + 18; }
+    static int beltY() { return hudBarTop() + 56 + 18; }
 
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen{1024, 768};
@@ -706,3 +733,78 @@ TEST_F(NewGame, TheHeroCastsALearnedAbilityFromTheQuickBarByADigitAndByAClickAtA
     }
 }
 
+TEST_F(NewGame, OnTheFirstLevelHePicksUpMoneyAndItemsPacksAndBeltsThemSortsThePackAndDropsThem) {
+    Level* level = g_currentLevel;
+    Player* hero = g_player;
+    ASSERT_GT(hero->hp, 0);
+    // The level is strewn with money.
+    Groats* pile = nullptr;
+    for (GameObj* object : level->allObjects) {
+        Groats* groats = dynamic_cast<Groats*>(object);
+        if (groats && groats->amount > 0) pile = groats;
+    }
+    ASSERT_NE(pile, nullptr);
+    // Free floor round him; the pile and two lockpicks are laid there, the four beside him in
+    // line kept for what he drops.
+    std::vector<std::pair<int, int>> corners, sides;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = hero->x + dx, y = hero->y + dy;
+            if ((dx == 0 && dy == 0) || !level->inMap(x, y)) continue;
+            if (!isFloorLikeTerrain(level->squareAt(x, y)->terrain) || !level->squareAt(x, y)->objects.empty()) continue;
+            (dx != 0 && dy != 0 ? corners : sides).push_back({x, y});
+        }
+    }
+    ASSERT_GE(corners.size(), 3u);
+    ASSERT_GE(sides.size(), 1u);
+    const int amount = pile->amount;
+    pile->placeAt(corners[0].first, corners[0].second, level, 0);
+    Misc* firstPick = new Misc(kMiscLockpick);
+    firstPick->placeAt(corners[1].first, corners[1].second, level, 0);
+    Misc* secondPick = new Misc(kMiscLockpick);
+    secondPick->placeAt(corners[2].first, corners[2].second, level, 0);
+    const int goldBefore = hero->gold;
+
+    clickSquare(corners[0].first, corners[0].second);
+    EXPECT_EQ(hero->gold, goldBefore + amount);
+
+    // A lockpick into his hand, then into the pack through the window "i" opens.
+    clickSquare(corners[1].first, corners[1].second);
+    ASSERT_EQ(g_heldItem, firstPick);
+    script::key(SDLK_i, 'i');
+    settle(2);
+    ASSERT_TRUE(g_inventoryOpen);
+    clickScreen(cellX(3), cellY(2));
+    EXPECT_EQ(g_heldItem, nullptr);
+    EXPECT_EQ(g_inventoryGrid[3 + 8 * 2], firstPick);
+    // With Shift the second goes straight into the pack and joins the first.
+    clickSquare(corners[2].first, corners[2].second, KMOD_LSHIFT);
+    EXPECT_EQ(firstPick->count, 2);
+    EXPECT_EQ(g_heldItem, nullptr);
+
+    // Sorting packs it into the first cell.
+    clickScreen(g_inventoryWindowX + 205 + 20, g_inventoryWindowY + 252 + 10);
+    EXPECT_EQ(g_inventoryGrid[0], firstPick);
+    EXPECT_EQ(g_inventoryGrid[3 + 8 * 2], nullptr);
+
+    // From the pack onto the belt, and from the belt onto the floor beside him.
+    clickScreen(cellX(0), cellY(0));
+    ASSERT_EQ(g_heldItem, firstPick);
+    clickScreen(beltX(4), beltY());
+    EXPECT_EQ(hero->belt[4], firstPick);
+    EXPECT_EQ(g_heldItem, nullptr);
+    clickScreen(beltX(4), beltY());
+    ASSERT_EQ(g_heldItem, firstPick);
+    script::key(SDLK_i, 'i');
+    settle(2);
+    EXPECT_FALSE(g_inventoryOpen);
+    clickSquare(sides[0].first, sides[0].second);
+    EXPECT_EQ(g_heldItem, nullptr);
+    EXPECT_EQ(firstPick->square, level->squareAt(sides[0].first, sides[0].second));
+    EXPECT_EQ(firstPick->count, 2);
+
+    // Picked up from the floor again it shows in his hand on the pointer.
+    clickSquare(sides[0].first, sides[0].second);
+    EXPECT_EQ(g_heldItem, firstPick);
+    drawGameScreen();
+}

@@ -23,6 +23,7 @@
 // captured output included). MURK_SOAK_TURNS and MURK_SOAK_SEED change its length and seed for a
 // long run (README).
 
+#include "creatures/hero_hand.h"
 #include "creatures/hero_skills.h"
 #include "creatures/man_template_db.h"
 #include "creatures/monster.h"
@@ -60,7 +61,9 @@
 #include "support/stair_walk.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
+#include "things/item.h"
 #include "things/item_db.h"
+#include "things/misc_item.h"
 #include "world/damage_types.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
@@ -122,6 +125,10 @@ struct SoakState {
     int catchUps = 0;
     int deepest = 0;
     int doorsOpened = 0;
+    // Money and items taken up, and items put down (into the pack or onto the floor).
+    int pickUps = 0;
+    int drops = 0;
+    int itemsPutDown = 0;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -315,6 +322,54 @@ void headDownstairs() {
     script::key(SDLK_p, 'p', KMOD_LCTRL);
 }
 
+// The items lying in his view that he would pick up (not the furniture's own), if any.
+Item* itemInView(std::mt19937& random) {
+    std::vector<Item*> seen;
+    for (GameObj* object : g_currentLevel->allObjects) {
+        if (!object->isItem() || !object->square || !object->square->shown || !object->getActionName()) continue;
+        seen.push_back(static_cast<Item*>(object));
+    }
+    return seen.empty() ? nullptr : seen[random() % seen.size()];
+}
+
+// He goes for an item in view; whatever comes into his hand he puts down at once, beside him or
+// into his pack, so the hand is empty again for his walks.
+void itemAction(std::mt19937& random) {
+    Item* item = itemInView(random);
+    if (!item) return;
+    clickSquare(item->x, item->y);
+    settle();
+    if (!g_player || !g_heldItem) return;
+    ++g_soak.pickUps;
+    const bool intoPack = random() % 2 == 0;
+    clickSquare(g_player->x + (intoPack ? 0 : static_cast<int>(random() % 3) - 1),
+                g_player->y + (intoPack ? 0 : static_cast<int>(random() % 3) - 1));
+    settle();
+    // Beside him may have been taken or no floor: then the pack has it.
+    if (g_player && g_heldItem) clickSquare(g_player->x, g_player->y);
+    settle();
+    if (g_player && !g_heldItem) ++g_soak.itemsPutDown;
+}
+
+// A few lockpicks round his start, so there is more than money to carry about.
+void layLockpicksAroundHero() {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = g_player->x + dx, y = g_player->y + dy;
+            if ((dx == 0 && dy == 0) || !g_currentLevel->inMap(x, y)) continue;
+            if (!isFloorLikeTerrain(g_currentLevel->squareAt(x, y)->terrain)) continue;
+            (new Misc(kMiscLockpick))->placeAt(x, y, g_currentLevel, 0);
+        }
+    }
+}
+
+// Counts what his action took up or put down.
+void countItemMoves(int goldBefore, int droppedBefore) {
+    if (!g_player) return;
+    if (g_player->gold > goldBefore) ++g_soak.pickUps;
+    g_soak.drops += g_soak.itemsPutDown - droppedBefore;
+}
+
 void randomAction(std::mt19937& random, int turnsPerDepth) {
     static const SDLKey kSteps[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_a, SDLK_d, SDLK_w, SDLK_s};
     const int depth = g_currentLevel->depth;
@@ -337,6 +392,8 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         script::keyUp(key);
     } else if (roll < 55) {
         if (Monster* m = monsterInView(random)) clickSquare(m->x, m->y);
+    } else if (roll < 65) {
+        itemAction(random);
     } else if (roll < 75) {
         const int radius = 6;
         clickSquare(g_player->x + static_cast<int>(random() % (2 * radius + 1)) - radius,
@@ -430,6 +487,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     script::setFrameMs(120);
 
     ASSERT_TRUE(startGameOfTheNewGameScreens());
+    layLockpicksAroundHero();
 
     g_soak = SoakState();
     g_soak.realEndFrame = g_framePort.endFrame;
@@ -443,8 +501,11 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
          ++action) {
         const int depthBefore = g_currentLevel->depth;
         const int warpsBefore = g_soak.warps + g_soak.catchUps;
+        const int goldBefore = g_player->gold;
+        const int droppedBefore = g_soak.itemsPutDown;
         randomAction(random, turnsPerDepth);
         settle();
+        countItemMoves(goldBefore, droppedBefore);
         if (g_player->dead) {
             playing = startAgainAfterDeath();
         } else if (g_currentLevel->depth == depthBefore + 1 && g_soak.warps + g_soak.catchUps == warpsBefore) {
@@ -466,9 +527,11 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
-                "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_peak_rss_mib %ld\n",
+                "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
+                "soak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
-                g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, peakResidentMib());
+                g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
+                peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
@@ -476,6 +539,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GE(g_soak.stairs, 9);
     EXPECT_EQ(g_soak.warps, 0);
     EXPECT_GT(g_soak.doorsOpened, 0);
+    EXPECT_GT(g_soak.pickUps, 0);
+    EXPECT_GT(g_soak.drops, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }

@@ -1,5 +1,6 @@
 #include "support/screen_support.h"
 
+#include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/screen.h"
 
@@ -18,6 +19,9 @@ HeadlessScreen::HeadlessScreen(int width, int height) {
 }
 
 HeadlessScreen::~HeadlessScreen() {
+    // Pop-ups drawn with these fonts, and the glints of what was drawn, go with them.
+    clearEyeCandy();
+    clearGlints();
     closeFonts();
     if (TTF_WasInit()) TTF_Quit();
     g_screen = nullptr;
