@@ -13,7 +13,12 @@ namespace {
 // A save folder of its own for each test.
 class LastSkillsFile : public ::testing::Test {
 protected:
-    void SetUp() override { clearLastSkills(); }
+    void SetUp() override {
+        // A file another test's load refused forbids writing it: a read of this test's empty
+        // save folder gives the permission back.
+        loadLastSkills();
+        clearLastSkills();
+    }
     std::string path() { return getSaveFolder() + "last.txt"; }
 
     testsupport::TempDir home_;

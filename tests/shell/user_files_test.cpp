@@ -186,6 +186,14 @@ TEST(UserFiles, UnreadableFileLossFaultTheFileIsKeptAndReportedOnce) {
             EXPECT_NE(messages.find("keeps it"), std::string::npos) << label << "\n" << messages;
         }
     }
+    // A refused file forbids writing it for the rest of the run: reading empty folders gives the
+    // owners back what a run that never met a planted file has.
+    for (const Owner& owner : owners()) {
+        TempDir home;
+        testsupport::ScopedEnv homeEnv("HOME", home.path());
+        testsupport::ScopedCwd cwd(home.path());
+        owner.load();
+    }
 }
 
 TEST(UserFiles, MissingFilesAreWrittenAndReadableOnesReplaced) {
