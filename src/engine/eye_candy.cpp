@@ -210,6 +210,19 @@ void clearGlints() {
     for (Glint& glint : g_glints) glint.active = 0;
 }
 
+void forgetCachedEyeCandySprites() {
+    clearEyeCandy();
+    for (Glint& glint : g_glints) {
+        glint.active = 0;
+        glint.bob.sprite = nullptr;
+    }
+    for (Sprite** held : {&g_glintSprite, &g_zalgoGlintSprite, &g_raindropGlintSprite, &g_iconDodge, &g_iconResist,
+                          &g_iconCounter, &g_iconTheft, &g_iconAlert, &g_iconCrit, &g_iconLockpicked, &g_iconHaywire,
+                          &g_iconCorruption, &g_iconBlock, &g_iconOutOfAmmo, &g_iconNoCrossbow, &g_iconHeroicVandalism}) {
+        *held = nullptr;
+    }
+}
+
 void loadGlintAnimations() {
     clearGlints();
     g_glintSprite = getOrLoadAnimation("glints", "sprites/sfx/glintA/glintA", 5, 0, 100, true);

@@ -100,5 +100,7 @@ void updateGlints(int ms);
 // Draws the active glints whose squares lie in the visible map window (edges included).
 void drawGlints();
 void clearGlints();
+// Before the whole sprite cache goes: no eye candy, glint or status icon keeps a sprite of it.
+void forgetCachedEyeCandySprites();
 // Frees every slot and loads the three glint animations.
 void loadGlintAnimations();

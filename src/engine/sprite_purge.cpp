@@ -9,3 +9,9 @@ void purgeLevelSprites() {
     cancelAnimationsOfPurgedSprites();
     purgeSpriteCache();
 }
+
+void freeEverySprite() {
+    forgetCachedEyeCandySprites();
+    clearAnimationQueue();
+    freeAllSprites();
+}

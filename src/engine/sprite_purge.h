@@ -5,3 +5,7 @@
 // forget them before and fetch them again once they are on the current level.
 
 void purgeLevelSprites();
+
+// Every cached sprite freed, after what the engine holds of them (eye candy, glints, the status
+// icons, pending animations) has let go.
+void freeEverySprite();

@@ -13,6 +13,7 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "interface/buff_column.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
@@ -83,9 +84,8 @@ bool openGameWindow() {
 
 // Safe at any point of start-up: each step releases only what was taken.
 void shutDown() {
-    clearEyeCandy();
     // The game's objects are gone by now; nothing draws a cached sprite again.
-    freeAllSprites();
+    freeEverySprite();
     freeGlobalUiResources();
     freePortraitImages();
     freeBuffColumnSprites();

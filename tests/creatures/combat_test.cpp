@@ -10,6 +10,7 @@
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "engine/text.h"
 #include "levels/level.h"
 #include "platform/random.h"
@@ -94,7 +95,7 @@ protected:
             delete g_player;
             g_player = nullptr;
         }
-        freeAllSprites();
+        freeEverySprite();
     }
     Target* creature(const std::string& name, int x) {
         Target* target = new Target(name);

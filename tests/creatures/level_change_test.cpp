@@ -5,6 +5,7 @@
 #include "engine/dungeon_music.h"
 #include "engine/screen.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/branch_db.h"
 #include "levels/dungeon_data.h"
 #include "levels/hero_fixture.h"
@@ -262,7 +263,7 @@ TEST(LevelChange, FaultTheMonstersOfTheLevelEnteredFetchTheirPurgedSpritesAgain)
     EXPECT_EQ(monster->idleSprites[kLrudDown], cached);
     (void)top;
     freeMonDB();
-    freeAllSprites();
+    freeEverySprite();
 }
 
 // Mended: the new level stayed black until the hero's first action computed his view.

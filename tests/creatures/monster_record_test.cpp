@@ -5,6 +5,7 @@
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "platform/save_io.h"
 #include "support/level_fixture.h"
@@ -31,7 +32,7 @@ struct MonsterRecord : ::testing::Test {
         freeMonDB();
         clearTweakDB();
         // The hero's sprites.
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = ::testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }

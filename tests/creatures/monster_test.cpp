@@ -5,6 +5,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
@@ -41,7 +42,7 @@ struct MonsterTest : ::testing::Test {
         g_player = nullptr;
         freeMonDB();
         clearTweakDB();
-        freeAllSprites();
+        freeEverySprite();
         freeGlobalUiResources();
         std::string output = ::testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

@@ -7,6 +7,7 @@
 #include "creatures/monster_db.h"
 #include "creatures/population.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "levels/room_db.h"
@@ -34,7 +35,7 @@ struct PopulationTest : ::testing::Test {
         freeMonDB();
         buildMonsterDefsByLevel();
         clearTweakDB();
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = ::testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }

@@ -6,6 +6,7 @@
 
 #include "creatures/hero_skills.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "support/malformed_input.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
@@ -21,7 +22,7 @@ struct SkillDbTest : testing::Test {
     void TearDown() override {
         freeSkillDB();
         freeSpellDB();
-        freeAllSprites();
+        freeEverySprite();
     }
     static bool parse(const std::string& xml, AbilityPictures pictures = AbilityPictures::Skip) {
         return parseSkillDB("test", xml.data(), xml.size(), pictures);
@@ -138,7 +139,7 @@ TEST_F(SkillDbTest, FaultTheLearnAnimationKeptACachedSpriteAfterTheDatabaseWasFr
     testsupport::loadFromEmptyFolder(loadSkillDB, errors);
     ASSERT_NE(g_skillTomeLearnBob.sprite, nullptr) << errors;
     freeSkillDB();
-    freeAllSprites();
+    freeEverySprite();
     EXPECT_EQ(g_skillTomeLearnBob.sprite, nullptr);
     g_skillTomeLearnBob.animate(1000);
 }

@@ -33,7 +33,7 @@ struct SpritePurge : testing::Test {
         clearGlints();
         clearAnimationQueue();
         freeMonDB();
-        freeAllSprites();
+        freeEverySprite();
     }
     testsupport::GameWorkingFolder folder;
     std::unique_ptr<Sprite> popUp = testsupport::makeSolidSprite({1000});

@@ -9,6 +9,7 @@
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "platform/input.h"
@@ -82,7 +83,7 @@ struct ShippedAreaSpells : testing::Test {
         clearMessageLog();
         clearEyeCandy();
         script::end();
-        freeAllSprites();
+        freeEverySprite();
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs((output + errors).substr(0, 20000).c_str(), stderr);

@@ -15,6 +15,7 @@
 #include "creatures/skill_db.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "support/test_support.h"
 #include "world/spell_db.h"
 #include "xml_scan.h"
@@ -433,7 +434,7 @@ TEST(ShippedDataWithPictures, TheDatabasesLoadWithTheirPictures) {
     freeSkillDB();
     freeManTemplateDB();
     freeSpellDB();
-    freeAllSprites();
+    freeEverySprite();
     testing::internal::GetCapturedStdout();
     SDL_Quit();
 }

@@ -4,6 +4,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "platform/input.h"
 #include "support/fixture_art.h"
 #include "support/screen_support.h"
@@ -40,7 +41,7 @@ struct DialogFixture {
     ~DialogFixture() {
         script::end();
         freeDialogImages();
-        freeAllSprites();  // the level-up tome's animation, cached by the load
+        freeEverySprite();  // the level-up tome's animation, cached by the load
     }
 };
 

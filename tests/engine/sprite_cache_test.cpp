@@ -1,4 +1,5 @@
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "support/picture_fixtures.h"
 
 #include "support/test_support.h"
@@ -24,7 +25,7 @@ struct CacheFixture : testing::Test {
         testing::internal::CaptureStdout();
     }
     void TearDown() override {
-        freeAllSprites();
+        freeEverySprite();
         testing::internal::GetCapturedStdout();
     }
     PictureFolder folder;
@@ -98,9 +99,9 @@ TEST_F(CacheFixture, AnimationsPickAPictureOrASeriesByTheExactExtension) {
 
 TEST_F(CacheFixture, AnEmptyCachePurgesAndFreesWithoutEffect) {
     purgeSpriteCache();
-    freeAllSprites();
+    freeEverySprite();
     EXPECT_TRUE(g_spriteCache.empty());
     getOrLoadPngSprite("icon", "icon.png", true);
-    freeAllSprites();
+    freeEverySprite();
     EXPECT_EQ(findCachedSprite("icon"), nullptr);
 }

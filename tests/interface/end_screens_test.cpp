@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "platform/achievements.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -74,7 +75,7 @@ protected:
         clearHiscores();
         g_leaderboards = std::move(savedBoards);
         freeDialogImages();
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }

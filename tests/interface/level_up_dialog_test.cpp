@@ -1,4 +1,5 @@
 #include "interface/level_up_dialog.h"
+#include "engine/sprite_purge.h"
 
 #include "engine/screen.h"
 #include "engine/dialog_images.h"
@@ -33,7 +34,7 @@ struct LevelUpTest : TomeTest {
         // The tome's animation is cached under its key by the first load: one an earlier test
         // left would stand in for this test's pictures.
         freeDialogImages();
-        freeAllSprites();
+        freeEverySprite();
         TomeTest::SetUp();
         testsupport::writeFixturePicture("ui/gameplay/levelup_bg.png", 560, 420, 0xe8dcc0);
         for (int f = 0; f < 4; ++f) {

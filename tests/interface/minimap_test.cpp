@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "engine/text.h"
 #include "levels/level.h"
 #include "platform/input.h"
@@ -129,7 +130,7 @@ protected:
         g_player = nullptr;
         freeMinimapResources();
         clearMessageLog();
-        freeAllSprites();
+        freeEverySprite();
         script::end();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

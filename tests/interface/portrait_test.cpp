@@ -6,6 +6,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "interface/hud.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -71,7 +72,7 @@ protected:
         SDL_FreeSurface(bar);
         g_portraitExpression = kPortraitStare;
         g_portraitExpressionTime = -1;
-        freeAllSprites();
+        freeEverySprite();
         script::end();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

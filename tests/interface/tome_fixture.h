@@ -9,6 +9,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "interface/ability_quickbar.h"
 #include "interface/hud.h"
 #include "interface/skill_tome.h"
@@ -82,7 +83,7 @@ struct TomeTest : testing::Test {
         g_player = nullptr;
         g_skillTomeLearnBob.setSprite(nullptr);
         freeSkillDB();
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }

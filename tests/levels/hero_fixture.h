@@ -5,6 +5,7 @@
 
 #include "creatures/player.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "support/test_support.h"
 
@@ -22,7 +23,7 @@ struct DungeonHero {
         }
         delete g_player;
         g_player = nullptr;
-        freeAllSprites();
+        freeEverySprite();
         ::testing::internal::GetCapturedStdout();
     }
     Player* operator->() { return g_player; }

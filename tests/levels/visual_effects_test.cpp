@@ -9,6 +9,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/game_obj.h"
 #include "levels/level.h"
 #include "platform/input.h"
@@ -49,7 +50,7 @@ protected:
         g_animationSpeed = 1;
         clearAnimationQueue();
         script::end();
-        freeAllSprites();
+        freeEverySprite();
     }
     Level* floorLevel(std::vector<std::string> rows = std::vector<std::string>(12, std::string(20, '.'))) {
         return levels.add(rows);

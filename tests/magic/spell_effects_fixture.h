@@ -11,6 +11,7 @@
 #include "magic/spell_effects.h"
 #include "engine/eye_candy.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "platform/input.h"
@@ -81,7 +82,7 @@ protected:
         scriptGameRand({});
         freeSpellDB();
         freeMonDB();
-        freeAllSprites();
+        freeEverySprite();
         script::end();
         const std::string output = ::testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

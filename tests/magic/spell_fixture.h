@@ -10,6 +10,7 @@
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -56,7 +57,7 @@ struct SpellFixture : testing::Test {
         freeMonDB();
         clearMessageLog();
         clearEyeCandy();
-        freeAllSprites();
+        freeEverySprite();
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs((output + errors).c_str(), stderr);

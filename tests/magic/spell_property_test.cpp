@@ -13,6 +13,7 @@
 #include "engine/message_log.h"
 #include "engine/screen.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
 #include "platform/input.h"
@@ -90,7 +91,7 @@ struct SpellProperty : testing::Test {
         g_idleMs = 0;
         g_selectedSpell = nullptr;
         script::end();
-        freeAllSprites();
+        freeEverySprite();
         const std::string errors = testing::internal::GetCapturedStderr();
         const std::string output = testing::internal::GetCapturedStdout();
         const std::string all = output + errors;

@@ -7,6 +7,7 @@
 #include "engine/message_log.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/room_db.h"
@@ -59,7 +60,7 @@ struct GameStart : ::testing::Test {
     void TearDown() override {
         endGameSession();
         script::end();
-        freeAllSprites();
+        freeEverySprite();
         freeRooms();
         freeBranchDB();
         testing::internal::GetCapturedStdout();
@@ -216,7 +217,7 @@ TEST(GameState, EndingTheGameDropsTheSpritesMarkedForPurging) {
     endGameSession();
     EXPECT_EQ(findCachedSprite("kept"), kept);
     EXPECT_EQ(findCachedSprite("purged"), nullptr);
-    freeAllSprites();
+    freeEverySprite();
 }
 
 TEST(GameState, EndingAGameReleasesItsLevelsAndWhatIsQueued) {

@@ -12,6 +12,7 @@
 #include "engine/screen.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "interface/inventory_window.h"
 #include "interface/hiscores.h"
 #include "levels/level.h"
@@ -94,7 +95,7 @@ protected:
         script::end();
         delete g_player;
         g_player = nullptr;
-        freeAllSprites();
+        freeEverySprite();
         g_inventoryOpen = g_charPanelOpen = 0;
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "interface/inventory_window.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -201,7 +202,7 @@ protected:
             SDL_FreeSurface(*image);
             *image = nullptr;
         }
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
         GameScreenFrame::TearDown();
@@ -306,7 +307,7 @@ TEST_F(WholeFrame, MoneyShowsAPileByAmount) {
     const Case cases[] = {{0, nullptr}, {99, "cash1_noscale"}, {100, "cash2_noscale"}, {999, "cash3_noscale"},
                           {1000, "cash4_noscale"}, {3999, "cash5_noscale"}, {4000, "cash6_noscale"}};
     for (const Case& c : cases) {
-        freeAllSprites();
+        freeEverySprite();
         g_player->gold = c.gold;
         drawGameScreen();
         const char* piles[] = {"cash1_noscale", "cash2_noscale", "cash3_noscale",

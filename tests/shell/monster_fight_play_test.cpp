@@ -9,6 +9,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
 #include "interface/skill_select.h"
@@ -92,7 +93,7 @@ struct MonsterFightPlay : testing::Test {
         script::end();
         freeMonDB();
         clearEyeCandy();
-        freeAllSprites();
+        freeEverySprite();
         freeGlobalUiResources();
         // The words, tuning values and bottom-bar pictures it loaded go too: later tests in the
         // same run would name rooms, read tuning values and draw a bar of this one's.

@@ -41,6 +41,7 @@
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
 #include "interface/hiscores.h"
@@ -173,7 +174,7 @@ void freeEveryDatabase() {
     clearEyeCandy();
     clearGlints();
     clearAnimationQueue();
-    freeAllSprites();
+    freeEverySprite();
     // The pointers start-up keeps into the emptied cache.
     for (Sprite*& impact : g_impactAnimations) impact = nullptr;
     for (Sprite** icon : {&g_iconDodge, &g_iconResist, &g_iconCounter, &g_iconTheft, &g_iconAlert, &g_iconCrit,

@@ -4,6 +4,7 @@
 #include "creatures/world_tick.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "engine/dialog_images.h"
 #include "engine/menu_frame.h"
 #include "interface/hiscores.h"
@@ -49,7 +50,7 @@ struct TitleLoopFixture {
         script::end();
         g_titleShown = titleShownBefore;
         freeDialogImages();
-        freeAllSprites();  // the level-up tome's animation among them
+        freeEverySprite();  // the level-up tome's animation among them
     }
     const bool titleShownBefore = g_titleShown;
 };
@@ -224,7 +225,7 @@ TEST(TitleLoop, BackStepsThroughTheChainAndANewGameReachesTheInGameLoopOnLevelZe
     EXPECT_TRUE(g_levels.empty());
     EXPECT_EQ(g_currentLevel, nullptr);
 
-    freeAllSprites();
+    freeEverySprite();
     freeRooms();
     freeBranchDB();
     clearTweakDB();
@@ -364,7 +365,7 @@ TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveStepsByKeyAndWalksToAClicke
     EXPECT_EQ(g_steps.walkedY, g_steps.clickedY);
     EXPECT_EQ(g_player, nullptr);
 
-    freeAllSprites();
+    freeEverySprite();
     freeRooms();
     freeBranchDB();
     clearTweakDB();
@@ -464,7 +465,7 @@ TEST(TitleLoop, AHeroKilledReachesHisGraveAndTheHighScoresWhichTheTitleShowsAgai
     EXPECT_EQ(file, g_hiscores[0].name + "\n" + std::to_string(g_hiscores[0].score) + "\nby an Enraged Burrowling\n");
 
     clearHiscores();
-    freeAllSprites();
+    freeEverySprite();
     freeRooms();
     freeBranchDB();
     clearTweakDB();

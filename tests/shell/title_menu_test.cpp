@@ -2,6 +2,7 @@
 
 #include "creatures/player.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 
 #include "engine/dialog_images.h"
 #include "platform/input.h"
@@ -278,7 +279,7 @@ TEST(ChooseName, TakesPrintableCharactersUpToFourteenIntoTheHeroesName) {
     }
     delete g_player;
     g_player = nullptr;
-    freeAllSprites();
+    freeEverySprite();
     testing::internal::GetCapturedStdout();
 }
 
@@ -309,7 +310,7 @@ TEST(ChooseName, FaultWideLettersRanPastTheField) {
     }
     delete g_player;
     g_player = nullptr;
-    freeAllSprites();
+    freeEverySprite();
     const std::string output = testing::internal::GetCapturedStdout();
     if (::testing::Test::HasFailure()) std::fputs(output.c_str(), stderr);
 }

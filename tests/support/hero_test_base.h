@@ -6,6 +6,7 @@
 #include "creatures/player.h"
 #include "engine/screen.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "platform/input.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ struct HeroTestBase : testing::Test {
         script::end();
         delete g_player;
         g_player = nullptr;
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }

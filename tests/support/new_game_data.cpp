@@ -4,6 +4,7 @@
 #include "creatures/skill_db.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
 #include "interface/hud.h"
@@ -34,7 +35,7 @@ bool loadNewGameData(unsigned seed) {
 }
 
 void freeNewGameData() {
-    freeAllSprites();
+    freeEverySprite();
     freeGlobalUiResources();
     freeHudImages();
     freePortraitImages();

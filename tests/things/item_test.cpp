@@ -9,6 +9,7 @@
 
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "things/item_db.h"
@@ -273,5 +274,5 @@ TEST_F(ItemTest, TheIconComesInTwoSizesAndAFramePastItsLastShowsTheLast) {
         lost.showIconFrame(3);
         EXPECT_EQ(lost.bob.frame, 0);
     }
-    freeAllSprites();
+    freeEverySprite();
 }

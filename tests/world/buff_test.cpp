@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "world/spell_db.h"
 #include "world/world_hooks.h"
 #include "support/picture_fixtures.h"
@@ -24,7 +25,7 @@ struct BuffFixture : testing::Test {
         testing::internal::CaptureStdout();
     }
     void TearDown() override {
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }

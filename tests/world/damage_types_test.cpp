@@ -9,6 +9,7 @@
 
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "support/picture_fixtures.h"
 
 TEST(DamageTypes, ParseDamageTypeMatchesTheWordsExactly) {
@@ -72,7 +73,7 @@ TEST(DamageTypes, ImpactAnimationsLoadEveryFrameOfTheirSeries) {
     EXPECT_EQ(g_impactAnimations[kExistential]->frameCount, 9);
     EXPECT_EQ(g_impactAnimations[kExistential]->frameDelays[0], 150);
     EXPECT_EQ(g_impactAnimations[kPiercing], findCachedSprite("pierce"));
-    freeAllSprites();
+    freeEverySprite();
     // They pointed into the cache just freed; a later test that resolves combat must not find them.
     for (Sprite*& impact : g_impactAnimations) impact = nullptr;
     testing::internal::GetCapturedStdout();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/sprite_cache.h"
+#include "engine/sprite_purge.h"
 #include "levels/game_obj.h"
 #include "levels/level.h"
 #include "support/level_fixture.h"
@@ -22,7 +23,7 @@ struct SpellDbTest : testing::Test {
     void SetUp() override { testing::internal::CaptureStdout(); }
     void TearDown() override {
         freeSpellDB();
-        freeAllSprites();
+        freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
