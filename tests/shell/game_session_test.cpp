@@ -6,6 +6,7 @@
 
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
+#include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
 #include "engine/sprite.h"
@@ -45,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +178,41 @@ TEST_F(NewGame, DrawsAndAnswersTheKeys) {
     runGameSession();
     EXPECT_EQ(g_player, nullptr);
     EXPECT_TRUE(g_levels.empty());
+}
+
+// Mended: the camera centred the hero in the window, so at 1024 x 768 two rows showed below him
+// and seven above, and a pop-up over a creature standing under the bar drew over the bar.
+TEST_F(NewGame, TheHeroStandsInTheMiddleOfTheMapsPartOfTheScreenAndPopUpsStayOffTheBar) {
+    drawGameScreen();
+    const SDL_Rect view = mapViewArea();
+    EXPECT_EQ(view.y, 64);
+    EXPECT_EQ(view.y + view.h, hudBarTop());
+    const int heroMiddleY = (g_player->y - g_cameraY) * 64 - g_scrollPixelY + 32;
+    if (g_cameraY > 0) EXPECT_LE(std::abs(heroMiddleY - (view.y + view.y + view.h) / 2), 1);
+
+    // The bar's picture, then the same frame with an alert popping up over its middle.
+    SDL_Surface* before = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+    SDL_BlitSurface(g_screen, nullptr, before, nullptr);
+    // Any picture serves: the cursor's.
+    Sprite* popUp = g_cursorBob.sprite;
+    ASSERT_NE(popUp, nullptr);
+    const int barTop = hudBarTop();
+    ASSERT_NE(spawnEyeCandyAt(g_hudX + 300, barTop + 40, popUp, 0, 0), nullptr);
+    drawGameScreen();
+    int changedOnBar = 0;
+    for (int y = barTop; y < g_screenHeight; ++y) {
+        for (int x = 0; x < g_screenWidth; ++x) {
+            if (testsupport::pixelRgb(before, x, y) != testsupport::pixelRgb(g_screen, x, y)) ++changedOnBar;
+        }
+    }
+    EXPECT_EQ(changedOnBar, 0);
+    // Over the map it shows.
+    clearEyeCandy();
+    ASSERT_NE(spawnEyeCandyAt(g_hudX + 300, barTop - 40, popUp, 0, 0), nullptr);
+    drawGameScreen();
+    EXPECT_FALSE(testsupport::samePixels(before, g_screen));
+    clearEyeCandy();
+    SDL_FreeSurface(before);
 }
 
 TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickLeadsToHisGraveAndTheHighScores) {
