@@ -182,8 +182,9 @@ void centreCameraOnHero() {
 void drawGameScreen() {
     g_lastFrameTicks = getTicksLogged();
     if (g_screen == nullptr) return;
-    SDL_FillRect(g_screen, nullptr, SDL_MapRGB(g_screen->format, 0, 0, 0));
     centreCameraOnHero();
+    // A level drawn from its kept picture covers the whole screen.
+    if (!(g_currentLevel && g_currentLevel->drawingCoversScreen())) SDL_FillRect(g_screen, nullptr, SDL_MapRGB(g_screen->format, 0, 0, 0));
 
     if (Level* level = g_currentLevel) {
         level->drawFluids(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
