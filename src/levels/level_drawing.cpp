@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -361,27 +362,43 @@ struct Block {
 
 Block visibleBlock() { return Block{g_screenWidth / g_tileWidth, g_screenHeight / g_tileWidth + 1}; }
 
-// g_screen stands for another surface while a cell of the picture is drawn.
-class DrawingOnto {
-public:
-    explicit DrawingOnto(SDL_Surface* surface) : saved_(g_screen) { g_screen = surface; }
-    ~DrawingOnto() { g_screen = saved_; }
-    DrawingOnto(const DrawingOnto&) = delete;
-    DrawingOnto& operator=(const DrawingOnto&) = delete;
-
-private:
-    SDL_Surface* saved_;
-};
+// The square in the screen's top-left corner, copied to (x, y) of the picture.
+void copyScreenCorner(SDL_Surface* picture, int x, int y) {
+    SDL_Rect corner = {0, 0, static_cast<Uint16>(g_tileWidth), static_cast<Uint16>(g_tileWidth)};
+    SDL_Rect to = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_BlitSurface(g_screen, &corner, picture, &to);
+}
 
 SDL_Surface* surfaceLikeScreen(int width, int height) {
     const SDL_PixelFormat* f = g_screen->format;
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    // Copied as it stands, never blended: it holds finished pixels.
+    if (surface) SDL_SetAlpha(surface, 0, SDL_ALPHA_OPAQUE);
+    return surface;
 }
 
 bool sameFormat(const SDL_Surface* a, const SDL_Surface* b) {
     return a->format->BitsPerPixel == b->format->BitsPerPixel && a->format->Rmask == b->format->Rmask &&
            a->format->Gmask == b->format->Gmask && a->format->Bmask == b->format->Bmask &&
            a->format->Amask == b->format->Amask;
+}
+
+// Copies a rectangle of a picture to the screen (same pixel format) row by row, cut to the
+// screen's clip rectangle: the library's own copy is far slower on large rectangles.
+void copyPixels(SDL_Surface* picture, int u, int v, int w, int h, int x, int y) {
+    const SDL_Rect& clip = g_screen->clip_rect;
+    const int left = std::max<int>(x, clip.x), top = std::max<int>(y, clip.y);
+    const int right = std::min<int>(x + w, clip.x + clip.w), bottom = std::min<int>(y + h, clip.y + clip.h);
+    if (left >= right || top >= bottom) return;
+    const int bytes = g_screen->format->BytesPerPixel;
+    if (SDL_LockSurface(g_screen) != 0) return;
+    for (int row = top; row < bottom; ++row) {
+        const Uint8* from = static_cast<const Uint8*>(picture->pixels) + static_cast<size_t>(v + row - y) * picture->pitch +
+                            static_cast<size_t>(u + left - x) * bytes;
+        Uint8* to = static_cast<Uint8*>(g_screen->pixels) + static_cast<size_t>(row) * g_screen->pitch + static_cast<size_t>(left) * bytes;
+        std::memcpy(to, from, static_cast<size_t>(right - left) * bytes);
+    }
+    SDL_UnlockSurface(g_screen);
 }
 
 // Copies the wrapped picture's pixels of map pixel rectangle (mx, my, w, h) to screen (sx, sy).
@@ -395,9 +412,7 @@ void blitWrapped(SDL_Surface* picture, int mx, int my, int w, int h, int sx, int
         while (x < w) {
             const int u = wrapped(mx + x, pw);
             const int colsHere = std::min(w - x, pw - u);
-            SDL_Rect src = {static_cast<Sint16>(u), static_cast<Sint16>(v), static_cast<Uint16>(colsHere), static_cast<Uint16>(rowsHere)};
-            SDL_Rect dst = {static_cast<Sint16>(sx + x), static_cast<Sint16>(sy + y), 0, 0};
-            SDL_BlitSurface(picture, &src, g_screen, &dst);
+            copyPixels(picture, u, v, colsHere, rowsHere, sx + x, sy + y);
             x += colsHere;
         }
         y += rowsHere;
@@ -564,17 +579,24 @@ void Level::refreshMapPicture(int camX, int camY) {
             const int py = wrapped(y, picture.rows) * t;
             const uint64_t terrainDigest = terrainDigestOf(x, y, lastY);
             const uint64_t finishedDigest = finishedDigestOf(terrainDigest, x, y, lastY);
-            if (picture.terrainDigests[slot] != terrainDigest) {
-                DrawingOnto onto(picture.terrain);
-                drawTerrainOf(x, y, lastY, px, py);
-                SDL_SetClipRect(g_screen, nullptr);
+            const bool terrainChanged = picture.terrainDigests[slot] != terrainDigest;
+            const bool finishedChanged = picture.finishedDigests[slot] != finishedDigest;
+            if (!terrainChanged && !finishedChanged) continue;
+            // Drawn in the screen's corner and copied: blits from the tile set and the sprites
+            // keep going to the one surface, which SDL would otherwise prepare them for anew at
+            // every change of target. The screen is covered whole afterwards.
+            drawTerrainOf(x, y, lastY, 0, 0);
+            SDL_SetClipRect(g_screen, nullptr);
+            if (terrainChanged) {
+                copyScreenCorner(picture.terrain, px, py);
                 picture.terrainDigests[slot] = terrainDigest;
             }
-            if (picture.finishedDigests[slot] != finishedDigest) {
-                DrawingOnto onto(picture.finished);
-                drawTerrainOf(x, y, lastY, px, py);
-                drawTopsAndFogOf(x, y, lastY, px, py);
+            if (finishedChanged) {
+                SDL_Rect corner = {0, 0, static_cast<Uint16>(t), static_cast<Uint16>(t)};
+                SDL_SetClipRect(g_screen, &corner);
+                drawTopsAndFogOf(x, y, lastY, 0, 0);
                 SDL_SetClipRect(g_screen, nullptr);
+                copyScreenCorner(picture.finished, px, py);
                 picture.finishedDigests[slot] = finishedDigest;
             }
         }
