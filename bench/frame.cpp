@@ -191,9 +191,14 @@ void walkRoute(Level* level, const std::vector<std::pair<int, int>>& route, SDL_
 DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
     Level* level = buildBenchLevel(depth, static_cast<uint32_t>(3000 + depth));
     if (!level) std::exit(1);
-    // Late in a visit: everything remembered.
-    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
     const std::vector<std::pair<int, int>> route = routeAcross(level);
+    // The rooms along the route are discovered (their monsters placed) as the hero first sees
+    // them, which a remembered square would stop; then, late in a visit, everything remembered.
+    for (auto [x, y] : route) {
+        g_player->placeAt(x, y, level, 0);
+        g_player->lookAround();
+    }
+    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
     if (route.size() < kFewestRouteSteps + 1) {
         std::fprintf(stderr, "the route at depth %d has only %zu steps\n", depth, route.size() - 1);
         std::exit(1);
