@@ -15,6 +15,7 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
+#include "creatures/population.h"
 #include "creatures/speech_db.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
@@ -287,6 +288,7 @@ int main(int, char** argv) {
     // The monster database writes its file in the working folder, here the built data folder,
     // which the tests mirror: it is not left there.
     std::remove("test.csv");
+    buildMonsterDefsByLevel();
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
