@@ -1,8 +1,9 @@
 // The cost of composing one frame of the game screen (drawGameScreen, without the flip) while the
-// hero walks a fixed route across a generated, furnished level of each depth: the camera follows
-// him, square by square with the pixel slide between, and every square of the level is
-// remembered, so what lies out of view is drawn under shade; the portrait, six buffs, the message
-// log and the minimap at its largest are drawn over it. Each frame is followed by one plain
+// hero walks a fixed route across a generated, furnished and peopled level of each depth, from
+// the square a descent puts him on: the camera follows him, square by square with the pixel slide
+// between, the rooms he sees are discovered and their monsters placed and drawn, and every square
+// of the level is remembered, so what lies out of view is drawn under shade; the portrait, six
+// buffs, the message log and the minimap at its largest are drawn over it. Each frame is followed by one plain
 // full-screen blit timed the same way, so the machine's drift moves both alike; the route is
 // walked three times and each frame and blit keeps its fastest time; a depth's figure is the
 // median over its frames of each frame in the blit that followed it. At 1024 x 768 and 1920 x 1080, headless (the dummy video
@@ -10,7 +11,12 @@
 #include "bench_levels.h"
 
 #include "creatures/hero_skills.h"
+#include "creatures/level_change.h"
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
 #include "creatures/player.h"
+#include "creatures/population.h"
+#include "creatures/speech_db.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
 #include "engine/screen.h"
@@ -20,15 +26,19 @@
 #include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "levels/branch_db.h"
+#include "levels/game_obj.h"
 #include "levels/level.h"
 #include "shell/game_screen.h"
 #include "world/buff.h"
+#include "world/serializable.h"
+#include "world/spell_db.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <queue>
@@ -40,6 +50,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRouteSteps = 120;
+// A route shorter than this shows too little of a level to time.
+constexpr int kFewestRouteSteps = 20;
 constexpr int kFramesPerStep = 4;
 // The route is walked this many times; each frame and each blit keeps its fastest time, so that
 // a moment when the shared machine was busy counts against neither.
@@ -47,11 +59,24 @@ constexpr int kPasses = 3;
 
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// The squares from the level's start to the free square farthest from it (at most kRouteSteps
+// Floor the hero can walk over that nothing in his way stands on but doors, which he opens.
+bool isRouteSquare(Level* level, int x, int y) {
+    static const int doorId = getSerializableRegistry()->findTypeId("Door");
+    if (!level->inMap(x, y)) return false;
+    Square* square = level->squareAt(x, y);
+    if (!isFloorLikeTerrain(square->terrain) || square->blocked) return false;
+    for (GameObj* object : square->objects) {
+        if (object->blocksMovement && object->getTypeId() != doorId) return false;
+    }
+    return true;
+}
+
+// The squares from the arrival square to the free square farthest from it (at most kRouteSteps
 // steps), by a breadth-first walk over free squares.
 std::vector<std::pair<int, int>> routeAcross(Level* level) {
     const int w = level->width, h = level->height;
-    const int start = level->playerStartY * w + level->playerStartX;
+    const auto [startX, startY] = benchArrivalSquare(level);
+    const int start = startY * w + startX;
     std::vector<int> from(static_cast<size_t>(w * h), -1);
     std::queue<int> frontier;
     from[static_cast<size_t>(start)] = start;
@@ -63,14 +88,14 @@ std::vector<std::pair<int, int>> routeAcross(Level* level) {
         const int x = last % w, y = last / w;
         const int next[4][2] = {{x, y - 1}, {x, y + 1}, {x + 1, y}, {x - 1, y}};
         for (auto [nx, ny] : next) {
-            if (!isBenchFreeSquare(level, nx, ny) || from[static_cast<size_t>(ny * w + nx)] >= 0) continue;
+            if (!isRouteSquare(level, nx, ny) || from[static_cast<size_t>(ny * w + nx)] >= 0) continue;
             from[static_cast<size_t>(ny * w + nx)] = last;
             frontier.push(ny * w + nx);
         }
     }
     std::vector<std::pair<int, int>> route;
     for (int i = last; i != start; i = from[static_cast<size_t>(i)]) route.push_back({i % w, i / w});
-    route.push_back({level->playerStartX, level->playerStartY});
+    route.push_back({startX, startY});
     std::reverse(route.begin(), route.end());
     if (route.size() > kRouteSteps + 1) route.resize(kRouteSteps + 1);
     return route;
@@ -85,6 +110,9 @@ SDL_Surface* plainScreenPicture(int width, int height) {
 }
 
 struct DepthFigures {
+    size_t routeSteps = 0;
+    // The most monsters shown at once along the route.
+    size_t monstersInView = 0;
     double frameMs = 0;
     double blitMs = 0;
     // The median over the route's frames of each frame in the blit timed right after it.
@@ -93,6 +121,7 @@ struct DepthFigures {
 
 // Each frame of the route and the blit after it, each the fastest of its passes.
 struct RouteTimes {
+    size_t monstersInView = 0;
     std::vector<double> frames;
     std::vector<double> blits;
     void keepFastest(size_t i, double frame, double blit) {
@@ -105,6 +134,14 @@ struct RouteTimes {
         blits[i] = std::min(blits[i], blit);
     }
 };
+
+size_t monstersShown(Level* level) {
+    size_t shown = 0;
+    for (Monster* monster : level->monsters) {
+        if (level->inMap(monster->x, monster->y) && level->squareAt(monster->x, monster->y)->shown) ++shown;
+    }
+    return shown;
+}
 
 void walkRoute(Level* level, const std::vector<std::pair<int, int>>& route, SDL_Surface* plain, RouteTimes& times) {
     size_t counted = 0;
@@ -122,6 +159,7 @@ void walkRoute(Level* level, const std::vector<std::pair<int, int>>& route, SDL_
         g_player->pixelOffsetX = g_player->pixelOffsetY = 0.0f;
         g_player->placeAt(x, y, level, 0);
         g_player->lookAround();
+        times.monstersInView = std::max(times.monstersInView, monstersShown(level));
         if (i == 0) {
             for (int warm = 0; warm < 10; ++warm) frameAndBlit(false);
         }
@@ -143,9 +181,18 @@ void walkRoute(Level* level, const std::vector<std::pair<int, int>>& route, SDL_
 DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
     Level* level = buildBenchLevel(depth, static_cast<uint32_t>(3000 + depth));
     if (!level) std::exit(1);
-    // Late in a visit: everything remembered.
-    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
     const std::vector<std::pair<int, int>> route = routeAcross(level);
+    // The rooms along the route are discovered (their monsters placed) as the hero first sees
+    // them, which a remembered square would stop; then, late in a visit, everything remembered.
+    for (auto [x, y] : route) {
+        g_player->placeAt(x, y, level, 0);
+        g_player->lookAround();
+    }
+    for (int i = 0; i < level->width * level->height; ++i) level->squares[i].mapped = level->squares[i].explored = 1;
+    if (route.size() < kFewestRouteSteps + 1) {
+        std::fprintf(stderr, "the route at depth %d has only %zu steps\n", depth, route.size() - 1);
+        std::exit(1);
+    }
     RouteTimes times;
     for (int pass = 0; pass < kPasses; ++pass) walkRoute(level, route, plain, times);
     level->removeObjectFromSquare(g_player);
@@ -156,7 +203,8 @@ DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
     for (size_t i = 0; i < times.frames.size(); ++i) {
         if (times.blits[i] > 0) ratios.push_back(times.frames[i] / times.blits[i]);
     }
-    return DepthFigures{benchMedian(times.frames), benchMedian(times.blits), benchMedian(ratios)};
+    return DepthFigures{route.size() - 1, times.monstersInView, benchMedian(times.frames), benchMedian(times.blits),
+                        benchMedian(ratios)};
 }
 
 void measure(int width, int height, bool perDepth) {
@@ -170,14 +218,25 @@ void measure(int width, int height, bool perDepth) {
     computeScreenLayout();
     SDL_Surface* plain = plainScreenPicture(width, height);
     std::vector<double> ratios, frameMs, blitMs;
+    size_t fewestSteps = SIZE_MAX, depthsWithMonsters = 0;
     for (int depth = 0; depth <= kDeepestDepth; ++depth) {
         DepthFigures f = walkOneLevel(depth, plain);
+        fewestSteps = std::min(fewestSteps, f.routeSteps);
         if (perDepth) std::printf("frame_vs_blit_%dx%d_depth_%d %.2f\n", width, height, depth, f.ratio);
+        // The figures are over the depths whose route shows monsters.
+        if (f.monstersInView == 0) continue;
+        ++depthsWithMonsters;
         ratios.push_back(f.ratio);
         frameMs.push_back(f.frameMs);
         blitMs.push_back(f.blitMs);
     }
     SDL_FreeSurface(plain);
+    if (depthsWithMonsters == 0) {
+        std::fprintf(stderr, "no route at %dx%d saw a monster\n", width, height);
+        std::exit(1);
+    }
+    std::printf("frame_route_steps_fewest_%dx%d %zu\n", width, height, fewestSteps);
+    std::printf("frame_depths_with_monsters_%dx%d %zu\n", width, height, depthsWithMonsters);
     std::printf("frame_ms_%dx%d %.3f\n", width, height, benchMedian(frameMs));
     std::printf("blit_ms_%dx%d %.3f\n", width, height, benchMedian(blitMs));
     std::printf("frame_vs_blit_%dx%d_median %.2f\n", width, height, benchMedian(ratios));
@@ -217,7 +276,7 @@ int main(int, char** argv) {
     if (!loadBenchGameData(argv[0])) return 1;
     {
         QuietLoaders quiet;
-        if (!loadFonts()) return 1;
+        if (!loadFonts() || !loadSpellDB() || !loadSpeech() || !loadBenchMonsters()) return 1;
         buildExperienceTable();
         loadHudImages();
         loadGlobalUiResources();

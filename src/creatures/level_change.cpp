@@ -13,6 +13,7 @@
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
+#include "levels/map_picture.h"
 #include "platform/input.h"
 #include "platform/random.h"
 
@@ -45,6 +46,10 @@ void arriveOn(Level* level, int x, int y, int branch) {
     g_monsterZooActive = 0;
     // Current before he looks round, so the rooms he sees on arrival are discovered.
     g_currentLevel = level;
+    // Only the level shown keeps a picture of its map (megabytes at a large screen).
+    for (Level* other : g_levels) {
+        if (other != level) other->mapPicture.reset();
+    }
     if (g_player) g_player->placeAt(x, y, level, 0);
     initPathGrid();
     g_framePort.flushInput();

@@ -39,11 +39,11 @@ void splitCamera(int pixels, int tile, int* square, int* remainder) {
 
 }  // namespace
 
-void centreCameraOn(int squareX, int squareY, float offsetX, float offsetY) {
+void centreCameraOn(int squareX, int squareY, float offsetX, float offsetY, int viewTop, int viewBottom) {
     const int t = g_tileWidth;
-    // The middle of the square at the middle of the screen.
+    // The middle of the square at the middle of the map's part of the screen.
     int px = squareX * t + static_cast<int>(offsetX) + t / 2 - g_screenCentreX;
-    int py = (squareY - (g_screenHeight / t) / 2 - 1) * t + static_cast<int>(offsetY);
+    int py = squareY * t + static_cast<int>(offsetY) + t / 2 - (viewTop + viewBottom) / 2;
     splitCamera(px, t, &g_cameraX, &g_scrollPixelX);
     splitCamera(py, t, &g_cameraY, &g_scrollPixelY);
 }

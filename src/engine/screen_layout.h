@@ -22,5 +22,7 @@ extern int g_scrollPixelY;
 // From g_screenWidth, g_screenHeight and the tile size; called once the video mode is set.
 void computeScreenLayout();
 // Puts the camera so that square (x, y), shifted by the pixel offsets, sits in the middle of
-// the screen. Clamped at the left and top of the map only; positive scrolls are kept even.
-void centreCameraOn(int squareX, int squareY, float offsetX, float offsetY);
+// the map's part of the screen: across the whole width, and down between the screen rows
+// viewTop and viewBottom (what the bands and bars over the map leave). Clamped at the left and
+// top of the map only; positive scrolls are kept even.
+void centreCameraOn(int squareX, int squareY, float offsetX, float offsetY, int viewTop, int viewBottom);

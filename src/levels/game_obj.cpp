@@ -165,6 +165,17 @@ void GameObj::draw() {
     bob.draw();
 }
 
+SDL_Rect GameObj::placedArea() {
+    SDL_Rect area = {0, 0, 0, 0};
+    if (!bob.sprite) return area;
+    placeBob();
+    area.x = static_cast<Sint16>(bob.x - 1);
+    area.y = static_cast<Sint16>(bob.y - 1);
+    area.w = static_cast<Uint16>(bob.sprite->width + 2);
+    area.h = static_cast<Uint16>(bob.sprite->height + 2);
+    return area;
+}
+
 void GameObj::highlight() {
     if (!bob.sprite) return;
     placeBob();

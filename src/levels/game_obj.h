@@ -67,6 +67,9 @@ public:
     virtual const char* getActionName();
     // Places the Bob like draw() and asks for the outline at its next draw.
     virtual void highlight();
+    // Places the Bob like draw() and returns the screen rectangle its picture and outline cover
+    // (w = 0 without a sprite). Creatures draw marks beyond it.
+    SDL_Rect placedArea();
     virtual bool isSpellTarget();
     virtual bool isClosed();
     // The left-click action; non-zero ends the hero's turn.

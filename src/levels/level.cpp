@@ -1,4 +1,5 @@
 #include "levels/level.h"
+#include "levels/map_picture.h"
 
 #include "engine/bob.h"
 #include "engine/image.h"

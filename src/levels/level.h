@@ -29,6 +29,7 @@ struct RoomDef;
 struct SpellDef;
 struct TileAnim;
 struct TilesetImage;
+struct MapPicture;
 
 // Terrain codes, one byte per square.
 enum Terrain : uint8_t {
@@ -244,6 +245,25 @@ public:
     // tileDrawnMap; then, after the glints, the wall tops, the fog and the objects' overlays.
     void drawFluids(int camX, int camY, int scrollX, int scrollY);
     void drawOverlayAndFog(int camX, int camY, int scrollX, int scrollY);
+    // Whether the next drawing covers the whole screen by itself (it keeps a picture of the map
+    // and can make one for this screen), so the screen need not be cleared first.
+    bool drawingCoversScreen();
+
+    // The drawing keeps a picture of what moves only when the view, the remembered squares or
+    // a tile's animation change (map_picture.h); off, every frame is drawn whole.
+    bool keepsMapPicture = true;
+    std::unique_ptr<MapPicture> mapPicture;
+
+private:
+    bool usesMapPicture();
+    void drawFluidsFromPicture(int camX, int camY, int scrollX, int scrollY);
+    void drawOverlayAndFogFromPicture(int camX, int camY, int scrollX, int scrollY);
+    void markDrawnSquares(int camX, int camY);
+    void refreshMapPicture(int camX, int camY);
+    void markLiveCells(int camX, int camY, int scrollX, int scrollY);
+    void drawSquareLayers(int camX, int camY, int scrollX, int scrollY);
+
+public:
 
     std::unique_ptr<Square[]> squares;
     int roomCount = 0;

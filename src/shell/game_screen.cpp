@@ -21,6 +21,7 @@
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
+#include "interface/hud.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "world/spell_db.h"
@@ -40,13 +41,15 @@ SDL_Surface* g_manaBarImages[2] = {nullptr, nullptr};
 
 namespace {
 
+int topBandHeight() { return g_screenHeight >= 768 ? 64 : 32; }
+
 // The black band behind the message log.
 void drawTopBand() {
     SDL_Rect band;
     band.x = 0;
     band.y = 0;
     band.w = static_cast<Uint16>(g_screenWidth);
-    band.h = g_screenHeight >= 768 ? 64 : 32;
+    band.h = static_cast<Uint16>(topBandHeight());
     SDL_FillRect(g_screen, &band, SDL_MapRGB(g_screen->format, 0, 0, 0));
 }
 
@@ -165,15 +168,24 @@ void showDiscoveryPicture(const char* path, int ms) {
     g_discoveryPictureMs = ms;
 }
 
+SDL_Rect mapViewArea() {
+    const int top = topBandHeight();
+    const int bottom = std::max(top, hudBarTop());
+    return SDL_Rect{0, static_cast<Sint16>(top), static_cast<Uint16>(g_screenWidth), static_cast<Uint16>(bottom - top)};
+}
+
 void centreCameraOnHero() {
-    if (g_player) centreCameraOn(g_player->x, g_player->y, g_player->pixelOffsetX, g_player->pixelOffsetY);
+    if (!g_player) return;
+    const SDL_Rect view = mapViewArea();
+    centreCameraOn(g_player->x, g_player->y, g_player->pixelOffsetX, g_player->pixelOffsetY, view.y, view.y + view.h);
 }
 
 void drawGameScreen() {
     g_lastFrameTicks = getTicksLogged();
     if (g_screen == nullptr) return;
-    SDL_FillRect(g_screen, nullptr, SDL_MapRGB(g_screen->format, 0, 0, 0));
     centreCameraOnHero();
+    // A level drawn from its kept picture covers the whole screen.
+    if (!(g_currentLevel && g_currentLevel->drawingCoversScreen())) SDL_FillRect(g_screen, nullptr, SDL_MapRGB(g_screen->format, 0, 0, 0));
 
     if (Level* level = g_currentLevel) {
         level->drawFluids(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
@@ -196,7 +208,11 @@ void drawGameScreen() {
     if (g_player && g_player->dead && g_player->bob.finished && g_gameOverImage) {
         blitImageAt(g_gameOverImage, g_screen, g_screenWidth / 2 - g_gameOverImage->w / 2, 300 - g_gameOverImage->h / 2);
     }
+    // Pop-ups belong to the map: one over a creature under the bar stays under it.
+    SDL_Rect view = mapViewArea();
+    SDL_SetClipRect(g_screen, &view);
     drawEyeCandy();
+    SDL_SetClipRect(g_screen, nullptr);
     if (g_windowActive) {
         if (g_heldItem) {
             int mouseX = 0, mouseY = 0;

@@ -31,7 +31,11 @@ void loadHudImages();
 // Frees them (null again: nothing is drawn).
 void freeHudImages();
 
-// Puts the camera so that the hero sits in the middle of the screen (no hero: unchanged).
+// The rows of the screen the map shows through: below the black band at the top, above the
+// bottom bar. The map is drawn full width; what the map puts on screen after the bar (pop-ups)
+// stays inside this area.
+SDL_Rect mapViewArea();
+// Puts the camera so that the hero sits in the middle of the map's area (no hero: unchanged).
 void centreCameraOnHero();
 void drawGameScreen();
 void endFrame();

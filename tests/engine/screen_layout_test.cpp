@@ -32,6 +32,8 @@ TEST(Camera, CentresOnTheSquareClampedOnlyAtTheLeftAndTop) {
     g_screenWidth = 1024;
     g_screenHeight = 768;
     computeScreenLayout();
+    // The map's rows at 1024 x 768: below a band of 64, above a bar of 120.
+    const int viewTop = 64, viewBottom = 648;
     struct Case {
         const char* name;
         int x, y;
@@ -40,20 +42,20 @@ TEST(Camera, CentresOnTheSquareClampedOnlyAtTheLeftAndTop) {
     };
     const Case cases[] = {
         {"map corner", 0, 0, 0.0f, 0.0f, 0, 0, 0, 0},
-        {"middle of the map", 50, 40, 0.0f, 0.0f, 42, 32, 33, 0},
-        {"left edge clamps", 7, 40, 0.0f, 0.0f, 0, 0, 33, 0},
-        {"just past the left edge", 8, 40, 0.0f, 0.0f, 0, 32, 33, 0},
-        {"top edge clamps", 50, 6, 0.0f, 0.0f, 42, 32, 0, 0},
-        {"first row below the top edge", 50, 8, 0.0f, 0.0f, 42, 32, 1, 0},
-        {"top edge with a slide down", 50, 7, 0.0f, 10.6f, 42, 32, 0, 10},
-        {"odd scroll made even", 50, 40, 13.7f, -5.9f, 42, 44, 32, 58},
-        {"negative offsets truncate toward zero", 50, 40, -0.9f, 0.9f, 42, 32, 33, 0},
-        {"slide back past the left edge clamps", 7, 40, 31.0f, 0.0f, 0, 0, 33, 0},
-        {"right and bottom edges scroll past the map", 99, 99, 0.0f, 0.0f, 91, 32, 92, 0},
+        {"middle of the map", 50, 40, 0.0f, 0.0f, 42, 32, 34, 60},
+        {"left edge clamps", 7, 40, 0.0f, 0.0f, 0, 0, 34, 60},
+        {"just past the left edge", 8, 40, 0.0f, 0.0f, 0, 32, 34, 60},
+        {"top edge clamps", 50, 5, 0.0f, 0.0f, 42, 32, 0, 0},
+        {"first row below the top edge", 50, 7, 0.0f, 0.0f, 42, 32, 1, 60},
+        {"top edge with a slide down", 50, 5, 0.0f, 10.6f, 42, 32, 0, 6},
+        {"odd scroll made even", 50, 40, 13.7f, -5.9f, 42, 44, 34, 54},
+        {"negative offsets truncate toward zero", 50, 40, -0.9f, 0.9f, 42, 32, 34, 60},
+        {"slide back past the left edge clamps", 7, 40, 31.0f, 0.0f, 0, 0, 34, 60},
+        {"right and bottom edges scroll past the map", 99, 99, 0.0f, 0.0f, 91, 32, 93, 60},
     };
     for (const Case& c : cases) {
         g_cameraX = g_cameraY = g_scrollPixelX = g_scrollPixelY = -77;
-        centreCameraOn(c.x, c.y, c.ox, c.oy);
+        centreCameraOn(c.x, c.y, c.ox, c.oy, viewTop, viewBottom);
         EXPECT_EQ(g_cameraX, c.camX) << c.name;
         EXPECT_EQ(g_scrollPixelX, c.scrollX) << c.name;
         EXPECT_EQ(g_cameraY, c.camY) << c.name;
@@ -61,14 +63,23 @@ TEST(Camera, CentresOnTheSquareClampedOnlyAtTheLeftAndTop) {
     }
 }
 
-// Mended: the hero's square stood one square right of the middle of the screen in every mode.
-TEST(Camera, FaultTheHeroStoodOneSquareRightOfTheMiddle) {
-    for (int width : {1024, 1280, 1366, 1600, 1920}) {
-        g_screenWidth = width;
-        g_screenHeight = 768;
+// Mended: the hero's square stood one square right of the middle of the screen in every mode,
+// and well below the middle of what the bottom bar leaves of the map.
+TEST(Camera, FaultTheHeroStoodOffTheMiddleOfTheMap) {
+    struct Mode {
+        int width, height, viewTop, viewBottom;
+    };
+    const Mode modes[] = {{1024, 768, 64, 648}, {1280, 720, 32, 600}, {1366, 768, 64, 648},
+                          {1600, 900, 64, 780}, {1920, 1080, 64, 960}};
+    for (const Mode& m : modes) {
+        g_screenWidth = m.width;
+        g_screenHeight = m.height;
         computeScreenLayout();
-        centreCameraOn(50, 40, 0.0f, 0.0f);
-        const int middle = (50 - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
-        EXPECT_LE(std::abs(middle - width / 2), 1) << width;  // scrolls are kept even
+        centreCameraOn(50, 40, 0.0f, 0.0f, m.viewTop, m.viewBottom);
+        const int middleX = (50 - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
+        const int middleY = (40 - g_cameraY) * g_tileWidth - g_scrollPixelY + g_tileWidth / 2;
+        // Scrolls are kept even.
+        EXPECT_LE(std::abs(middleX - m.width / 2), 1) << m.width;
+        EXPECT_LE(std::abs(middleY - (m.viewTop + m.viewBottom) / 2), 1) << m.width;
     }
 }

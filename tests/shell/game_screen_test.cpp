@@ -225,12 +225,15 @@ TEST_F(WholeFrame, TheHeroStandsInTheMiddleAboveTheBar) {
     g_player->secondaryTotal[kStatMana] = 4;
     drawGameScreen();
 
-    // Camera: the middle of hero square 15 at the middle of the screen, row 10 at row 7.
+    // Camera: the middle of hero square 15 at the middle of the screen, the middle of row 10 at
+    // the middle of the rows between the top band and the bar (64 to 648).
     EXPECT_EQ(g_cameraX, 7);
     EXPECT_EQ(g_scrollPixelX, 32);
-    EXPECT_EQ(g_cameraY, 3);
-    const int heroLeft = (15 - 7) * 64 - 32, heroTop = (10 - 3) * 64;
+    EXPECT_EQ(g_cameraY, 4);
+    EXPECT_EQ(g_scrollPixelY, 60);
+    const int heroLeft = (15 - 7) * 64 - 32, heroTop = (10 - 4) * 64 - 60;
     EXPECT_EQ(heroLeft + 32, g_screenWidth / 2);
+    EXPECT_EQ(heroTop + 32, (64 + 648) / 2);
     // He stands centred on his square, on its bottom edge.
     EXPECT_EQ(at(heroLeft + 32, heroTop + 63), kHeroColour);
     EXPECT_EQ(at(heroLeft + 15, heroTop + 63), kFloorColour);

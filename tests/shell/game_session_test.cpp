@@ -10,6 +10,7 @@
 #include "things/skill_item.h"
 #include "magic/hero_casting.h"
 #include "world/spell_db.h"
+#include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
 #include "engine/sprite.h"
@@ -210,6 +211,115 @@ TEST_F(NewGame, DrawsAndAnswersTheKeys) {
     runGameSession();
     EXPECT_EQ(g_player, nullptr);
     EXPECT_TRUE(g_levels.empty());
+}
+
+// Mended: the camera centred the hero in the window, so at 1024 x 768 two rows showed below him
+// and seven above, and a pop-up over a creature standing under the bar drew over the bar.
+TEST_F(NewGame, TheHeroStandsInTheMiddleOfTheMapsPartOfTheScreenAndPopUpsStayOffTheBar) {
+    drawGameScreen();
+    const SDL_Rect view = mapViewArea();
+    EXPECT_EQ(view.y, 64);
+    EXPECT_EQ(view.y + view.h, hudBarTop());
+    const int heroMiddleY = (g_player->y - g_cameraY) * 64 - g_scrollPixelY + 32;
+    if (g_cameraY > 0) EXPECT_LE(std::abs(heroMiddleY - (view.y + view.y + view.h) / 2), 1);
+
+    // The bar's picture, then the same frame with an alert popping up over its middle.
+    SDL_Surface* before = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+    SDL_BlitSurface(g_screen, nullptr, before, nullptr);
+    // Any picture serves: the cursor's.
+    Sprite* popUp = g_cursorBob.sprite;
+    ASSERT_NE(popUp, nullptr);
+    const int barTop = hudBarTop();
+    ASSERT_NE(spawnEyeCandyAt(g_hudX + 300, barTop + 40, popUp, 0, 0), nullptr);
+    drawGameScreen();
+    int changedOnBar = 0;
+    for (int y = barTop; y < g_screenHeight; ++y) {
+        for (int x = 0; x < g_screenWidth; ++x) {
+            if (testsupport::pixelRgb(before, x, y) != testsupport::pixelRgb(g_screen, x, y)) ++changedOnBar;
+        }
+    }
+    EXPECT_EQ(changedOnBar, 0);
+    // Over the map it shows.
+    clearEyeCandy();
+    ASSERT_NE(spawnEyeCandyAt(g_hudX + 300, barTop - 40, popUp, 0, 0), nullptr);
+    drawGameScreen();
+    EXPECT_FALSE(testsupport::samePixels(before, g_screen));
+    clearEyeCandy();
+    SDL_FreeSurface(before);
+}
+
+// The level drawn from its kept picture is the level drawn whole, pixel for pixel, frame after
+// frame while the hero slides from square to square among monsters and the tiles play, on the
+// first level and on the next.
+TEST_F(NewGame, TheMapsKeptPictureDrawsWhatTheWholeDrawingDraws) {
+    // The monsters go before their definitions, whatever the test's end.
+    struct MonstersLoaded {
+        ~MonstersLoaded() {
+            if (g_player) endGameSession();
+            freeMonDB();
+            buildMonsterDefsByLevel();
+        }
+    } monsters;
+    ASSERT_TRUE(loadMonDB());
+    buildMonsterDefsByLevel();
+    SDL_Surface* whole = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+    SDL_Surface* kept = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+    // Both drawings start from the same glints and the same draws of chance.
+    auto drawFrame = [](Level* level, bool keepPicture, SDL_Surface* into) {
+        for (Glint& glint : g_glints) glint.active = 0;
+        gameSrand(77);
+        seedRandomMT(77);
+        level->keepsMapPicture = keepPicture;
+        drawGameScreen();
+        level->keepsMapPicture = true;
+        SDL_BlitSurface(g_screen, nullptr, into, nullptr);
+    };
+    int framesCompared = 0, monstersShown = 0;
+    for (int levelShown = 0; levelShown < 2; ++levelShown) {
+        Level* level = g_currentLevel;
+        ASSERT_NE(level, nullptr);
+        ASSERT_TRUE(level->drawingCoversScreen());
+        Player* hero = g_player;
+        int placed = 0;
+        for (int dy = -3; dy <= 3 && placed < 4; ++dy) {
+            for (int dx = -3; dx <= 3 && placed < 4; dx += 2) {
+                const int x = hero->x + dx, y = hero->y + dy;
+                if ((dx != 0 || dy != 0) && level->inMap(x, y) && level->canEnterSquare(nullptr, x, y, false, false) &&
+                    spawnMonsterAt(level, x, y, false)) {
+                    ++placed;
+                }
+            }
+        }
+        hero->lookAround();
+        for (Monster* monster : level->monsters) {
+            if (level->squareAt(monster->x, monster->y)->shown) ++monstersShown;
+        }
+        const int ways[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        for (int stepsTaken = 0; stepsTaken < 4; ++stepsTaken) {
+            for (int slide = 0; slide < 4; ++slide) {
+                const auto& way = ways[stepsTaken % 4];
+                hero->pixelOffsetX = static_cast<float>(way[0] * 16 * slide);
+                hero->pixelOffsetY = static_cast<float>(way[1] * 16 * slide);
+                drawFrame(level, true, kept);
+                drawFrame(level, false, whole);
+                EXPECT_TRUE(testsupport::samePixels(kept, whole)) << "level " << levelShown << " step " << stepsTaken << " slide " << slide;
+                ++framesCompared;
+                if (BranchDef* branch = level->getBranch()) branch->updateTileAnimations(150);
+                for (GameObj* object : level->allObjects) object->animate(150);
+            }
+            hero->pixelOffsetX = hero->pixelOffsetY = 0.0f;
+            const int nx = hero->x + ways[stepsTaken % 4][0], ny = hero->y + ways[stepsTaken % 4][1];
+            if (level->canEnterSquare(hero, nx, ny, false, false) && !level->isSquareOccupied(nx, ny, false)) {
+                hero->placeAt(nx, ny, level, 0);
+                hero->lookAround();
+            }
+        }
+        if (levelShown == 0) warpToNextLevel();
+    }
+    EXPECT_EQ(framesCompared, 32);
+    EXPECT_GT(monstersShown, 0);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(kept);
 }
 
 TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickLeadsToHisGraveAndTheHighScores) {
