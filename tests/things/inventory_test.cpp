@@ -206,7 +206,9 @@ TEST_F(InventoryTest, ACellIsPlacedOnlyInsideTheGridAndOnlyWhenFree) {
         EXPECT_EQ(placeItemInInventoryAt(c.cx, c.cy, item), c.placed);
         if (c.placed) {
             EXPECT_EQ(g_inventoryGrid[c.cx + 8 * c.cy], item);
-            EXPECT_FALSE(placeItemInInventoryAt(c.cx, c.cy, potion(2))) << "an occupied cell";
+            Item* second = potion(2);
+            EXPECT_FALSE(placeItemInInventoryAt(c.cx, c.cy, second)) << "an occupied cell";
+            delete second;
             removeItemFromInventory(item);
             EXPECT_EQ(g_inventoryGrid[c.cx + 8 * c.cy], nullptr);
         } else {
