@@ -1,9 +1,15 @@
 #include "bench_levels.h"
 
 #include "creatures/level_building.h"
+#include "creatures/hero_skills.h"
 #include "creatures/level_change.h"
 #include "creatures/monster_db.h"
 #include "creatures/population.h"
+#include "creatures/speech_db.h"
+#include "engine/fonts.h"
+#include "engine/screen.h"
+#include "engine/screen_layout.h"
+#include "engine/ui_resources.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/game_obj.h"
@@ -11,10 +17,14 @@
 #include "levels/object_queues.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
+#include "shell/game_screen.h"
 #include "shell/hooks.h"
+#include "world/spell_db.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <fcntl.h>
 #include <physfs.h>
 #include <unistd.h>
@@ -48,6 +58,41 @@ bool loadBenchGameData(const char* argv0) {
     }
     if (!loaded) std::fprintf(stderr, "the game's databases did not load\n");
     return loaded;
+}
+
+bool startBenchGame(const char* argv0) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "SDL did not start: %s\n", SDL_GetError());
+        return false;
+    }
+    // A small first window: the fonts and the pictures are loaded once.
+    g_screen = SDL_SetVideoMode(640, 480, 32, 0);
+    if (!loadBenchGameData(argv0)) return false;
+    {
+        QuietLoaders quiet;
+        if (!loadFonts() || !loadSpellDB() || !loadSpeech()) {
+            std::fprintf(stderr, "the fonts, spells or speech did not load\n");
+            return false;
+        }
+        buildExperienceTable();
+        loadHudImages();
+        loadGlobalUiResources();
+    }
+    return loadBenchMonsters();
+}
+
+bool setBenchScreen(int width, int height) {
+    g_screenWidth = width;
+    g_screenHeight = height;
+    g_screen = SDL_SetVideoMode(width, height, 32, 0);
+    if (!g_screen) {
+        std::fprintf(stderr, "no video mode %dx%d: %s\n", width, height, SDL_GetError());
+        return false;
+    }
+    computeScreenLayout();
+    return true;
 }
 
 bool loadBenchMonsters() {

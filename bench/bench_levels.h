@@ -13,6 +13,12 @@ class Level;
 // the tuning values, the branches, the rooms and the words rooms are named with. False, with a
 // message on standard error, when they do not load.
 bool loadBenchGameData(const char* argv0);
+// SDL without a display, a small first window, the game's data (loadBenchGameData), and quietly
+// the fonts, spells, speech, experience table and pictures a game screen draws with, then the
+// monsters (loadBenchMonsters). False, with a message on standard error.
+bool startBenchGame(const char* argv0);
+// The screen at that size, its layout computed. False, with a message.
+bool setBenchScreen(int width, int height);
 // The monster database and the lists of kinds by depth, without the table file the game's own
 // loader writes into the working folder (a benchmark writes nothing there). False, with a message.
 bool loadBenchMonsters();

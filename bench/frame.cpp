@@ -208,14 +208,7 @@ DepthFigures walkOneLevel(int depth, SDL_Surface* plain) {
 }
 
 void measure(int width, int height, bool perDepth) {
-    g_screenWidth = width;
-    g_screenHeight = height;
-    g_screen = SDL_SetVideoMode(width, height, 32, 0);
-    if (!g_screen) {
-        std::fprintf(stderr, "no video mode %dx%d: %s\n", width, height, SDL_GetError());
-        std::exit(1);
-    }
-    computeScreenLayout();
+    if (!setBenchScreen(width, height)) std::exit(1);
     SDL_Surface* plain = plainScreenPicture(width, height);
     std::vector<double> ratios, frameMs, blitMs;
     size_t fewestSteps = SIZE_MAX, depthsWithMonsters = 0;
@@ -266,20 +259,9 @@ void dressTheHud() {
 }  // namespace
 
 int main(int, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
-        std::fprintf(stderr, "SDL did not start: %s\n", SDL_GetError());
-        return 1;
-    }
-    // A small first window: the fonts, the pictures and the tile sets are loaded once.
-    g_screen = SDL_SetVideoMode(640, 480, 32, 0);
-    if (!loadBenchGameData(argv[0])) return 1;
+    if (!startBenchGame(argv[0])) return 1;
     {
         QuietLoaders quiet;
-        if (!loadFonts() || !loadSpellDB() || !loadSpeech() || !loadBenchMonsters()) return 1;
-        buildExperienceTable();
-        loadHudImages();
-        loadGlobalUiResources();
         loadPortraitImages();
         loadBuffColumnSprites();
         g_player = new Player();

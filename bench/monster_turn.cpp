@@ -298,30 +298,7 @@ bool measure(Tally& tally, double& frame, int& placed) {
 }  // namespace
 
 int main(int, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
-        std::fprintf(stderr, "SDL did not start: %s\n", SDL_GetError());
-        return 1;
-    }
-    g_screen = SDL_SetVideoMode(640, 480, 32, 0);
-    if (!loadBenchGameData(argv[0])) return 1;
-    {
-        QuietLoaders quiet;
-        if (!loadFonts() || !loadSpellDB() || !loadSpeech()) return 1;
-        buildExperienceTable();
-        loadHudImages();
-        loadGlobalUiResources();
-    }
-    if (!loadBenchMonsters()) return 1;
-    g_screenWidth = kWidth;
-    g_screenHeight = kHeight;
-    g_screen = SDL_SetVideoMode(kWidth, kHeight, 32, 0);
-    if (!g_screen) {
-        std::fprintf(stderr, "no video mode %dx%d: %s\n", kWidth, kHeight, SDL_GetError());
-        return 1;
-    }
-    computeScreenLayout();
+    if (!startBenchGame(argv[0]) || !setBenchScreen(kWidth, kHeight)) return 1;
 
     Tally tally;
     double frame = 0;

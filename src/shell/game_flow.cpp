@@ -155,4 +155,6 @@ void endGameSession() {
     clearGlints();
     setTweakDifficulty(0);
     clearGameEvents();
+    // The spell readied last belongs to the game that ended.
+    g_selectedSpell = nullptr;
 }

@@ -230,11 +230,16 @@ TEST(GameState, EndingAGameReleasesItsLevelsAndWhatIsQueued) {
     GameObj* loose = new GameObj;
     queueDestroy(loose);
     queueMove(standing, 2, 0, level);
+    // The spell readied last stayed selected until the next game, pointing into a spell list
+    // freed meanwhile.
+    SpellDef readied;
+    g_selectedSpell = &readied;
     endGameSession();
     EXPECT_TRUE(g_levels.empty());
     EXPECT_EQ(g_currentLevel, nullptr);
     EXPECT_TRUE(g_pendingDestroy.empty());
     EXPECT_TRUE(g_pendingMoves.empty());
+    EXPECT_EQ(g_selectedSpell, nullptr);
 }
 
 TEST_F(GameStart, ATutorialLessonIsItsOneRoomWithTheHeroAtItsCornerUnderItsOwnTune) {
