@@ -136,15 +136,17 @@ SDL_RWops* PHYSFSRWOPS_makeRWops(PHYSFS_File* handle) {
     return createPhysfsRWops(handle);
 }
 
-SDL_RWops* PHYSFSRWOPS_openRead(const char* path) { return createPhysfsRWops(PHYSFS_openRead(path)); }
+SDL_RWops* PHYSFSRWOPS_openRead(const char* path) { return createPhysfsRWops(openVirtualFile(path)); }
 
 SDL_RWops* PHYSFSRWOPS_openWrite(const char* path) { return createPhysfsRWops(PHYSFS_openWrite(path)); }
 
 SDL_RWops* PHYSFSRWOPS_openAppend(const char* path) { return createPhysfsRWops(PHYSFS_openAppend(path)); }
 }
 
+PHYSFS_File* openVirtualFile(const char* path) { return PHYSFS_isInit() ? PHYSFS_openRead(path) : nullptr; }
+
 bool readVirtualFile(const std::string& path, std::string& bytes) {
-    PHYSFS_File* file = PHYSFS_openRead(path.c_str());
+    PHYSFS_File* file = openVirtualFile(path.c_str());
     if (!file) {
         return false;
     }

@@ -15,6 +15,9 @@ SDL_RWops* PHYSFSRWOPS_openWrite(const char* path);
 SDL_RWops* PHYSFSRWOPS_openAppend(const char* path);
 }
 
+// Opens a file of the virtual file system for reading; null when it is missing, unreadable or the
+// file system has not started (the library itself reads uninitialised state then).
+PHYSFS_File* openVirtualFile(const char* path);
 // The message of the virtual file system's last error ("" when there is none).
 const char* physfsLastError();
 // Reads a whole file of the virtual file system; false when it is missing or unreadable.

@@ -111,7 +111,7 @@ bool isTruncatedPng(const void* data, size_t size) {
 }
 
 SDL_Surface* loadImage(const char* path) {
-    PHYSFS_File* file = PHYSFS_openRead(path);
+    PHYSFS_File* file = openVirtualFile(path);
     if (!file) {
         SDL_SetError("%s: the picture cannot be read: %s", path, physfsLastError());
         return nullptr;

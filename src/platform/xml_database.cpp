@@ -259,7 +259,7 @@ bool parseXmlDatabase(const char* name, const char* data, size_t size, XmlDataba
 }
 
 bool loadXmlDatabase(const char* path, XmlDatabaseHandler& handler, ParseAnnounce announce) {
-    PHYSFS_File* file = PHYSFS_openRead(path);
+    PHYSFS_File* file = openVirtualFile(path);
     if (!file) {
         logLine(std::string("Could not open the database ") + path + ": " + physfsLastError());
         return false;

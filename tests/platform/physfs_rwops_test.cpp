@@ -95,3 +95,14 @@ TEST(LoadImage, DecodesThroughTheStreamAndRefusesAPngCutShort) {
     // Nothing was left open: the folder can be let go.
     EXPECT_NE(PHYSFS_unmount(folder.dir.path().c_str()), 0);
 }
+
+// Asked before it started, the virtual file system read uninitialised state and crashed (a level
+// made without it loaded its branch's tile set).
+TEST(VirtualFile, FaultNothingIsReadBeforeTheFileSystemStarts) {
+    if (PHYSFS_isInit()) GTEST_SKIP() << "another test of this process left the file system started";
+    std::string bytes;
+    EXPECT_EQ(openVirtualFile("game/tweakDB.xml"), nullptr);
+    EXPECT_FALSE(readVirtualFile("game/tweakDB.xml", bytes));
+    EXPECT_EQ(PHYSFSRWOPS_openRead("game/tweakDB.xml"), nullptr);
+    EXPECT_EQ(loadImage("ui/cursor.png"), nullptr);
+}
