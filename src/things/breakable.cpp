@@ -47,6 +47,8 @@ Breakable::Breakable(SaveReader& in) : GameObj(in) {
     checkSavedIndex(in, "the breakable", entryIndex, branch ? static_cast<int>(branch->breakables.size()) : 0, false);
     contents = readOptionalObject(in);
     if (contents && !contents->isItem()) in.fail("the save file hides something that is not an item in a breakable");
+    // Hidden, it is the breakable's alone: one that also stood on a square would be freed twice.
+    if (contents && contents->level) in.fail("the save file hides an item in a breakable that also lies on a square");
     if (in.failed()) return;
     setUp();
 }

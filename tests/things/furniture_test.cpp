@@ -50,13 +50,14 @@ GameObj* reload(GameObj* object, std::string* error = nullptr) {
 }
 
 // The base record of an object standing on (x, y) of branch 0, depth 0.
-void writeBase(SaveWriter& out, int typeId, int x, int y) {
+// On the fixture level (branch 0, depth 0) unless given a branch and depth of none.
+void writeBase(SaveWriter& out, int typeId, int x, int y, int branch = 0, int depth = 0) {
     out.writeInt(typeId);
     out.writeInt(1);  // anchor
     out.writeFloat(0);
     out.writeFloat(0);
-    out.writeInt(0);  // branch
-    out.writeInt(0);  // depth
+    out.writeInt(branch);
+    out.writeInt(depth);
     out.writeInt(x);
     out.writeInt(y);
     for (int word = 0; word < 5; ++word) out.writeInt(0);
@@ -296,17 +297,23 @@ TEST_F(FurnitureTest, FurnitureRecordsThatNameWhatCannotBeAreRefused) {
         std::function<void(SaveWriter&)> write;
         bool loads;
     };
-    auto breakable = [&](int entry, bool withContents, int contentsType) {
+    const int itemId = getSerializableRegistry()->findTypeId("Item");
+    // Contents are of no level, as the game saves them, unless given a square of the level.
+    auto breakable = [&](int entry, bool withContents, int contentsType, int contentsX = -1) {
         return [=](SaveWriter& out) {
             writeBase(out, breakableId, 1, 0);
             out.writeInt(0);
             out.writeInt(entry);
             out.writeByte(withContents ? 1 : 0);
             if (withContents) {
-                writeBase(out, contentsType, -1, -1);
+                const bool placed = contentsX != -1;
+                writeBase(out, contentsType, contentsX, placed ? 0 : -1, placed ? 0 : -1, placed ? 0 : -1);
                 if (contentsType == splatId) {
                     out.writeInt(1);
                     out.writeInt(0);
+                }
+                if (contentsType == itemId) {
+                    for (int word = 0; word < 9; ++word) out.writeInt(word == 7 ? 1 : 0);
                 }
             }
         };
@@ -347,6 +354,9 @@ TEST_F(FurnitureTest, FurnitureRecordsThatNameWhatCannotBeAreRefused) {
         {"a breakable past the entries", breakable(2, false, 0), false},
         {"a breakable of entry -1", breakable(-1, false, 0), false},
         {"a breakable hiding a splat", breakable(0, true, splatId), false},
+        {"a breakable hiding an item", breakable(0, true, itemId), true},
+        // Freed with the breakable and again with the level's objects.
+        {"a breakable hiding an item that also lies on a square", breakable(0, true, itemId, 2), false},
         {"a blocker of the last entry", blocker(3, "", "", 0), true},
         {"a blocker past the entries", blocker(4, "", "", 0), false},
         {"a blocker of entry -2", blocker(-2, "", "", 0), false},
