@@ -1,6 +1,8 @@
 #include "support/level_fixture.h"
 
 #include "creatures/world_tick.h"
+#include "levels/game_obj.h"
+#include "platform/save_io.h"
 
 #include <cstdlib>
 
@@ -65,6 +67,15 @@ LevelFixture::~LevelFixture() {
     g_levels.clear();
     clearPendingMoves();
     g_ambientMessages.clear();
+}
+
+std::unique_ptr<GameObj> reloadObject(GameObj* object, std::string* error) {
+    SaveWriter out;
+    writeObject(out, object);
+    SaveReader in(out.bytes());
+    std::unique_ptr<GameObj> loaded(readObject(in));
+    if (error) *error = in.error();
+    return loaded;
 }
 
 }  // namespace testsupport

@@ -31,4 +31,8 @@ public:
     Level* keep(std::unique_ptr<Level> level);
 };
 
+// The object written as its container writes it and read back (placed again where it stood);
+// null when the load is refused, with the reader's message in `error`.
+std::unique_ptr<GameObj> reloadObject(GameObj* object, std::string* error = nullptr);
+
 }  // namespace testsupport

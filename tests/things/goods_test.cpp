@@ -6,6 +6,7 @@
 #include <string>
 
 #include "things/item_db.h"
+#include "support/level_fixture.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ struct GoodsTest : testing::Test {
         ASSERT_TRUE(parseItemDB("items", items.data(), items.size(), ItemIcons::Skip));
     }
     void TearDown() override { freeItemDB(); }
-
-    // What `item` saved read back as a container reads it; null when the load failed.
-    static std::unique_ptr<GameObj> roundTrip(GameObj* item, std::string* error = nullptr) {
-        SaveWriter out;
-        writeObject(out, item);
-        SaveReader in(out.bytes());
-        testing::internal::CaptureStdout();
-        std::unique_ptr<GameObj> loaded(readObject(in));
-        testing::internal::GetCapturedStdout();
-        if (error) *error = in.error();
-        return loaded;
-    }
 };
 
 }  // namespace
@@ -86,7 +75,7 @@ TEST_F(GoodsTest, SavedGoodsComeBackWithTheirKindStackAndMarks) {
         item->unpaid = 1;
         item->gridX = 3;
         std::string error;
-        std::unique_ptr<GameObj> object = roundTrip(item, &error);
+        std::unique_ptr<GameObj> object = testsupport::reloadObject(item, &error);
         ASSERT_NE(object, nullptr) << error;
         Item& loaded = static_cast<Item&>(*object);
         EXPECT_EQ(loaded.getTypeId(), item->getTypeId());
@@ -105,7 +94,7 @@ TEST_F(GoodsTest, SavedGoodsComeBackWithTheirKindStackAndMarks) {
 TEST_F(GoodsTest, FaultAReagentOfADefinitionNotAlchemicalRefusedItsOwnSave) {
     Reagent apple(findItemDefByName("Apple"));
     std::string error;
-    std::unique_ptr<GameObj> object = roundTrip(&apple, &error);
+    std::unique_ptr<GameObj> object = testsupport::reloadObject(&apple, &error);
     ASSERT_NE(object, nullptr) << error;
     EXPECT_EQ(static_cast<Item&>(*object).def, findItemDefByName("Apple"));
     EXPECT_EQ(static_cast<Item&>(*object).getName(), "Apple");
@@ -126,7 +115,7 @@ TEST_F(GoodsTest, AKindNoDefinitionOfItsListHasRefusesTheLoad) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        EXPECT_EQ(roundTrip(c.item.get(), &error), nullptr);
+        EXPECT_EQ(testsupport::reloadObject(c.item.get(), &error), nullptr);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }

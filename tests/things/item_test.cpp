@@ -45,17 +45,6 @@ struct ItemTest : testing::Test {
         freeItemDB();
         resetIdentification();
     }
-    // The item read back from what `item` saved, as a container stores it; null when it fails.
-    static std::unique_ptr<GameObj> roundTrip(GameObj* item, std::string* error = nullptr) {
-        SaveWriter out;
-        writeObject(out, item);
-        SaveReader in(out.bytes());
-        testing::internal::CaptureStdout();
-        std::unique_ptr<GameObj> loaded(readObject(in));
-        testing::internal::GetCapturedStdout();
-        if (error) *error = in.error();
-        return loaded;
-    }
 };
 
 }  // namespace
@@ -159,7 +148,7 @@ TEST_F(ItemTest, TheRecordKeepsTheCountTheMarksAndTheCellAndComesBackAsItsClass)
     writeObject(out, &item);
     // The type id, the object's 48 bytes, then nine words.
     EXPECT_EQ(out.bytes().size(), 4u + 48u + 36u);
-    std::unique_ptr<GameObj> object = roundTrip(&item);
+    std::unique_ptr<GameObj> object = testsupport::reloadObject(&item);
     ASSERT_NE(object, nullptr);
     ASSERT_TRUE(object->isItem());
     Item& loaded = static_cast<Item&>(*object);

@@ -8,6 +8,7 @@
 #include "engine/fonts.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
+#include "support/level_fixture.h"
 #include "support/test_support.h"
 #include "levels/object_queues.h"
 #include "support/silent_sounds.h"
@@ -23,16 +24,6 @@
 #include <string>
 
 namespace {
-
-// The object written as its container writes it, read back; null when the load is refused.
-std::unique_ptr<GameObj> reload(GameObj* object, std::string* error = nullptr) {
-    SaveWriter out;
-    writeObject(out, object);
-    SaveReader in(out.bytes());
-    std::unique_ptr<GameObj> loaded(readObject(in));
-    if (error) *error = in.error();
-    return loaded;
-}
 
 bool queuedForDeletion(GameObj* object) {
     return std::find(g_pendingDestroy.begin(), g_pendingDestroy.end(), object) != g_pendingDestroy.end();
@@ -127,7 +118,7 @@ TEST_F(MoneyTest, MiscItemsAreNamedAndPricedByKind) {
 
 TEST_F(MoneyTest, APileAndALockpickComeBackFromTheirRecords) {
     Groats pile(321);
-    std::unique_ptr<GameObj> loaded = reload(&pile);
+    std::unique_ptr<GameObj> loaded = testsupport::reloadObject(&pile);
     Groats* pileBack = dynamic_cast<Groats*>(loaded.get());
     ASSERT_NE(pileBack, nullptr);
     EXPECT_EQ(pileBack->amount, 321);
@@ -140,7 +131,7 @@ TEST_F(MoneyTest, APileAndALockpickComeBackFromTheirRecords) {
     picks.gridX = 6;
     picks.gridY = 2;
     picks.inInventory = 1;
-    loaded = reload(&picks);
+    loaded = testsupport::reloadObject(&picks);
     Misc* picksBack = dynamic_cast<Misc*>(loaded.get());
     ASSERT_NE(picksBack, nullptr);
     EXPECT_EQ(picksBack->kind, kMiscLockpick);
@@ -178,7 +169,7 @@ TEST_F(MoneyTest, AQuestArtifactNamingAQuestOrRecordTheGameLacksRefusesTheLoad) 
     Misc plain(kMiscQuestArtifact);
     plain.name = "Golden Spoon";
     std::string error;
-    std::unique_ptr<GameObj> loaded = reload(&plain, &error);
+    std::unique_ptr<GameObj> loaded = testsupport::reloadObject(&plain, &error);
     ASSERT_NE(loaded, nullptr) << error;
     EXPECT_EQ(dynamic_cast<Misc*>(loaded.get())->getDisplayName(), "Golden Spoon");
 }
