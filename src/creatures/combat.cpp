@@ -16,6 +16,7 @@
 #include "magic/spell_casting.h"
 #include "platform/random.h"
 #include "things/decorations.h"
+#include "things/weapon.h"
 #include "world/buff.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
@@ -160,8 +161,8 @@ void playCastSound(SpellDef* spell) {
 // The hero holds a weapon of that weapon class in a hand.
 bool holdsWeaponOfClass(int weaponClass) {
     for (Item* item : {g_player->weaponInSlot1, g_player->weaponInSlot2}) {
-        WeaponStats weapon;
-        if (describeWeapon(item, &weapon) && weaponClassOf(weapon.kind) == weaponClass) return true;
+        Weapon* weapon = asWeapon(item);
+        if (weapon && weapon->skill() == weaponClass) return true;
     }
     return false;
 }
@@ -250,11 +251,11 @@ int addHandWeapons(Hittable* defender, int physical[kPhysicalDamageTypeCount]) {
     Item* const hands[2] = {hero->weaponInSlot1, hero->weaponInSlot2};
     int penalisedHands = 0;
     for (Item* item : hands) {
-        WeaponStats weapon;
-        if (!describeWeapon(item, &weapon) || weaponClassOf(weapon.kind) == kCrossbowClass) continue;
-        const bool unskilled = hero->skillLevel[weaponClassOf(weapon.kind)] == 0;
+        Weapon* weapon = asWeapon(item);
+        if (!weapon || weapon->skill() == kCrossbowClass) continue;
+        const bool unskilled = hero->skillLevel[weapon->skill()] == 0;
         for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
-            int value = std::max(0, weapon.damage[t] - defender->resistance[t]);
+            int value = std::max(0, weapon->damage[t] - defender->resistance[t]);
             if (unskilled) value = static_cast<int>(value / getTweakFloat("bad weapon penalty"));
             physical[t] += value;
         }
@@ -273,9 +274,9 @@ int heroMeleeBonus(int type) {
     Player* hero = g_player;
     int bonus = hero->weaponSlot1Damage[type];
     for (Item* item : {hero->weaponInSlot1, hero->weaponInSlot2}) {
-        WeaponStats weapon;
-        if (describeWeapon(item, &weapon) && weapon.kind != kCrossbowKind && weapon.kind != kAmmunitionKind) {
-            bonus += weapon.damage[type];
+        Weapon* weapon = asWeapon(item);
+        if (weapon && weapon->weaponClass() != kCrossbowKind && weapon->weaponClass() != kAmmunitionKind) {
+            bonus += weapon->damage[type];
         }
     }
     return bonus;
@@ -418,13 +419,12 @@ bool rollOpening(AttackKind kind, Hittable* attacker, Hittable* defender, bool* 
 // Each physical value of the hero's shot: the crossbow's and the missile's damage past the
 // defender's resistance, halved without Archery, doubled on a critical hit.
 void heroShot(Hittable* defender, Item* missile, bool crit, int shot[kPhysicalDamageTypeCount]) {
-    WeaponStats crossbow;
-    const bool hasCrossbow = describeWeapon(g_player->rangedWeapon, &crossbow) && weaponClassOf(crossbow.kind) == kCrossbowClass;
-    WeaponStats bolt;
-    const bool hasMissile = describeWeapon(missile, &bolt);
+    Weapon* crossbow = asWeapon(g_player->rangedWeapon);
+    if (crossbow && crossbow->skill() != kCrossbowClass) crossbow = nullptr;
+    Weapon* bolt = asWeapon(missile);
     for (int t = 0; t < kPhysicalDamageTypeCount; ++t) {
-        if (hasCrossbow) shot[t] = std::max(0, crossbow.damage[t] - defender->resistance[t]);
-        if (hasMissile) shot[t] += std::max(0, bolt.damage[t] - defender->resistance[t]);
+        if (crossbow) shot[t] = std::max(0, crossbow->damage[t] - defender->resistance[t]);
+        if (bolt) shot[t] += std::max(0, bolt->damage[t] - defender->resistance[t]);
         if (g_player->skillLevel[kSkillArchery] == 0) shot[t] /= 2;
         if (crit) shot[t] *= 2;
     }
@@ -433,11 +433,11 @@ void heroShot(Hittable* defender, Item* missile, bool crit, int shot[kPhysicalDa
 // The hero's elemental damage of a type from his crossbow, the missile and his ranged bonus.
 int heroRangedBonus(Item* missile, int type) {
     int bonus = g_player->weaponSlot8Damage[type];
-    WeaponStats weapon;
-    if (describeWeapon(g_player->rangedWeapon, &weapon) && (weapon.kind == kCrossbowKind || weapon.kind == kAmmunitionKind)) {
-        bonus += weapon.damage[type];
+    Weapon* launcher = asWeapon(g_player->rangedWeapon);
+    if (launcher && (launcher->weaponClass() == kCrossbowKind || launcher->weaponClass() == kAmmunitionKind)) {
+        bonus += launcher->damage[type];
     }
-    if (describeWeapon(missile, &weapon)) bonus += weapon.damage[type];
+    if (Weapon* bolt = asWeapon(missile)) bonus += bolt->damage[type];
     return bonus;
 }
 
@@ -518,12 +518,6 @@ bool anyPositive(const int physical[kPhysicalDamageTypeCount]) {
 
 }  // namespace
 
-bool describeWeapon(Item*, WeaponStats* stats) {
-    *stats = WeaponStats{};
-    // The items' weapon statistics are read here once items exist.
-    return false;
-}
-
 void showFloatingTextOver(Hittable* creature, const char* text) {
     if (!text) return;
     const int rise = gameRand() / 8192;
@@ -579,18 +573,18 @@ void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
     const int armour = defender->secondaryTotal[kStatArmourAbsorption];
     int power = attacker->secondaryTotal[kStatMeleePower] * (crit ? 2 : 1);
     int impactType = kCrushing;
-    WeaponStats item;
-    const bool throwsWeapon = hero && describeWeapon(g_targetingItem, &item);
+    Weapon* item = hero ? asWeapon(g_targetingItem) : nullptr;
+    const bool throwsWeapon = item != nullptr;
     if (hero) {
         const bool unskilled = g_player->skillLevel[kSkillThrownWeapons] == 0;
         if (unskilled) power /= 2;
         if (throwsWeapon) {
             int weapon = 0;
-            for (int t = 0; t < kPhysicalDamageTypeCount; ++t) weapon += std::max(0, item.damage[t] - defender->resistance[t]);
+            for (int t = 0; t < kPhysicalDamageTypeCount; ++t) weapon += std::max(0, item->damage[t] - defender->resistance[t]);
             weapon = std::max(0, weapon - armour);
             if (unskilled) weapon /= 2;
             power += weapon;
-            impactType = lastPositive(item.damage);
+            impactType = lastPositive(item->damage);
         }
     }
     power += attacker->damage[kCrushing] + attacker->damage[kSlashing] + attacker->damage[kBlasting];
@@ -598,7 +592,7 @@ void resolveThrownAttack(Hittable* attacker, Hittable* defender) {
     if (anyPositive(attacker->damage)) impactType = lastPositive(attacker->damage);
     if (power > 0) playImpactOn(defender, impactType);
     const int elementalTotal =
-        elementalDamage(defender, true, [&](int t) { return (throwsWeapon ? item.damage[t] : 0) + attacker->damage[t]; });
+        elementalDamage(defender, true, [&](int t) { return (throwsWeapon ? item->damage[t] : 0) + attacker->damage[t]; });
     endAttack(attacker, defender,
               {power, elementalTotal, impactType, blocked, noWeaponEffect(hero), causeOf(attacker, true), true});
 }

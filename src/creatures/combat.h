@@ -4,8 +4,8 @@
 // (counter,) and block, building the damage per damage type from the attacker's weapons, power
 // and damage array against the defender's resistances and armour, reporting the blow, showing
 // pop-ups, impact animations and floating numbers over a defender the hero can see, and handing
-// the total to the defender's takeDamage2. The magic-resistance test of spell effects is here too. Items are read as
-// weapons through describeWeapon.
+// the total to the defender's takeDamage2. The magic-resistance test of spell effects is here too.
+// Weapons are read from the items themselves (things/weapon.h).
 //
 // Rolls are gameRand() / 328 (0..99): a chance of 100 or more always succeeds, 0 or less never.
 
@@ -14,16 +14,6 @@
 class Hittable;
 class Item;
 class Player;
-
-// What combat reads of an item: its weapon kind and its damage per damage type.
-struct WeaponStats {
-    int kind = 0;
-    int damage[kDamageTypeCount] = {};
-};
-
-// Whether the item is a weapon, and then its figures (cleared first). No item is a weapon until
-// the items come, so every blow is bare-handed; they will answer here.
-bool describeWeapon(Item* item, WeaponStats* stats);
 
 // The text (the name of an ability's on-hit spell) rising from the middle of the creature in
 // pink over a black shadow, a little above its centre by a draw of 0..3.

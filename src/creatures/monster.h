@@ -66,6 +66,10 @@ public:
     // The hero's melee on it from a side square: one blow, or one per multi-attack of his
     // buffs, each running whether or not an earlier one killed it. 0 when he cannot strike it.
     int activate() override;
+    // The hero throws one of the weapon stack at it: his throw, the missile's flight (without a
+    // missile sprite it lands on this square), the weapon's spell, the thrown attack, perhaps the
+    // weapon back on the floor; the last one of the stack is used up.
+    void receiveThrownWeapon(Item* weapon);
     // Its whole turn: corpse timer, regeneration, buffs and timed spells, wounds, timed states;
     // then a tame monster's turn, or sleep, flight, attack or a step, and noticing the hero.
     void onTurn() override;

@@ -5,6 +5,7 @@
 #include "creatures/monster.h"
 
 #include "creatures/combat.h"
+#include "creatures/hero_hand.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
@@ -25,6 +26,7 @@
 #include "things/decorations.h"
 #include "things/floating_popups.h"
 #include "things/money.h"
+#include "things/weapon.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
@@ -73,11 +75,11 @@ std::string collapseMessage(const std::string& name) {
 }
 
 // The weapon the hero strikes with: the second hand's, else the first's; null bare-handed.
-bool heroWeapon(WeaponStats* stats) {
+Weapon* heroWeapon() {
     for (Item* item : {g_player->weaponInSlot2, g_player->weaponInSlot1}) {
-        if (item && describeWeapon(item, stats)) return true;
+        if (Weapon* weapon = asWeapon(item)) return weapon;
     }
-    return false;
+    return nullptr;
 }
 
 // Attacking ends the hero's invisibility.
@@ -178,9 +180,9 @@ int Monster::activate() {
 
 void Monster::heroBlow() {
     Player* hero = g_player;
-    WeaponStats weapon;
-    const bool armed = heroWeapon(&weapon);
-    const int set = armed ? kHeroAttackSword + 4 * weaponClassOf(weapon.kind) : kHeroAttackUnarmed;
+    Weapon* weapon = heroWeapon();
+    const bool armed = weapon != nullptr;
+    const int set = armed ? kHeroAttackSword + 4 * weapon->skill() : kHeroAttackUnarmed;
     const Side heroSide = sideOf(x, y, hero->x, hero->y);
     // The hero strikes the other way from the side he stands on.
     static const Side kStrikes[4] = {Side::Below, Side::Above, Side::Right, Side::Left};
@@ -412,5 +414,29 @@ void Monster::makeFightingNoise() {
         other->statusBits = 0;
         const bool onZooFloor = other->square && other->square->terrain == kTerrainZooFloor;
         if (wasAsleep && !onZooFloor) addMessage("A nearby monster has woken up as a result of the fighting!");
+    }
+}
+
+void Monster::receiveThrownWeapon(Item* item) {
+    Player* hero = g_player;
+    Weapon* weapon = asWeapon(item);
+    if (!hero || !weapon) return;
+    playHeroShotToward(kHeroAttackThrown, x, y);
+    Sprite* missile = weapon->missileSprite(x, y);
+    endHeroInvisibility();
+    int landX = x, landY = y;
+    if (missile) playMissileEffect(hero->x, hero->y, x, y, &landX, &landY, missile);
+    --weapon->count;
+    if (SpellDef* spell = weapon->def ? weapon->def->hitSpell : nullptr) {
+        if (!spell->sfx.empty()) playSound(spell->sfx.c_str());
+        castSpell(spell, hero->x, hero->y, landX, landY, hero, nullptr);
+    }
+    g_targetingItem = weapon;
+    resolveThrownAttack(hero, this);
+    dropRecoveredMissile(weapon->def, g_currentLevel, landX, landY);
+    flushEvents();
+    if (weapon->count < 1) {
+        queueDestroy(weapon);
+        addMessage("You have run out of throwing weaponry!");
     }
 }

@@ -165,6 +165,14 @@ Player::Player() {
 Player::~Player() {
     // What he carries goes with him; the backpack is his while he is the hero.
     if (g_player == this) deleteInventoryItems();
+    // The buffs his equipment holds belong to the items, which delete them.
+    buffs.erase(std::remove_if(buffs.begin(), buffs.end(), [](const Buff* buff) { return buff->fromItem && buff->sourceItem; }),
+                buffs.end());
+    for (Item*& slot : equipment) {
+        Item* item = slot;
+        slot = nullptr;
+        delete item;
+    }
     for (Item*& slot : belt) {
         Item* item = slot;
         slot = nullptr;
@@ -241,6 +249,7 @@ void Player::chooseSkill() {
         skillBase[skill] = skillLevel[skill];
     }
     primaryStatsForArchetypes(archetypeCount[kFighter], archetypeCount[kWizard], archetypeCount[kRogue], primaryBase);
+    if (!g_tutorialMode) handOutStartingKit(archetypeCount[kFighter], archetypeCount[kWizard], archetypeCount[kRogue]);
     recomputeStats();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];

@@ -16,6 +16,7 @@ class GameObj;
 class Item;
 class Monster;
 class Sprite;
+class Weapon;
 
 // The hero's animations, in the order of his sprite table.
 enum HeroAnimation {
@@ -122,6 +123,34 @@ public:
     // levels up when due.
     void gainExperience(int n);
     std::string getTitle() const;
+
+    // Equipment. The entry of `equipment` for an EquipSlot (0..8; the array keeps them in the
+    // order 2, 1, 0, 4, 3, 7, 5, 6, 8); null for any other number.
+    Item** equipmentSlot(int slot);
+    // Takes what the slot holds out of it: the item's onUnequip, then the entry emptied. Returns
+    // the item (null for an empty slot); the caller decides where it goes.
+    Item* unequipSlot(int slot);
+    // Puts the item into the empty slot it fits: the entry filled, then its onEquip. False, with
+    // nothing changed, when it does not fit or the slot is taken.
+    bool equipInSlot(Item* item, int slot);
+    // The starting kit: armour by name (armour definitions) or else a weapon by name.
+    void equipStartingItem(const char* itemName);
+    // A new armour worn in the first of the slots 2, 5, 0, 7, 6, 3 it fits and that is free, else
+    // put into the inventory. Nothing for a name no definition has.
+    void equipArmour(const char* itemName, int count);
+    // A new weapon (a stack of `count`): a crossbow into the free slot 8, any other into the free
+    // first hand, else into the inventory.
+    void equipWeapon(const char* itemName, int count);
+    // A new weapon stack of `count` into the first free belt slot; a single one, or any when the
+    // belt is full, into the inventory.
+    void addToBelt(const char* itemName, int count);
+    // The named item, a stack of `count`, into the inventory (never the belt).
+    void giveItem(const char* itemName, int count);
+    // One made item of a type (a stack when `count` is above 1) into the inventory; the types
+    // whose classes exist so far: 6 a Misc of that kind, 7 a random gem.
+    void createStartingItem(int itemType, int kind, int count);
+    // The kit of the chosen skills, by the archetype counts of the choice.
+    void handOutStartingKit(int fighters, int wizards, int rogues);
 
     // Clears the regeneration counters and the interrupt, loads the sprite table, shows idle down.
     void loadHeroSprites();
@@ -256,6 +285,11 @@ public:
     bool interrupted = false;
 
 private:
+    // The damage of the abilities of the weapon's skill below his level into `damageInto`, their
+    // resistances into his own.
+    void addWeaponSkillAbilities(Weapon* weapon, int (&damageInto)[kDamageTypeCount]);
+    // The armour value and resistances of every piece he wears.
+    void addWornArmour();
     Sprite* loadHeroSprite(int animation);
     int countSameBuffs(const Buff* buff) const;
     void sortBuffs();

@@ -9,6 +9,7 @@
 #include "engine/sound.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "things/weapon.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ int swingSetOfClass(int weaponClass) {
 // The set of the weapon in the first hand that has one, else the unarmed set.
 int swingSet(Item* first, Item* second) {
     for (Item* item : {first, second}) {
-        WeaponStats weapon;
-        if (!item || !describeWeapon(item, &weapon)) continue;
-        const int set = swingSetOfClass(weaponClassOf(weapon.kind));
+        Weapon* weapon = asWeapon(item);
+        if (!weapon) continue;
+        const int set = swingSetOfClass(weapon->skill());
         if (set >= 0) return set;
     }
     return kHeroAttackUnarmed;

@@ -7,6 +7,7 @@
 
 #include "engine/sprite_cache.h"
 #include "platform/log.h"
+#include "things/weapon.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ void Player::chargeManaUpkeep() {
 void Player::updateBuffs() {
     chargeManaUpkeep();
     Hittable::updateBuffs();
+    // The weapon penalties last a turn and come back each turn their condition holds.
+    if (g_player == this) applyWeaponPenaltiesToHero();
     // Their time is 0: the next update takes them off again, so each shows at most once.
     if (pendingHpRegen > 0) {
         applyBuff(makeRegenerationBuff("Well Fed", kWellFedIcon, "You have eaten food and will regenerate HP.",

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "creatures/skill_db.h"
+#include "things/armour.h"
+#include "things/weapon.h"
 
 namespace {
 
@@ -80,16 +82,43 @@ void Player::recomputeStats() {
         addArray(damage, ability->damageBuffs);
         addArray(resistance, ability->resistBuffs);
     }
-    // The weapon-skill abilities of the weapons in hand join when there are weapons.
+    addWeaponSkillAbilities(asWeapon(weaponInSlot1), weaponSlot1Damage);
+    addWeaponSkillAbilities(asWeapon(weaponInSlot2), damage);
+    addWeaponSkillAbilities(asWeapon(rangedWeapon), weaponSlot8Damage);
 
     for (const Buff* buff : buffs) {
         if (buff == leavingBuff) continue;
+        // A weapon's artifact damage is already in the weapon's own.
+        const bool fromWeapon = buff->fromItem && buff->sourceItem && buff->sourceItem->type == kItemWeapon;
         for (int type = 0; type < kDamageTypeCount; ++type) {
             resistance[type] += buff->resistance[type];
-            damage[type] += buff->damage[type];
+            if (!fromWeapon) damage[type] += buff->damage[type];
         }
     }
 
+    addWornArmour();
+
     if (hp > secondaryTotal[kStatLife]) hp = secondaryTotal[kStatLife];
     if (mp > secondaryTotal[kStatMana]) mp = secondaryTotal[kStatMana];
+}
+
+void Player::addWeaponSkillAbilities(Weapon* weapon, int (&damageInto)[kDamageTypeCount]) {
+    if (!weapon) return;
+    const int tree = weapon->skill();
+    for (const auto& ability : g_abilityDefs) {
+        if (ability->skill != tree || ability->level >= skillLevel[tree]) continue;
+        addArray(damageInto, ability->damageBuffs);
+        addArray(resistance, ability->resistBuffs);
+    }
+}
+
+void Player::addWornArmour() {
+    Item* const worn[] = {armourInSlot5, armourInSlot0, armourInSlot2, armourInSlot1, *equipmentSlot(kEquipFirstRing),
+                          *equipmentSlot(kEquipSecondRing), *equipmentSlot(kEquipNeck), armourInSlot7};
+    for (Item* item : worn) {
+        Armour* armour = asArmour(item);
+        if (!armour) continue;
+        secondaryTotal[kStatArmourAbsorption] += armour->ac;
+        addArray(resistance, armour->resistances);
+    }
 }

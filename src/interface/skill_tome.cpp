@@ -8,6 +8,7 @@
 
 #include "creatures/ability_quick_slots.h"
 #include "creatures/player.h"
+#include "things/item.h"
 #include "creatures/skill_db.h"
 #include "engine/frame_port.h"
 #include "engine/screen.h"
@@ -159,7 +160,18 @@ void drawTome(const TomeImages& images, int mouseX, int mouseY, Uint8 buttons) {
 // Spends a point on the ability: its tree rises a level and the hero's statistics follow.
 void learnAbility(AbilityDef& ability) {
     Player& hero = *g_player;
+    // The weapons held count the abilities of their skill: they are taken off and put on again
+    // around the new level.
+    const int heldSlots[] = {kEquipFirstHand, kEquipSecondHand, kEquipLauncher};
+    Item* held[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        held[i] = *hero.equipmentSlot(heldSlots[i]);
+        if (held[i]) held[i]->onUnequip(heldSlots[i]);
+    }
     ++hero.skillLevel[ability.skill];
+    for (int i = 0; i < 3; ++i) {
+        if (held[i]) held[i]->onEquip(heldSlots[i]);
+    }
     --hero.unspentSkillPoints;
     playSound("prayer");
     hero.recomputeStats();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <list>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "creatures/hero_hand.h"
 #include "creatures/man_template_db.h"
 #include "creatures/player.h"
+#include "creatures/world_tick.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
@@ -131,6 +133,29 @@ bool readyQuickSlotAt(int x, int y) {
     return true;
 }
 
+// A readied item aimed at the map square under the point: one that is aimed at squares is used
+// there; any other is offered to the objects standing there that block the way, can be hit or
+// take it. Whatever uses it ends the turn.
+void useReadiedItemAt(Item* item, int x, int y) {
+    Level* map = g_currentLevel;
+    Player* hero = g_player;
+    int squareX, squareY;
+    squareUnderPoint(x, y, &squareX, &squareY);
+    if (!map || !hero || !map->inMap(squareX, squareY)) return;
+    if (item->def && item->def->canTargetFloor) {
+        if (item->useAtSquare(squareX, squareY, hero)) endTurn();
+        return;
+    }
+    const std::list<GameObj*> objects = map->squareAt(squareX, squareY)->objects;
+    for (GameObj* object : objects) {
+        if (!object->blocksMovement && !object->isHittable() && !object->canUseItemOn(item)) continue;
+        if (object->useItemOn(item) || item->useOn(object, hero)) {
+            endTurn();
+            return;
+        }
+    }
+}
+
 // A right release readies the skill of a quick slot under it, uses the item of the pack cell or
 // belt slot under it, or casts the selected spell at the square under it: a readied skill item
 // readies its own spell again first. An item readied to be
@@ -144,7 +169,10 @@ void rightRelease(int x, int y) {
         return;
     }
     Item* readied = g_targetingItem;
-    if (readied && !readied->isSkillItem()) return;
+    if (readied && !readied->isSkillItem()) {
+        useReadiedItemAt(readied, x, y);
+        return;
+    }
     if (readied) readied->use();
     useAbilityAtTarget(x, y);
 }

@@ -197,6 +197,15 @@ void clearItemReferences(Item* item) {
         for (Item*& slot : hero->belt) {
             if (slot == item) slot = nullptr;
         }
+        // Equipment is taken off before it goes; this only keeps a stray deletion from leaving
+        // the hero pointing at it.
+        for (Item*& slot : hero->equipment) {
+            if (slot == item) slot = nullptr;
+        }
+        for (Item** role : {&hero->weaponInSlot1, &hero->weaponInSlot2, &hero->armourInSlot0, &hero->armourInSlot1,
+                            &hero->armourInSlot2, &hero->armourInSlot5, &hero->armourInSlot7, &hero->rangedWeapon}) {
+            if (*role == item) *role = nullptr;
+        }
     }
     for (Item*& cell : g_inventoryGrid) {
         if (cell == item) cell = nullptr;

@@ -1,7 +1,13 @@
 #include "things/item_factory.h"
 
+#include <algorithm>
+
 #include "platform/random.h"
+#include "levels/level.h"
+#include "things/armour.h"
 #include "things/goods.h"
+#include "things/weapon.h"
+#include "world/tweak_db.h"
 
 namespace {
 
@@ -10,11 +16,62 @@ ItemDef* pickUniformly(const std::vector<ItemDef*>& list) {
     return list[randomBelow(static_cast<int>(list.size()))];
 }
 
+// A named artifact made by name: its own name and its definition's quality as the power count.
+void makeNamedArtifact(Item* item) {
+    if (Weapon* weapon = asWeapon(item)) {
+        makeArtifact(&weapon->artifactInfo, item->def->quality, item);
+        weapon->isArtifactFlag = 1;
+        weapon->setupSprite();
+    } else if (Armour* armour = asArmour(item)) {
+        makeArtifact(&armour->artifactInfo, item->def->quality, item);
+        armour->isArtifactFlag = 1;
+        armour->initFromDef();
+    }
+}
+
+// The Gaussian level draw around `mean`, truncated toward zero and clamped to the lists drawn.
+int drawItemLevel(float mean) {
+    const int level = static_cast<int>(randomGaussian(mean, getTweakFloat("box muller std dev")));
+    return std::max(0, std::min(9, level));
+}
+
+int currentDepth() { return g_currentLevel ? g_currentLevel->depth : 0; }
+
+// Artifact rules: an artifact definition only when allowed and not yet handed out this run.
+bool passesArtifactRule(const ItemDef* def, bool allowArtifact) {
+    return !def->artifact || (allowArtifact && !def->generated);
+}
+
+// How many draws a picker makes before it gives up: every list from the first it tries down to
+// list 1 gets its attempts; a database without an acceptable entry gives null.
+constexpr int kAttemptsPerList = 101;
+
+// Draws from `lists[list]`, stepping one list lower after every 100 rejected attempts while the
+// fallback allows (never below `lowest`), until `accept` takes a definition.
+template <class Accept>
+ItemDef* drawWithFallback(const std::vector<ItemDef*>* lists, int list, int lowest, bool fallBack, Accept accept) {
+    int attempts = 0;
+    const int budget = kAttemptsPerList * (list - lowest + 1);
+    for (int tries = 0; tries < budget; ++tries) {
+        if (++attempts > 100 && fallBack) {
+            attempts = 0;
+            if (list > lowest) --list;
+        }
+        const std::vector<ItemDef*>& candidates = lists[list];
+        if (candidates.empty()) continue;
+        ItemDef* def = candidates[static_cast<size_t>(randomBelow(static_cast<int>(candidates.size())))];
+        if (accept(def)) return def;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Item* createItem(ItemDef* def) {
     if (!def) return nullptr;
     switch (def->type) {
+    case kItemWeapon: return new Weapon(def);
+    case kItemArmour: return new Armour(def);
     case kItemGem: return new Gem(def);
     case kItemReagent: return new Reagent(def);
     default: return nullptr;
@@ -23,7 +80,9 @@ Item* createItem(ItemDef* def) {
 
 Item* createItemByName(const char* name) {
     if (!name) return nullptr;
-    return createItem(findItemDefByName(name));
+    Item* item = createItem(findItemDefByName(name));
+    if (item && item->def && item->def->artifact) makeNamedArtifact(item);
+    return item;
 }
 
 Item* createAlchemicalItem(ItemDef* def) {
@@ -35,3 +94,41 @@ Item* createAlchemicalItem(ItemDef* def) {
 }
 
 ItemDef* pickRandomGemDef() { return pickUniformly(g_gemDefs); }
+
+ItemDef* pickRandomWeaponDef(bool allowArtifact, int levelBonus) {
+    const int level = std::max(0, std::min(9, drawItemLevel(static_cast<float>(currentDepth())) + levelBonus));
+    ItemDef* def = drawWithFallback(g_weaponDefsByLevel, level + 1, 0, true, [&](const ItemDef* candidate) {
+        return !candidate->craftOutput && candidate->weaponClass != kWeaponThrown &&
+               candidate->weaponClass != kWeaponAmmunition && !candidate->special &&
+               passesArtifactRule(candidate, allowArtifact);
+    });
+    if (def && def->artifact) def->generated = true;
+    return def;
+}
+
+ItemDef* pickRandomWeaponOrArmourDef(int level, bool allowArtifact, bool armour) {
+    const int list = drawItemLevel(static_cast<float>(level)) + 1;
+    const std::vector<ItemDef*>* lists = armour ? g_armourDefsByLevel : g_weaponDefsByLevel;
+    ItemDef* def = drawWithFallback(lists, list, 0, true, [&](const ItemDef* candidate) {
+        if (!armour && (candidate->weaponClass == kWeaponThrown || candidate->weaponClass == kWeaponAmmunition)) {
+            return false;
+        }
+        return !candidate->special && passesArtifactRule(candidate, allowArtifact);
+    });
+    if (def && allowArtifact) def->generated = true;
+    return def;
+}
+
+ItemDef* pickRandomArmourDef(int levelBonus) {
+    const int level = std::max(0, std::min(9, drawItemLevel(static_cast<float>(currentDepth())) + levelBonus));
+    return drawWithFallback(g_armourDefsByLevel, level + 1, level + 1, false, [](const ItemDef* candidate) {
+        return !candidate->craftOutput && !candidate->special;
+    });
+}
+
+ItemDef* pickRandomThrownWeaponDef() {
+    const int list = drawItemLevel(static_cast<float>(currentDepth())) + 1;
+    return drawWithFallback(g_weaponDefsByLevel, list, 1, true, [](const ItemDef* candidate) {
+        return candidate->weaponClass == kWeaponThrown && !candidate->special && !candidate->craftOutput;
+    });
+}

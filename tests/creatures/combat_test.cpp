@@ -22,6 +22,7 @@
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
 #include "support/silent_sounds.h"
+#include "things/weapon.h"
 
 #include <gtest/gtest.h>
 
@@ -698,8 +699,8 @@ TEST_F(OnHitSpells, ChancesAndWeaponConditionsDecideWhichAbilitiesFire) {
     Player* player = hero(3);
     player->skillLevel[kSkillSwords] = 2;
     player->skillLevel[kSkillUnarmedCombat] = 1;
-    // No item is a weapon until the items come: a sword's ability never fires, a bare hand's
-    // fires with both hands empty.
+    // A sword's ability fires only with a sword in hand, a bare hand's only with both hands
+    // empty.
     AbilityDef& swordsmanship = ability(kSkillSwords, 1);
     swordsmanship.targetHitEffect = strikeSpell;
     swordsmanship.targetHitEffectPercentage = 100;
@@ -709,7 +710,11 @@ TEST_F(OnHitSpells, ChancesAndWeaponConditionsDecideWhichAbilitiesFire) {
     AbilityDef& notYet = ability(kSkillUnarmedCombat, 1);  // the hero's level must pass it
     notYet.targetHitEffect = strikeSpell;
     notYet.targetHitEffectPercentage = 100;
-    char heldMark = 0;
+    player->skillLevel[kSkillSwords] = 2;
+    ItemDef swordDef;
+    swordDef.type = kItemWeapon;
+    swordDef.weaponClass = kWeaponSword;
+    Weapon sword(&swordDef);
 
     struct Case {
         bool holdsItem;
@@ -718,12 +723,12 @@ TEST_F(OnHitSpells, ChancesAndWeaponConditionsDecideWhichAbilitiesFire) {
     } cases[] = {
         {false, 49, {struckSpell}},
         {false, 50, {}},
-        {true, 0, {}},
+        {true, 0, {strikeSpell}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "item in hand " << c.holdsItem << ", roll " << c.chanceRoll);
         clearEyeCandy();
-        player->weaponInSlot1 = c.holdsItem ? reinterpret_cast<Item*>(&heldMark) : nullptr;
+        player->weaponInSlot1 = c.holdsItem ? &sword : nullptr;
         Target* rat = creature("rat", 2);
         const size_t before = casts().size();
         scriptGameRand({r(99), r(99), r(99), r(99), r(c.chanceRoll)});

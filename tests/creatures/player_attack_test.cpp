@@ -14,6 +14,7 @@
 #include "interface/hiscores.h"
 #include "shell/game_flow.h"
 #include "support/silent_sounds.h"
+#include "things/weapon.h"
 
 namespace {
 
@@ -31,10 +32,6 @@ struct Target : Monster {
 // The hero's sprite at every frame a blocking animation draws.
 std::vector<Sprite*> g_framesShown;
 void recordHeroFrame() { g_framesShown.push_back(g_player->bob.sprite); }
-
-// Two stand-ins for held items, told apart by address.
-char g_heldMarks[2];
-Item* heldItem(int i) { return reinterpret_cast<Item*>(&g_heldMarks[i]); }
 
 struct HeroAttack : HeroOnLevel {
     void SetUp() override {
@@ -97,16 +94,48 @@ TEST_F(HeroAttack, ASwingAtAnEmptyNeighbourFacesItAndADiagonalDoesNothing) {
     EXPECT_EQ(hero->facing, kFacingLeft);
 }
 
-TEST_F(HeroAttack, UntilItemsAreWeaponsEverySwingIsBareHanded) {
+TEST_F(HeroAttack, TheSwingIsTheFirstHandsWeaponSetElseTheSecondsElseBareHanded) {
     Player* hero = heroOn(world.add({"..."}), 1, 0);
-    const bool held[][2] = {{false, false}, {true, false}, {false, true}, {true, true}};
-    for (const auto& hands : held) {
-        hero->weaponInSlot1 = hands[0] ? heldItem(0) : nullptr;
-        hero->weaponInSlot2 = hands[1] ? heldItem(1) : nullptr;
+    ItemDef swordDef, axeDef, crossbowDef;
+    swordDef.type = axeDef.type = crossbowDef.type = kItemWeapon;
+    swordDef.weaponClass = kWeaponSword;
+    axeDef.weaponClass = kWeaponAxe;
+    crossbowDef.weaponClass = kWeaponCrossbow;
+    Weapon sword(&swordDef), axe(&axeDef), crossbow(&crossbowDef);
+    // A picture of its own for the rightward swing of each set.
+    const int sets[] = {kHeroAttackSword, kHeroAttackAxe, kHeroAttackUnarmed};
+    Sprite pictures[3];
+    Sprite* saved[3];
+    for (int i = 0; i < 3; ++i) {
+        pictures[i].fromSurface(testsupport::makeSurface(8, 8));
+        saved[i] = hero->sprites[sets[i] + 2];
+        hero->sprites[sets[i] + 2] = &pictures[i];
+    }
+    struct Case {
+        Item* first;
+        Item* second;
+        int set;
+    } cases[] = {
+        {nullptr, nullptr, kHeroAttackUnarmed},
+        {&sword, &axe, kHeroAttackSword},
+        {&crossbow, &axe, kHeroAttackAxe},
+        {nullptr, &axe, kHeroAttackAxe},
+        {&crossbow, nullptr, kHeroAttackUnarmed},
+    };
+    for (const Case& c : cases) {
+        hero->weaponInSlot1 = c.first;
+        hero->weaponInSlot2 = c.second;
         g_framesShown.clear();
         hero->playAttackAnimation(2, 0, "");
-        EXPECT_TRUE(showed(hero->sprites[kHeroAttackUnarmed + 2])) << hands[0] << " " << hands[1];
+        EXPECT_TRUE(showed(hero->sprites[c.set + 2])) << c.set;
+        for (int other : sets) {
+            if (other == c.set) continue;
+            EXPECT_FALSE(showed(hero->sprites[other + 2])) << c.set << " " << other;
+        }
     }
+    hero->weaponInSlot1 = hero->weaponInSlot2 = nullptr;
+    hero->setIdleSprite();
+    for (int i = 0; i < 3; ++i) hero->sprites[sets[i] + 2] = saved[i];
 }
 
 TEST_F(HeroAttack, TheFirstMonsterThatAnswersTakesTheActionElseHeSwings) {

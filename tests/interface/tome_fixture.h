@@ -15,6 +15,7 @@
 #include "interface/skill_tome.h"
 #include "platform/input.h"
 #include "support/fixture_art.h"
+#include "support/hero_test_base.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
 
@@ -51,11 +52,11 @@ inline std::string abilitiesXml() {
     return xml + "</skills>";
 }
 
-struct TomeTest : testing::Test {
+struct TomeTest : testsupport::HeroTestBase {
     void SetUp() override {
+        HeroTestBase::SetUp();
         ASSERT_TRUE(screen.ok());
         computeScreenLayout();
-        testing::internal::CaptureStdout();
         testsupport::useFixtureUi(folder);
         using testsupport::writeFixturePicture;
         writeFixturePicture("ui/gameplay/skilltome_bg.png", 832, 608, kWindowColour);
@@ -75,17 +76,11 @@ struct TomeTest : testing::Test {
         g_mouseButtonHeld = 0;
         g_abilityPopupOpen = 0;
         g_addSkillButtonShown = 0;
-        script::begin();
     }
     void TearDown() override {
-        script::end();
-        delete g_player;
-        g_player = nullptr;
         g_skillTomeLearnBob.setSprite(nullptr);
+        HeroTestBase::TearDown();
         freeSkillDB();
-        freeEverySprite();
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
     // A new hero with the seven trees at level 1, replacing the last one.
     Player* newHero() {

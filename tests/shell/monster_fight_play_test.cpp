@@ -1,6 +1,8 @@
 // The hero of the real new-game screens fights a monster on a small drawn level by clicks on it,
 // through the game screen's mouse handling and the world tick, until it dies.
 
+#include "creatures/hero_hand.h"
+#include "creatures/hero_skills.h"
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/player.h"
@@ -29,6 +31,10 @@
 #include "support/title_fixture.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
+#include "interface/hud.h"
+#include "things/armour.h"
+#include "things/item_db.h"
+#include "things/weapon.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +77,7 @@ struct MonsterFightPlay : testing::Test {
         gameSrand(5);
         seedRandomMT(5);
         script::begin(0);
-        testsupport::scriptRandomSkillsThenDone();
+        scriptSkills();
         ASSERT_EQ(runSkillSelectScreen(1), 1);
         script::waitFrames(3);
         script::key(SDLK_a, 'A');
@@ -91,6 +97,7 @@ struct MonsterFightPlay : testing::Test {
         delete g_player;
         g_player = nullptr;
         script::end();
+        freeItemDB();
         freeMonDB();
         clearEyeCandy();
         freeEverySprite();
@@ -104,6 +111,8 @@ struct MonsterFightPlay : testing::Test {
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
+    // The skills the screen is to choose, and what must be loaded before they are applied.
+    virtual void scriptSkills() { testsupport::scriptRandomSkillsThenDone(); }
     // The hero on (heroX, 1) of a small room, and a Burrowling of the given definition body on
     // (monsterX, 1).
     Monster* roomWithBurrowling(int heroX, int monsterX, const std::string& body) {
@@ -184,4 +193,63 @@ TEST_F(MonsterFightPlay, AMonsterKillsTheHeroWhoWaitsBesideIt) {
     EXPECT_EQ(hero->deathCause, "by a Burrowling");
     EXPECT_NE(std::find(client.unlocked.begin(), client.unlocked.end(), "ACHIEVEMENT_DEATH_BY_BURROWLING"),
               client.unlocked.end());
+}
+
+namespace {
+
+// The hero of Swords and Thrown Weapons (with Berserker Rage, Artful Dodger, Master of Arms,
+// Deadshot and Perception) chosen on the real skill screen, with the game's items.
+struct ArmedFightPlay : MonsterFightPlay {
+    void scriptSkills() override {
+        ASSERT_TRUE(loadItemDB());
+        testsupport::scriptSkillsThenDone({kSkillSwords, kSkillThrownWeapons, 9, 10, 11, 12, kSkillPerception});
+    }
+};
+
+}  // namespace
+
+TEST_F(ArmedFightPlay, TheHeroStrikesWithTheSwordHeStartsWithAndThrowsFromHisBelt) {
+    Player* hero = g_player;
+    ASSERT_EQ(hero->skillLevel[kSkillSwords], 1);
+    ASSERT_EQ(hero->skillLevel[kSkillThrownWeapons], 1);
+    Weapon* sword = asWeapon(hero->weaponInSlot1);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->getName(), "Wooden Sword");
+    ASSERT_NE(hero->armourInSlot0, nullptr);
+    EXPECT_EQ(hero->armourInSlot0->getName(), "Leather Cuirass");
+    int ballSlot = -1;
+    for (int i = 0; i < kBeltSlots; ++i) {
+        if (hero->belt[i] && hero->belt[i]->getName() == "Softball(10)") ballSlot = i;
+    }
+    ASSERT_GE(ballSlot, 0);
+    Item* balls = hero->belt[ballSlot];
+
+    Monster* burrowling = roomWithBurrowling(2, 3, R"(<secondarybuff id="0" amount="40"/>)");
+    ASSERT_NE(burrowling, nullptr);
+    const int clickX = (3 - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2;
+    const int clickY = (1 - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2;
+    // A blow with the sword cuts: an unarmed one only crushes.
+    for (int click = 0; click < 10 && !logHas("slashing"); ++click) {
+        script::waitFrames(1);
+        script::click(clickX, clickY);
+        playOutScript();
+    }
+    EXPECT_TRUE(logHas("slashing"));
+    EXPECT_EQ(hero->facing, kFacingRight);
+
+    // A right click on the belt readies the balls, one on the monster throws one.
+    burrowling->placeAt(4, 1, burrowling->GameObj::level, 0);
+    const int life = burrowling->hp;
+    auto rightClick = [](int x, int y) {
+        script::mouseDown(x, y, SDL_BUTTON_RIGHT);
+        script::waitFrames(2);
+        script::mouseUp(x, y, SDL_BUTTON_RIGHT);
+        script::waitFrames(2);
+        playOutScript();
+    };
+    rightClick(g_hudX + 134 + 36 * ballSlot + 18, hudBarTop() + 56 + 18);
+    ASSERT_EQ(g_targetingItem, balls);
+    rightClick(clickX + g_tileWidth, clickY);
+    EXPECT_EQ(balls->count, 9);
+    EXPECT_TRUE(burrowling->hp < life || logHas("dodge") || logHas("no effect")) << burrowling->hp;
 }

@@ -19,7 +19,7 @@
 //
 // It prints soak_turns, soak_depths, soak_faults, soak_deaths, soak_answers, soak_casts (the
 // monsters' casting animations seen), soak_stairs (levels entered by the stairs), soak_warps,
-// soak_catch_ups, soak_doors_opened and soak_peak_rss_mib (the most memory the test process held, the
+// soak_catch_ups, soak_doors_opened, soak_throws (from the belt at a monster) and soak_peak_rss_mib (the most memory the test process held, the
 // captured output included). MURK_SOAK_TURNS and MURK_SOAK_SEED change its length and seed for a
 // long run (README).
 
@@ -62,7 +62,9 @@
 #include "support/stair_walk.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
+#include "interface/hud.h"
 #include "things/item.h"
+#include "things/weapon.h"
 #include "things/item_db.h"
 #include "things/misc_item.h"
 #include "world/damage_types.h"
@@ -130,6 +132,8 @@ struct SoakState {
     int pickUps = 0;
     int drops = 0;
     int itemsPutDown = 0;
+    // Throws and shots from the belt at a monster.
+    int throws = 0;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -352,6 +356,39 @@ void itemAction(std::mt19937& random) {
     if (g_player && !g_heldItem) ++g_soak.itemsPutDown;
 }
 
+// A right press and release at a point of the screen, two frames apart.
+void rightClickAt(int x, int y) {
+    script::mouseDown(x, y, SDL_BUTTON_RIGHT);
+    script::waitFrames(2);
+    script::mouseUp(x, y, SDL_BUTTON_RIGHT);
+}
+
+// The belt slot of a throwing weapon, or of bolts while he has a crossbow; -1 for none.
+int beltSlotToThrowFrom() {
+    for (int i = 0; i < kBeltSlots; ++i) {
+        const Weapon* weapon = asWeapon(g_player->belt[i]);
+        if (!weapon) continue;
+        if (weapon->weaponClass() == kWeaponThrown) return i;
+        if (weapon->weaponClass() == kWeaponAmmunition && g_player->rangedWeapon) return i;
+    }
+    return -1;
+}
+
+// At a monster out of his reach, what his belt holds to throw or fire: a right click readies it, a
+// right click on the monster lets it fly. False when he has nothing to throw.
+bool throwAt(const Monster* monster) {
+    const int slot = beltSlotToThrowFrom();
+    if (slot < 0 || g_player->isBeside(monster->x, monster->y)) return false;
+    rightClickAt(g_hudX + 134 + 36 * slot + 18, hudBarTop() + 74);
+    settle();
+    if (!g_player || !g_targetingItem) return true;
+    rightClickAt((monster->x - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2,
+                 (monster->y - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2);
+    settle();
+    ++g_soak.throws;
+    return true;
+}
+
 // A few lockpicks round his start, so there is more than money to carry about.
 void layLockpicksAroundHero() {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -392,7 +429,8 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         script::waitFrames(1);
         script::keyUp(key);
     } else if (roll < 55) {
-        if (Monster* m = monsterInView(random)) clickSquare(m->x, m->y);
+        Monster* m = monsterInView(random);
+        if (m && !throwAt(m)) clickSquare(m->x, m->y);
     } else if (roll < 65) {
         itemAction(random);
     } else if (roll < 75) {
@@ -529,10 +567,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
-                "soak_peak_rss_mib %ld\n",
+                "soak_throws %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                peakResidentMib());
+                g_soak.throws, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);

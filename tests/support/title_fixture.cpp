@@ -51,14 +51,28 @@ void difficultyPanelCorner(int* x, int* y, int screenWidth, int screenHeight) {
     *y = screenHeight / 2 - kDifficultyHeight / 2;
 }
 
-void scriptRandomSkillsThenDone(int screenWidth, int screenHeight) {
-    // The skills grid: nine cells of 80 pixels a row from (centre - 320, centre - 172).
-    const int randomSkillsCell = 35;
-    const int x = screenWidth / 2 - 320 + 80 * (randomSkillsCell % 9);
-    const int y = screenHeight / 2 - 172 + 80 * (randomSkillsCell / 9);
-    script::waitFrames(3);
+namespace {
+
+// The skills grid: nine cells of 80 pixels a row from (centre - 320, centre - 172).
+void clickSkillCell(int cell, int screenWidth, int screenHeight) {
+    const int x = screenWidth / 2 - 320 + 80 * (cell % 9);
+    const int y = screenHeight / 2 - 172 + 80 * (cell / 9);
     script::click(x, y);
     script::waitFrames(1);
+}
+
+}  // namespace
+
+void scriptRandomSkillsThenDone(int screenWidth, int screenHeight) {
+    const int randomSkillsCell = 35;
+    script::waitFrames(3);
+    clickSkillCell(randomSkillsCell, screenWidth, screenHeight);
+    script::click(screenWidth - 60, 30);
+}
+
+void scriptSkillsThenDone(std::initializer_list<int> skills, int screenWidth, int screenHeight) {
+    script::waitFrames(3);
+    for (int skill : skills) clickSkillCell(skill, screenWidth, screenHeight);
     script::click(screenWidth - 60, 30);
 }
 

@@ -5,6 +5,8 @@
 
 #include "support/fixture_art.h"
 
+#include <initializer_list>
+
 namespace testsupport {
 
 // Writes the pictures into the current folder, whose "ui" is a fixture folder (useFixtureUi).
@@ -19,5 +21,8 @@ void scriptConfirmQuit(bool quit, int screenWidth = 1024, int screenHeight = 768
 void difficultyPanelCorner(int* x, int* y, int screenWidth = 1024, int screenHeight = 768);
 // Queues, on the skills screen, a click on Random Skills (seven picks at once) and one on Done.
 void scriptRandomSkillsThenDone(int screenWidth = 1024, int screenHeight = 768);
+// Queues, on the skills screen, a click on the cell of each skill given (seven of them) and one
+// on Done.
+void scriptSkillsThenDone(std::initializer_list<int> skills, int screenWidth = 1024, int screenHeight = 768);
 
 }  // namespace testsupport
