@@ -295,6 +295,26 @@ TEST_F(Combat, TheHeroStrikesAndIsStruckInTheSecondPerson) {
     EXPECT_EQ(lastMessage(), "The monster dodges out of the way!");
 }
 
+TEST_F(Combat, TheHerosBlowCarriesTheDamageOfTheSwordInHisHand) {
+    Player* player = hero(3);
+    Target* rat = creature("rat", 2);
+    player->secondaryTotal[kStatMeleePower] = 4;
+    ItemDef swordDef;
+    swordDef.type = kItemWeapon;
+    swordDef.weaponClass = kWeaponSword;
+    swordDef.damage[kSlashing] = 7;
+    swordDef.damage[kToxic] = 2;
+    Weapon sword(&swordDef);
+    player->weaponInSlot1 = &sword;
+    scriptGameRand({r(99), r(99), r(99), r(99)});
+    resolveMeleeAttack(player, rat);
+    player->weaponInSlot1 = nullptr;
+    // The power joins the type the sword already deals.
+    EXPECT_NE(lastMessage().find("(11 slashing, 2 toxic)"), std::string::npos) << lastMessage();
+    ASSERT_EQ(rat->blows.size(), 1u);
+    EXPECT_EQ(rat->blows[0].amount, 13);
+}
+
 TEST_F(Combat, ACounterGivesTheDefenderAFreshBlowAndTheAttackerNone) {
     Target* a = creature("goblin", 1);
     Target* d = creature("rat", 2);
