@@ -134,7 +134,7 @@ int Armour::use() {
     if (slot < 0) return 0;
     // Body armour, helmets, amulets and shoes replace what is worn; the pairs were free.
     Item* replaced = hero->unequipSlot(slot);
-    const bool fromPack = inInventory && g_inventoryGrid[gridX + kInventoryColumns * gridY] == this;
+    const bool fromPack = isInInventoryGrid(this);
     bool onBelt = false;
     for (Item*& beltSlot : hero->belt) {
         if (beltSlot != this) continue;

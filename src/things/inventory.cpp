@@ -114,6 +114,10 @@ bool placeItemInInventoryAt(int cx, int cy, Item* item) {
     return true;
 }
 
+bool isInInventoryGrid(const Item* item) {
+    return item && std::find(std::begin(g_inventoryGrid), std::end(g_inventoryGrid), item) != std::end(g_inventoryGrid);
+}
+
 void removeItemFromInventory(Item* item) {
     if (!item || !item->inInventory) return;
     if (item->gridX < 0 || item->gridX >= kInventoryColumns || item->gridY < 0 || item->gridY >= kInventoryRows) return;

@@ -25,6 +25,8 @@ bool canMergeStacks(const Item* stack, const Item* incoming);
 int addItemToInventory(Item* item, int notToBelt);
 // Stores the item in cell (cx, cy) when cx is 0..7, cy 0..5 and the cell is empty.
 bool placeItemInInventoryAt(int cx, int cy, Item* item);
+// Whether a cell of the grid holds the item.
+bool isInInventoryGrid(const Item* item);
 // Empties the item's cell when it is in the grid; its own fields are left as they are.
 void removeItemFromInventory(Item* item);
 // The grid item whose cell contains the point, relative to the window's corner; both edges of a

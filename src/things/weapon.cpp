@@ -277,7 +277,7 @@ int Weapon::use() {
     for (int slot : {kEquipFirstHand, kEquipSecondHand}) {
         Item* old = slot == kEquipFirstHand ? hero->weaponInSlot1 : hero->weaponInSlot2;
         if (!old || old == this) continue;
-        const bool fromPack = inInventory && g_inventoryGrid[gridX + kInventoryColumns * gridY] == this;
+        const bool fromPack = isInInventoryGrid(this);
         old->onUnequip(slot);
         onEquip(slot);
         *hero->equipmentSlot(slot) = this;

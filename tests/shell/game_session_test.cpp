@@ -42,6 +42,9 @@
 #include "creatures/hero_hand.h"
 #include "things/inventory.h"
 #include "things/misc_item.h"
+#include "things/armour.h"
+#include "things/item_db.h"
+#include "things/weapon.h"
 #include "things/money.h"
 #include "interface/portrait.h"
 #include "interface/minimap.h"
@@ -81,7 +84,7 @@ protected:
 
         // Mended: this test made its hero by hand, with a life no real hero had, so it walked
         // while a player's hero could not. The hero is the one the screens make.
-        testsupport::scriptRandomSkillsThenDone();
+        scriptSkills();
         ASSERT_EQ(runSkillSelectScreen(1), 1);
         script::waitFrames(3);
         script::key(SDLK_a, 'A');
@@ -108,6 +111,8 @@ protected:
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
+    // The skills the screen is to choose, and what must be loaded before they are applied.
+    virtual void scriptSkills() { testsupport::scriptRandomSkillsThenDone(); }
     // Frames of the in-game loop until the scripted input is used up, then `count` more.
     static void settle(int count) {
         for (int i = 0; i < 3000 && script::remaining() != 0; ++i) frames(1);
@@ -917,4 +922,86 @@ TEST_F(NewGame, OnTheFirstLevelHePicksUpMoneyAndItemsPacksAndBeltsThemSortsThePa
     clickSquare(sides[0].first, sides[0].second);
     EXPECT_EQ(g_heldItem, firstPick);
     drawGameScreen();
+}
+
+namespace {
+
+// The hero of Swords and Thrown Weapons (with Berserker Rage, Artful Dodger, Master of Arms,
+// Deadshot and Perception), chosen on the real skill screen with the game's items loaded.
+class ArmedNewGame : public NewGame {
+protected:
+    void scriptSkills() override {
+        ASSERT_TRUE(loadItemDB());
+        testsupport::scriptSkillsThenDone({kSkillSwords, kSkillThrownWeapons, 9, 10, 11, 12, kSkillPerception});
+    }
+    void TearDown() override {
+        NewGame::TearDown();
+        freeItemDB();
+    }
+    static bool logMentions(const std::string& text) {
+        return std::any_of(g_messageLog.begin(), g_messageLog.end(),
+                           [&](const MessageLine& line) { return line.text.find(text) != std::string::npos; });
+    }
+    static void rightClickScreen(int x, int y) {
+        script::mouseDown(x, y, SDL_BUTTON_RIGHT);
+        script::waitFrames(2);
+        script::mouseUp(x, y, SDL_BUTTON_RIGHT);
+        settle(20);
+    }
+};
+
+}  // namespace
+
+TEST_F(ArmedNewGame, TheHeroStartsEquippedStrikesWithHisSwordAndThrowsFromHisBelt) {
+    struct MonstersLoaded {
+        ~MonstersLoaded() {
+            if (g_player) endGameSession();
+            freeMonDB();
+            buildMonsterDefsByLevel();
+        }
+    } monsters;
+    ASSERT_TRUE(loadMonDB());
+    buildMonsterDefsByLevel();
+    Player* hero = g_player;
+    Level* level = g_currentLevel;
+    g_endSession = false;
+    frames(2);
+
+    // His kit: the sword in hand, the cuirass on, the throwing weapons on the belt.
+    ASSERT_NE(asWeapon(hero->weaponInSlot1), nullptr);
+    EXPECT_EQ(hero->weaponInSlot1->getName(), "Wooden Sword");
+    ASSERT_NE(asArmour(hero->armourInSlot0), nullptr);
+    EXPECT_EQ(hero->armourInSlot0->getName(), "Leather Cuirass");
+    int ballSlot = -1;
+    for (int i = 0; i < kBeltSlots; ++i) {
+        if (hero->belt[i] && hero->belt[i]->getName() == "Softball(10)") ballSlot = i;
+    }
+    ASSERT_GE(ballSlot, 0);
+    Item* balls = hero->belt[ballSlot];
+
+    Monster* monster = nullptr;
+    for (int dy = -1; dy <= 1 && !monster; ++dy) {
+        for (int dx = -1; dx <= 1 && !monster; ++dx) {
+            const int x = hero->x + dx, y = hero->y + dy;
+            if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) && !level->isSquareBlockedForStep(x, y, false)) {
+                monster = spawnMonsterAt(level, x, y, false);
+            }
+        }
+    }
+    ASSERT_NE(monster, nullptr);
+    monster->hp = 1000;
+    frames(2);
+
+    // A blow with the sword cuts; a bare hand only crushes.
+    for (int blow = 0; blow < 10 && !logMentions("slashing") && hero->hp > 0; ++blow) {
+        if (!hero->isBeside(monster->x, monster->y)) break;
+        clickSquare(monster->x, monster->y);
+    }
+    EXPECT_TRUE(logMentions("slashing"));
+
+    // A right click on the belt readies the balls, one on the monster throws one.
+    rightClickScreen(beltX(ballSlot), beltY());
+    ASSERT_EQ(g_targetingItem, balls);
+    rightClickScreen((monster->x - g_cameraX) * 64 - g_scrollPixelX + 32, (monster->y - g_cameraY) * 64 - g_scrollPixelY + 32);
+    EXPECT_EQ(balls->count, 9);
 }
