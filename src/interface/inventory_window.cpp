@@ -77,6 +77,8 @@ void drawInventoryGrid(int panelX, int panelY) {
         if (!item) continue;
         const int c = i % kInventoryColumns, r = i / kInventoryColumns;
         if (item->cursorIcon) item->cursorIcon->blitFrame(panelX + 26 + 34 * c, panelY + 37 + 34 * r, item->bob.frame);
+        // Equipment marks its level over the icon.
+        item->drawIcon(panelX + 26 + 34 * c, panelY + 37 + 34 * r);
         if (item->count > 1 && g_fontTiny) {
             drawText(panelX + 50 + 34 * c, panelY + 59 + 34 * r, std::to_string(item->count).c_str(), kCountColour,
                      nullptr, g_fontTiny);

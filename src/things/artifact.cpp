@@ -1,6 +1,7 @@
 #include "things/artifact.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,7 +103,7 @@ bool heroCarries(const Buff* buff) {
 template <size_t N>
 float sumOf(const int (&values)[N], bool bySize) {
     float sum = 0.0f;
-    for (int value : values) sum += static_cast<float>(bySize ? std::abs(value) : value);
+    for (int value : values) sum += bySize ? std::fabs(static_cast<float>(value)) : static_cast<float>(value);
     return sum;
 }
 
@@ -263,6 +264,9 @@ int artifactValue(const ArtifactInfo& info, int base, bool weapon) {
     const float money = static_cast<float>(base) + 150.0f * primary + 100.0f * secondary + 100.0f * damage + 50.0f * resist;
     const float factor = 1.0f + 0.3f * primary + 0.1f * secondary + 0.25f * damage + 0.1f * resist;
     const float value = info.power ? (money + 250.0f) * (factor + 1.0f) : money * factor;
+    // Modifiers read from a save file can be anything.
+    if (!(value > -2.0e9f)) return -2000000000;
+    if (!(value < 2.0e9f)) return 2000000000;
     return static_cast<int>(value);
 }
 
