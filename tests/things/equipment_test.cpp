@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "creatures/combat.h"
-
 namespace {
 
 struct Equipment : EquipmentFixture {};
@@ -69,7 +67,17 @@ TEST_F(Equipment, ArmourThatFitsNoSlotIsNotPutOn) {
     EXPECT_EQ(sleeve->use(), 0);
     EXPECT_TRUE(inPackGrid(sleeve));
     EXPECT_TRUE(HeroArrays(*hero) == before);
-    for (int slot = 0; slot < kEquipmentSlots; ++slot) EXPECT_FALSE(sleeve->canEquipIn(slot)) << slot;
+    // Nor do throwing weapons and bolts: they live on the belt.
+    const std::unique_ptr<Weapon> ball(weapon("Test Ball"));
+    const std::unique_ptr<Weapon> bolt(weapon("Test Bolt"));
+    EXPECT_EQ(ball->stackable, 1);
+    EXPECT_EQ(bolt->stackable, 1);
+    for (int slot = 0; slot < kEquipmentSlots; ++slot) {
+        EXPECT_FALSE(sleeve->canEquipIn(slot)) << slot;
+        EXPECT_FALSE(ball->canEquipIn(slot)) << slot;
+        EXPECT_FALSE(bolt->canEquipIn(slot)) << slot;
+        EXPECT_FALSE(hero->equipInSlot(ball.get(), slot)) << slot;
+    }
 }
 
 TEST_F(Equipment, ASkillBuffWhileTheWeaponIsHeldLeavesNoDrift) {
