@@ -154,7 +154,7 @@ Player* heroAs(GameObj* user) {
     return hero && user == static_cast<GameObj*>(hero) ? hero : nullptr;
 }
 
-// What a weapon of that class, whose skill is at `level`, adds from one ability.
+// Adds (sign 1) or takes away (sign -1) one bonus array.
 template <size_t N>
 void addInto(int (&to)[N], const int (&from)[N], int sign) {
     for (size_t i = 0; i < N; ++i) to[i] += sign * from[i];
