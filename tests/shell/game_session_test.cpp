@@ -15,6 +15,7 @@
 #include "engine/message_log.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/tooltip_frame.h"
 #include "engine/dialog_images.h"
 #include "creatures/level_change.h"
 #include "creatures/monster.h"
@@ -37,6 +38,7 @@
 #include "engine/screen_layout.h"
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
+#include "interface/char_panel.h"
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
 #include "creatures/hero_hand.h"
@@ -917,4 +919,57 @@ TEST_F(NewGame, OnTheFirstLevelHePicksUpMoneyAndItemsPacksAndBeltsThemSortsThePa
     clickSquare(sides[0].first, sides[0].second);
     EXPECT_EQ(g_heldItem, firstPick);
     drawGameScreen();
+}
+
+namespace {
+
+// Something held in a hand; the real weapons take its place once they come.
+class HandHeld : public Item {
+public:
+    bool canEquipIn(int slot) override { return slot == kEquipFirstHand || slot == kEquipSecondHand; }
+    std::string getName() override { return "Walking Stick"; }
+    void onEquip(int slot) override { equipped.push_back(slot); }
+    void onUnequip(int slot) override { unequipped.push_back(slot); }
+    std::vector<int> equipped;
+    std::vector<int> unequipped;
+};
+
+}  // namespace
+
+TEST_F(NewGame, CShowsTheCharacterPanelWhoseHandSlotTakesOffAndPutsOnAndShowsItsTooltip) {
+    auto* stick = new HandHeld;
+    g_player->equipment[kEquipFirstHand] = stick;
+    std::vector<Item*> before(std::begin(g_player->equipment), std::end(g_player->equipment));
+    before.push_back(g_player->weaponInSlot1);
+    before.push_back(g_player->weaponInSlot2);
+
+    script::key(SDLK_c, 'c');
+    settle(2);
+    ASSERT_TRUE(g_charPanelOpen);
+    // The slot's middle; its tooltip shows beside the pointer, over the panel (its bottom-left
+    // corner, clear of the text and of the cursor).
+    const int slotX = kCharPanelX + 243 + 16, slotY = kCharPanelY + 90 + 16;
+    script::mouseMove(slotX, slotY);
+    settle(2);
+    drawGameScreen();
+    EXPECT_EQ(testsupport::pixelRgb(g_screen, slotX + 25, slotY + 24 + 33), 0x000000u);
+    EXPECT_EQ(g_tooltipAllowed, 0);
+
+    clickScreen(slotX, slotY);
+    EXPECT_EQ(g_heldItem, stick);
+    EXPECT_EQ(g_player->equipment[kEquipFirstHand], nullptr);
+    clickScreen(slotX, slotY);
+    EXPECT_EQ(g_heldItem, nullptr);
+    std::vector<Item*> after(std::begin(g_player->equipment), std::end(g_player->equipment));
+    after.push_back(g_player->weaponInSlot1);
+    after.push_back(g_player->weaponInSlot2);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(stick->unequipped, std::vector<int>{kEquipFirstHand});
+    EXPECT_EQ(stick->equipped, std::vector<int>{kEquipFirstHand});
+
+    // Its close box closes it.
+    clickScreen(kCharPanelX + 276, kCharPanelY + 8);
+    EXPECT_FALSE(g_charPanelOpen);
+    g_player->equipment[kEquipFirstHand] = nullptr;
+    delete stick;
 }

@@ -1,0 +1,201 @@
+// The character panel: where its resistances and damage entries go, the values of its damage
+// rows, and its clicks, which equip, swap and take off through the items' own operations.
+#include "interface/char_panel.h"
+
+#include "creatures/hero_hand.h"
+#include "creatures/player.h"
+#include "engine/screen.h"
+#include "engine/tooltip_frame.h"
+#include "platform/input.h"
+#include "support/screen_support.h"
+#include "support/silent_sounds.h"
+#include "support/test_support.h"
+#include "things/item.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// An item that goes into the slots a test names and keeps count of what happens to it.
+class Wearable : public Item {
+public:
+    explicit Wearable(std::set<int> slots) : slots_(std::move(slots)) {}
+    bool canEquipIn(int slot) override { return slots_.count(slot) != 0; }
+    void onEquip(int slot) override { equipped.push_back(slot); }
+    void onUnequip(int slot) override { unequipped.push_back(slot); }
+    std::string getName() override {
+        ++namesAsked;
+        return "Wearable";
+    }
+    std::vector<int> equipped;
+    std::vector<int> unequipped;
+    int namesAsked = 0;
+
+private:
+    std::set<int> slots_;
+};
+
+// A hero of his own and an empty hand; both put back as they were.
+struct CharPanel : testing::Test {
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        keptHero = g_player;
+        keptHand = g_heldItem;
+        g_player = hero = new Player();
+        g_heldItem = nullptr;
+    }
+    void TearDown() override {
+        for (Item*& slot : hero->equipment) slot = nullptr;
+        g_heldItem = keptHand;
+        delete hero;
+        g_player = keptHero;
+        g_tooltipAllowed = 1;
+        testing::internal::GetCapturedStdout();
+    }
+    // A panel-relative point inside the slot's square.
+    static std::pair<int, int> inSlot(int slot) { return {equipSlotCorner(slot).x + 10, equipSlotCorner(slot).y + 10}; }
+    void clickSlot(int slot) { handleCharPanelClick(inSlot(slot).first, inSlot(slot).second); }
+
+    testsupport::GameWorkingFolder folder;
+    testsupport::SilentSoundEffects sounds;
+    Player* hero = nullptr;
+    Player* keptHero = nullptr;
+    Item* keptHand = nullptr;
+};
+
+// Every item pointer of the hero that equipping may change.
+std::vector<Item*> heroArrays(const Player& hero) {
+    std::vector<Item*> arrays(std::begin(hero.equipment), std::end(hero.equipment));
+    for (Item* role : {hero.weaponInSlot1, hero.weaponInSlot2, hero.armourInSlot0, hero.armourInSlot1, hero.armourInSlot2,
+                       hero.armourInSlot5, hero.armourInSlot7, hero.rangedWeapon, g_heldItem}) {
+        arrays.push_back(role);
+    }
+    return arrays;
+}
+
+}  // namespace
+
+TEST(CharPanelLayout, ResistancesGoInColumnsOfEightPastEightAndDamageRowsWidenPastSix) {
+    const struct {
+        int k, count, x, y;
+    } resistances[] = {{0, 1, 53, 54}, {7, 8, 53, 54 + 7 * 18}, {0, 9, 33, 56}, {7, 9, 33, 56 + 7 * 18}, {8, 9, 65, 56}};
+    for (const auto& c : resistances) {
+        EXPECT_EQ(resistanceIconCorner(c.k, c.count).x, c.x) << c.k << " of " << c.count;
+        EXPECT_EQ(resistanceIconCorner(c.k, c.count).y, c.y) << c.k << " of " << c.count;
+    }
+    EXPECT_EQ(damageRowWidth(6), 190);
+    EXPECT_EQ(damageRowWidth(7), 305);
+    EXPECT_EQ(damageRowEntryX(1, 6, 190), 90 + 30);
+    EXPECT_EQ(damageRowEntryX(1, 7, 305), 90 + 2 * (305 / 14));
+    EXPECT_EQ(damageRowEntryX(0, 0, 190), 90) << "an empty row divides by nothing";
+}
+
+TEST_F(CharPanel, DamageRowsAddOnlyPositiveContributionsOfTheirOwnWeapons) {
+    ItemDef swordDef, crossbowDef, knifeDef;
+    swordDef.weaponClass = kWeaponSword;
+    swordDef.damage[kSlashing] = 4;
+    swordDef.damage[kToxic] = -3;
+    crossbowDef.weaponClass = kWeaponCrossbow;
+    crossbowDef.damage[kPiercing] = 6;
+    knifeDef.weaponClass = kWeaponThrown;
+    knifeDef.damage[kPiercing] = 9;
+    Item sword, crossbow, knife;
+    for (auto [item, def] : {std::pair{&sword, &swordDef}, {&crossbow, &crossbowDef}, {&knife, &knifeDef}}) {
+        item->type = kItemWeapon;
+        item->def = def;
+    }
+    hero->equipment[kEquipFirstHand] = &sword;
+    hero->equipment[kEquipSecondHand] = &knife;
+    hero->equipment[kEquipLauncher] = &crossbow;
+    for (int& d : hero->damage) d = 0;
+    hero->damage[kSlashing] = 1;
+    hero->damage[kToxic] = 2;
+    hero->weaponSlot1Damage[kCrushing] = -5;
+    hero->weaponSlot8Damage[kPiercing] = 1;
+
+    int melee[kDamageTypeCount], ranged[kDamageTypeCount];
+    meleeDamageRow(*hero, melee);
+    rangedDamageRow(*hero, ranged);
+    EXPECT_EQ(melee[kSlashing], 5);
+    EXPECT_EQ(melee[kToxic], 2) << "the sword's negative toxic adds nothing";
+    EXPECT_EQ(melee[kCrushing], 0);
+    EXPECT_EQ(melee[kPiercing], 0) << "a throwing knife is no melee weapon";
+    EXPECT_EQ(ranged[kPiercing], 6 + 1);
+    EXPECT_EQ(ranged[kSlashing], 1);
+}
+
+TEST_F(CharPanel, AnEmptySlotWithAnEmptyHandAndASlotThatRefusesTheHeldItemChangeNothing) {
+    const std::vector<Item*> before = heroArrays(*hero);
+    EXPECT_FALSE(equipSlotClick(inSlot(kEquipHead).first, inSlot(kEquipHead).second, equipSlotCorner(kEquipHead).x,
+                                equipSlotCorner(kEquipHead).y, &hero->equipment[kEquipHead], kEquipHead));
+    EXPECT_EQ(heroArrays(*hero), before);
+
+    Wearable boots({kEquipFeet});
+    g_heldItem = &boots;
+    EXPECT_TRUE(equipSlotClick(inSlot(kEquipHead).first, inSlot(kEquipHead).second, equipSlotCorner(kEquipHead).x,
+                               equipSlotCorner(kEquipHead).y, &hero->equipment[kEquipHead], kEquipHead));
+    EXPECT_EQ(hero->equipment[kEquipHead], nullptr);
+    EXPECT_EQ(g_heldItem, &boots);
+    EXPECT_TRUE(boots.equipped.empty());
+}
+
+TEST_F(CharPanel, AReleasedRingFillsTheFirstRingSlotThenTheSecondThenSwapsWithTheFirst) {
+    Wearable first({kEquipFirstRing, kEquipSecondRing}), second({kEquipFirstRing, kEquipSecondRing}),
+        third({kEquipFirstRing, kEquipSecondRing});
+    // Away from every slot and marker.
+    const int x = 60, y = 20;
+    g_heldItem = &first;
+    handleCharPanelClick(x, y);
+    EXPECT_EQ(hero->equipment[kEquipFirstRing], &first);
+    g_heldItem = &second;
+    handleCharPanelClick(x, y);
+    EXPECT_EQ(hero->equipment[kEquipSecondRing], &second);
+    g_heldItem = &third;
+    handleCharPanelClick(x, y);
+    EXPECT_EQ(hero->equipment[kEquipFirstRing], &third);
+    EXPECT_EQ(g_heldItem, &first);
+    EXPECT_EQ(first.equipped, std::vector<int>{kEquipFirstRing});
+    EXPECT_EQ(first.unequipped, std::vector<int>{kEquipFirstRing});
+    EXPECT_EQ(third.equipped, std::vector<int>{kEquipFirstRing});
+}
+
+TEST_F(CharPanel, PuttingOnAndTakingOffByClickGoesThroughTheItemAndRestoresEveryArray) {
+    Wearable helmet({kEquipHead});
+    g_heldItem = &helmet;
+    const std::vector<Item*> before = heroArrays(*hero);
+    clickSlot(kEquipHead);
+    EXPECT_EQ(hero->equipment[kEquipHead], &helmet);
+    EXPECT_EQ(g_heldItem, nullptr);
+    clickSlot(kEquipHead);
+    EXPECT_EQ(g_heldItem, &helmet);
+    EXPECT_EQ(heroArrays(*hero), before);
+    EXPECT_EQ(helmet.equipped, std::vector<int>{kEquipHead});
+    EXPECT_EQ(helmet.unequipped, std::vector<int>{kEquipHead});
+}
+
+TEST_F(CharPanel, WithAnItemHeldTheSlotTooltipsAreHidden) {
+    testsupport::HeadlessScreen screen{1024, 768};
+    ASSERT_TRUE(screen.ok());
+    loadCharPanelImages();
+    Wearable helmet({kEquipHead}), held({kEquipFeet});
+    hero->equipment[kEquipHead] = &helmet;
+    const auto [x, y] = inSlot(kEquipHead);
+    script::begin(0);
+    script::mouseMove(kCharPanelX + x, kCharPanelY + y);
+    flipScreen(nullptr);
+    discardPendingEvents();
+    for (Item* hand : {static_cast<Item*>(&held), static_cast<Item*>(nullptr)}) {
+        g_heldItem = hand;
+        g_tooltipAllowed = 1;
+        helmet.namesAsked = 0;
+        drawCharPanel(kCharPanelX, kCharPanelY);
+        EXPECT_EQ(helmet.namesAsked > 0, hand == nullptr);
+        EXPECT_EQ(g_tooltipAllowed, 0) << "nothing behind the panel shows a tooltip";
+    }
+    script::end();
+    freeCharPanelImages();
+}
