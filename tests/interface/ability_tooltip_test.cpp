@@ -3,9 +3,11 @@
 #include "interface/ability_tooltip.h"
 
 #include "creatures/ability_def.h"
+#include "creatures/hittable.h"
 #include "engine/fonts.h"
 #include "engine/screen.h"
 #include "engine/text.h"
+#include "interface/creature_tooltip.h"
 #include "platform/input.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
@@ -143,3 +145,16 @@ TEST_F(TomeTest, AnAbilityUnderTheMouseShowsItsTooltip) {
 }
 
 }  // namespace tomefixture
+
+TEST_F(StatTooltips, ACreatureGetsARowOfThirtyEightPixelsForEachBuffAndNoneWithout) {
+    ASSERT_TRUE(screen.ok());
+    PointerAt pointer(100, 100);
+    Hittable creature;
+    const int bare = showCreatureTooltip(creature, "Burrowling", SDL_Color{255, 0, 0, 0}, nullptr, "Wounded", nullptr).height;
+    EXPECT_EQ(bare, 16 + 16 + 3);
+    Buff* buff = new Buff("Haste", "");
+    creature.buffs.push_back(buff);
+    EXPECT_EQ(showCreatureTooltip(creature, "Burrowling", SDL_Color{255, 0, 0, 0}, nullptr, "Wounded", nullptr).height, bare + 38);
+    creature.buffs.clear();
+    delete buff;
+}

@@ -7,13 +7,16 @@
 #include "engine/screen.h"
 #include "engine/tooltip_frame.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "support/screen_support.h"
 #include "support/silent_sounds.h"
 #include "support/test_support.h"
 #include "things/item.h"
+#include "world/text_db.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -198,4 +201,23 @@ TEST_F(CharPanel, WithAnItemHeldTheSlotTooltipsAreHidden) {
     }
     script::end();
     freeCharPanelImages();
+}
+
+TEST(CharPanelData, EveryEquipHelpBlockLiesInsideThePanelsBackground) {
+    testsupport::GameWorkingFolder folder;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(loadTextDB());
+    SDL_Surface* background = loadImage(dataPath("ui/gameplay/panel_char_bg.png").c_str());
+    ASSERT_NE(background, nullptr);
+    const std::vector<HelpBlock>* blocks = getQuestionBlocks("equip");
+    ASSERT_NE(blocks, nullptr);
+    for (const HelpBlock& block : *blocks) {
+        EXPECT_GE(block.x, 0) << block.name;
+        EXPECT_GE(block.y, 0) << block.name;
+        EXPECT_LE(block.x + std::max(block.w, 14), background->w) << block.name;
+        EXPECT_LE(block.y + std::max(block.h, 14), background->h) << block.name;
+    }
+    SDL_FreeSurface(background);
+    freeTextDB();
+    testing::internal::GetCapturedStdout();
 }
