@@ -121,3 +121,27 @@ TEST(TooltipRow, EntriesSpreadOverTheContentWidthAndAnEmptyRowDividesByNothing) 
     EXPECT_EQ(statRowEntryX(0, 2, 3, 208), 3 + 2 * 2 * 34);
     EXPECT_EQ(statRowEntryX(50, 0, 0, 160), 53);
 }
+
+TEST_F(TooltipFrame, TheHelpBoxWaitsForReturnOrAButtonReleaseAndNothingElse) {
+    ASSERT_TRUE(screen.ok());
+    const struct {
+        const char* name;
+        void (*close)();
+    } closers[] = {
+        {"Return", [] { script::keyDown(SDLK_RETURN, '\r'); }},
+        {"left release", [] { script::mouseUp(300, 300); }},
+        {"right release", [] { script::mouseUp(300, 300, SDL_BUTTON_RIGHT); }},
+    };
+    for (const auto& c : closers) {
+        script::begin(0);
+        script::key(SDLK_a, 'a');
+        script::mouseMove(10, 10);
+        script::waitFrames(3);
+        c.close();
+        const int framesBefore = script::framesSeen();
+        showModalTooltip("Each slot takes what fits it.", 700, 740, 4);
+        EXPECT_EQ(script::remaining(), 0u) << c.name;
+        EXPECT_GE(script::framesSeen() - framesBefore, 4) << c.name << ": the other events did not close it";
+        script::end();
+    }
+}
