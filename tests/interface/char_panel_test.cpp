@@ -8,6 +8,7 @@
 #include "engine/tooltip_frame.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "support/fixture_art.h"
 #include "support/screen_support.h"
 #include "support/silent_sounds.h"
 #include "support/test_support.h"
@@ -220,4 +221,36 @@ TEST(CharPanelData, EveryEquipHelpBlockLiesInsideThePanelsBackground) {
     SDL_FreeSurface(background);
     freeTextDB();
     testing::internal::GetCapturedStdout();
+}
+
+TEST_F(CharPanel, NineResistancesAndASeventhMeleeTypeDrawTheirExtensions) {
+    testsupport::HeadlessScreen screen{1024, 768};
+    ASSERT_TRUE(screen.ok());
+    testsupport::useFixtureUi(folder);
+    testsupport::writeFixturePicture("ui/gameplay/panel_char_bg.png", 300, 480, 0x203040);
+    testsupport::writeFixturePicture("ui/gameplay/panel_char_bg_extended_resist.png", 300, 480, 0x405060);
+    testsupport::writeFixturePicture("ui/gameplay/panel_char_bg_extended_dmg.png", 300, 100, 0x607080);
+    loadCharPanelImages();
+    script::begin(0);
+    const struct {
+        const char* name;
+        int resistances, meleeTypes;
+        Uint32 top, rows;  // at (5, 5) and at (5, 205)
+    } cases[] = {
+        {"eight and six", 8, 6, 0x203040, 0x203040},
+        {"nine resistances", 9, 6, 0x405060, 0x405060},
+        {"seven melee types", 8, 7, 0x203040, 0x607080},
+    };
+    for (const auto& c : cases) {
+        for (int t = 0; t < kDamageTypeCount; ++t) {
+            hero->resistance[t] = t < c.resistances ? 1 : 0;
+            hero->damage[t] = t < c.meleeTypes ? 1 : 0;
+        }
+        testsupport::fillRgb(g_screen, 0);
+        drawCharPanel(kCharPanelX, kCharPanelY);
+        EXPECT_EQ(testsupport::pixelRgb(g_screen, kCharPanelX + 5, kCharPanelY + 5), c.top) << c.name;
+        EXPECT_EQ(testsupport::pixelRgb(g_screen, kCharPanelX + 5, kCharPanelY + 205), c.rows) << c.name;
+    }
+    script::end();
+    freeCharPanelImages();
 }
