@@ -7,7 +7,9 @@
 // full-screen blit timed the same way, so the machine's drift moves both alike; the route is
 // walked three times and each frame and blit keeps its fastest time; a depth's figure is the
 // median over its frames of each frame in the blit that followed it. At 1024 x 768 and 1920 x 1080, headless (the dummy video
-// driver), with the game's own loaders and art from the built data folder.
+// driver), with the game's own loaders and art from the built data folder. Last, at 1920 x 1080 on
+// the first level, the frame with the inventory and the character panel open and the pointer on
+// a weapon in his hand, so that its tooltip shows.
 #include "bench_levels.h"
 
 #include "creatures/hero_skills.h"
@@ -21,13 +23,18 @@
 #include "engine/message_log.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/tooltip_frame.h"
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
+#include "interface/char_panel.h"
+#include "interface/inventory_window.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "levels/branch_db.h"
 #include "levels/game_obj.h"
 #include "levels/level.h"
+#include "platform/input.h"
+#include "things/item.h"
 #include "shell/game_screen.h"
 #include "world/buff.h"
 #include "world/serializable.h"
@@ -256,6 +263,64 @@ void dressTheHud() {
     g_minimapZoom = 3;
 }
 
+constexpr int kPanelFrames = 200;
+
+// The frame with both windows open and a weapon's tooltip at the pointer, against a plain blit.
+void measurePanels() {
+    const int width = 1920, height = 1080;
+    if (!setBenchScreen(width, height)) std::exit(1);
+    SDL_Surface* plain = plainScreenPicture(width, height);
+    Level* level = buildBenchLevel(0, 3000);
+    if (!level) std::exit(1);
+    const auto [x, y] = benchArrivalSquare(level);
+    g_player->placeAt(x, y, level, 0);
+    g_player->lookAround();
+
+    // A weapon of every damage type and statistic, so its tooltip has every row.
+    ItemDef def;
+    def.name = "Bench Blade";
+    def.description = "A blade made to be looked at rather than swung, which it bears with some grace.";
+    def.quality = 5;
+    for (int t = 0; t < kDamageTypeCount; ++t) def.damage[t] = t + 1;
+    for (int i = 0; i < kPrimaryStatCount; ++i) def.primaryBonus[i] = i + 1;
+    for (int i = 0; i < kSecondaryStatCount; ++i) def.secondaryBonus[i] = i + 1;
+    Item weapon;
+    weapon.type = kItemWeapon;
+    weapon.def = &def;
+    *g_player->equipmentSlot(kEquipFirstHand) = &weapon;
+    g_inventoryOpen = 1;
+    g_charPanelOpen = 1;
+    script::begin(0);
+    script::mouseMove(kCharPanelX + 243 + 16, kCharPanelY + 90 + 16);
+    flipScreen(nullptr);
+    discardPendingEvents();
+
+    std::vector<double> frames, ratios;
+    for (int i = -10; i < kPanelFrames; ++i) {
+        g_tooltipAllowed = 1;
+        Clock::time_point start = Clock::now();
+        drawGameScreen();
+        const double frame = msSince(start);
+        start = Clock::now();
+        SDL_BlitSurface(plain, nullptr, g_screen, nullptr);
+        const double blit = msSince(start);
+        if (i < 0) continue;
+        frames.push_back(frame);
+        if (blit > 0) ratios.push_back(frame / blit);
+    }
+    script::end();
+    g_inventoryOpen = 0;
+    g_charPanelOpen = 0;
+    *g_player->equipmentSlot(kEquipFirstHand) = nullptr;
+    level->removeObjectFromSquare(g_player);
+    level->removeObject(g_player);
+    g_player->GameObj::level = nullptr;
+    deleteBenchLevels();
+    SDL_FreeSurface(plain);
+    std::printf("frame_ms_%dx%d_panels %.3f\n", width, height, benchMedian(frames));
+    std::printf("frame_panels_vs_blit_%dx%d %.2f\n", width, height, benchMedian(ratios));
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -264,12 +329,15 @@ int main(int, char** argv) {
         QuietLoaders quiet;
         loadPortraitImages();
         loadBuffColumnSprites();
+        loadTooltipIcons();
+        loadCharPanelImages();
         g_player = new Player();
         dressTheHud();
     }
 
     measure(1024, 768, false);
     measure(1920, 1080, true);
+    measurePanels();
 
     {
         QuietLoaders quiet;

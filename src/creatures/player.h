@@ -127,6 +127,8 @@ public:
     // Equipment. The entry of `equipment` for an EquipSlot (0..8; the array keeps them in the
     // order 2, 1, 0, 4, 3, 7, 5, 6, 8); null for any other number.
     Item** equipmentSlot(int slot);
+    // What the EquipSlot holds; null when empty or for any other number.
+    Item* equippedIn(int slot) const;
     // Takes what the slot holds out of it: the item's onUnequip, then the entry emptied. Returns
     // the item (null for an empty slot); the caller decides where it goes.
     Item* unequipSlot(int slot);

@@ -14,8 +14,9 @@
 
 namespace {
 
-// Where each EquipSlot lives in the equipment array.
-constexpr int kEquipmentIndexOfSlot[kEquipmentSlots] = {2, 1, 0, 4, 3, 7, 5, 6, 8};
+// Where each EquipSlot lives in the equipment array, which holds slots 2, 1, 0, 4, 3, 7, 5, 6, 8
+// in that order.
+constexpr int kEquipmentIndexOfSlot[kEquipmentSlots] = {2, 1, 0, 4, 3, 6, 7, 5, 8};
 
 // The slots a new armour tries, in order.
 constexpr int kArmourSlotOrder[] = {kEquipSecondHand, kEquipHead, kEquipTorso, kEquipFeet, kEquipNeck, kEquipFirstRing};
@@ -34,6 +35,11 @@ void makeStack(Item* item, int count) {
 Item** Player::equipmentSlot(int slot) {
     if (slot < 0 || slot >= kEquipmentSlots) return nullptr;
     return &equipment[kEquipmentIndexOfSlot[slot]];
+}
+
+Item* Player::equippedIn(int slot) const {
+    if (slot < 0 || slot >= kEquipmentSlots) return nullptr;
+    return equipment[kEquipmentIndexOfSlot[slot]];
 }
 
 Item* Player::unequipSlot(int slot) {

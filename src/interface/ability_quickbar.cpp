@@ -6,6 +6,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite.h"
+#include "interface/ability_tooltip.h"
 #include "interface/hud.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -73,6 +74,13 @@ void drawAbilityQuickbarPopup(int slot) {
         SpellDef* spell = entry.ability->spell;
         if (spell && spell->iconSprite) spell->iconSprite->blitFrame(entry.x, entry.y, 0);
         if (boxHolds(entry, mouseX, mouseY)) blitImageAt(g_quickbarSelectImage, g_screen, entry.x, entry.y);
+    }
+    // The tooltip over every icon, so none hides the next one's picture.
+    for (const AbilityPopupEntry& entry : heroPopupEntries(slot)) {
+        if (boxHolds(entry, mouseX, mouseY)) {
+            showAbilityTooltip(*entry.ability, 0);
+            break;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/fonts.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
+#include "engine/tooltip_frame.h"
 #include "engine/ui_resources.h"
 #include "platform/platform.h"
 #include "world/buff.h"
@@ -149,4 +150,17 @@ bool clickBuffColumn(int x, int y) {
 void drawBuffColumn() {
     if (!g_player) return;
     for (const BuffColumnPlace& place : layOutBuffColumn(g_player->buffs)) drawColumnBuff(place);
+}
+
+int showBuffColumnTooltip(int mouseX, int mouseY) {
+    if (!g_player || !g_tooltipAllowed) return 0;
+    for (const BuffColumnPlace& place : layOutBuffColumn(g_player->buffs)) {
+        if (!place.iconShown) continue;
+        const Sprite* icon = place.buff->iconSprite;
+        if (mouseX < place.x || mouseX > place.x + icon->width || mouseY < place.y || mouseY > place.y + icon->height) continue;
+        place.buff->drawTooltip();
+        g_tooltipAllowed = 0;
+        return 1;
+    }
+    return 0;
 }

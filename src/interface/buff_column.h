@@ -52,3 +52,7 @@ void freeBuffColumnSprites();
 
 // The hero's column; nothing without a hero.
 void drawBuffColumn();
+
+// While the frame may show a tooltip: the tooltip of the first drawn buff whose icon (from its
+// corner, the icon's size, edges included) holds the point. 1 when one was shown.
+int showBuffColumnTooltip(int mouseX, int mouseY);

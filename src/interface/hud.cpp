@@ -5,7 +5,6 @@
 
 SDL_Surface* g_bottomBarImage = nullptr;
 SDL_Surface* g_quickbarSelectImage = nullptr;
-int g_tooltipAllowed = 1;
 int g_mouseButtonHeld = 0;
 
 namespace {

@@ -1,15 +1,12 @@
 #pragma once
 // What the bottom bar shares with the windows drawn over the game screen: its pictures and its
-// top edge, the bottom-bar button held down from inside a modal window, and the one tooltip a
-// frame may show.
+// top edge and the bottom-bar button held down from inside a modal window.
 
 #include <SDL.h>
 
 // Loaded at start-up (null when missing: nothing is drawn).
 extern SDL_Surface* g_bottomBarImage;
 extern SDL_Surface* g_quickbarSelectImage;
-// One tooltip per frame: endFrame sets it, the first tooltip drawn clears it.
-extern int g_tooltipAllowed;
 // A bottom-bar button was pressed while a modal window was open: that window closes.
 extern int g_mouseButtonHeld;
 

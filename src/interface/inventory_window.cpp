@@ -1,5 +1,7 @@
 #include "interface/inventory_window.h"
 
+#include "interface/item_tooltips.h"
+
 #include "creatures/hero_hand.h"
 #include "creatures/world_tick.h"
 #include "engine/fonts.h"
@@ -8,6 +10,7 @@
 #include "engine/sprite.h"
 #include "engine/text.h"
 #include "engine/ui_resources.h"
+#include "interface/item_tooltips.h"
 #include "levels/game_obj.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -99,7 +102,17 @@ void drawInventoryWindow() {
         sortState = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? 2 : 1;
     }
     blitImageAt(g_inventorySortImages[sortState], g_screen, x + kSortButtonX, y + kSortButtonY);
+    showInventoryItemTooltip(x, y);
     drawCloseButton(x + (panel ? panel->w : 0) - 20, y);
+}
+
+int showInventoryItemTooltip(int panelX, int panelY) {
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    Item* item = getInventoryItemAt(mouseX - panelX, mouseY - panelY);
+    if (item == nullptr) return 0;
+    showItemTooltip(item, "", 1);
+    return 1;
 }
 
 void keepInventoryWindowOnScreen() {

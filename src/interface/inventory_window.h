@@ -39,3 +39,6 @@ bool ctrlClickInventoryWindow(int x, int y);
 bool useInventoryItemAtPoint(int x, int y);
 // The grid's items at the window corner (panelX, panelY), with the count of each stack.
 void drawInventoryGrid(int panelX, int panelY);
+// The tooltip of the grid item under the mouse, the window's corner at (panelX, panelY); 1 when
+// one was shown.
+int showInventoryItemTooltip(int panelX, int panelY);

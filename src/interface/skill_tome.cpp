@@ -15,8 +15,10 @@
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
 #include "engine/text.h"
+#include "engine/tooltip_frame.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
+#include "interface/ability_tooltip.h"
 #include "interface/hud.h"
 #include "engine/menu_frame.h"
 #include "engine/modal_dialog.h"
@@ -144,6 +146,21 @@ void drawRow(const TomeImages& images, Point origin, int row, int mouseX, int mo
     }
 }
 
+// The ability whose icon lies under the mouse among the shown rows, null for none.
+const AbilityDef* abilityUnderMouse(Point origin, int mouseX, int mouseY) {
+    for (int row = g_skillTomeScroll; row < lastShownRow(); ++row) {
+        const int tree = g_player->chosenSkills[row];
+        if (tree < 0 || tree >= kSkillCount) continue;
+        for (const auto& ability : g_abilityDefs) {
+            if (ability->skill != tree) continue;
+            if (!ability->startSkill && ability->level >= kTomeColumns) continue;
+            const Point corner = iconCorner(origin, rowTop(origin, row), *ability);
+            if (insideBox(mouseX, mouseY, corner.x, corner.y, kIconSize, kIconSize)) return ability.get();
+        }
+    }
+    return nullptr;
+}
+
 void drawTome(const TomeImages& images, int mouseX, int mouseY, Uint8 buttons) {
     const Point origin = tomeOrigin();
     blitImageAt(images.window, g_screen, origin.x, origin.y);
@@ -154,7 +171,11 @@ void drawTome(const TomeImages& images, int mouseX, int mouseY, Uint8 buttons) {
     char points[16];
     std::snprintf(points, sizeof points, "%i", g_player->unspentSkillPoints);
     drawTextMediumBlackCentred(origin.x + 520, origin.y + 562, points);
-    if (g_abilityPopupOpen) drawAbilityQuickbarPopup(g_hoveredQuickSlot);
+    if (g_abilityPopupOpen) {
+        drawAbilityQuickbarPopup(g_hoveredQuickSlot);
+    } else if (const AbilityDef* hovered = abilityUnderMouse(origin, mouseX, mouseY)) {
+        showAbilityTooltip(*hovered, 0);
+    }
 }
 
 // Spends a point on the ability: its tree rises a level and the hero's statistics follow.

@@ -1,6 +1,7 @@
 #include "shell/game_event_windows.h"
 
 #include "creatures/game_events.h"
+#include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
 #include "interface/portrait.h"

@@ -5,6 +5,7 @@
 #include "creatures/hero_skills.h"
 #include "creatures/player.h"
 #include "interface/belt.h"
+#include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/skill_tome.h"
 #include "levels/level.h"

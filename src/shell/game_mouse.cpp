@@ -15,10 +15,12 @@
 #include "creatures/world_tick.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
+#include "engine/tooltip_frame.h"
 #include "engine/ui_resources.h"
 #include "interface/ability_quickbar.h"
 #include "interface/belt.h"
 #include "interface/buff_column.h"
+#include "interface/char_panel.h"
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
 #include "interface/minimap.h"
@@ -34,6 +36,8 @@
 #include "things/inventory.h"
 #include "things/item.h"
 #include "world/spell_db.h"
+#include "world/stat_tooltips.h"
+#include "world/text_db.h"
 
 namespace {
 
@@ -156,6 +160,31 @@ void useReadiedItemAt(Item* item, int x, int y) {
     }
 }
 
+// A help marker of the bottom bar opens its help box at the marker.
+bool openBottomBarHelpAt(int x, int y) {
+    const std::vector<HelpBlock>* blocks = getQuestionBlocks("bottomthing");
+    if (blocks == nullptr) return false;
+    const int barTop = hudBarTop();
+    for (const HelpBlock& block : *blocks) {
+        const int left = g_hudX + block.x, top = barTop + block.y;
+        if (x < left || x > left + 12 || y < top || y > top + 12) continue;
+        showModalTooltip(block.text.c_str(), left, top, tooltipBorder());
+        return true;
+    }
+    return false;
+}
+
+// The open character panel takes the releases on its background; its close box closes it.
+bool clickCharPanel(int x, int y) {
+    if (!g_charPanelOpen || !charPanelContains(x, y)) return false;
+    if (onCharPanelCloseBox(x - kCharPanelX, y - kCharPanelY)) {
+        g_charPanelOpen = 0;
+    } else {
+        handleCharPanelClick(x - kCharPanelX, y - kCharPanelY);
+    }
+    return true;
+}
+
 // A right release readies the skill of a quick slot under it, uses the item of the pack cell or
 // belt slot under it, or casts the selected spell at the square under it: a readied skill item
 // readies its own spell again first. An item readied to be
@@ -225,11 +254,13 @@ void handleMouseButtonUp(int x, int y) {
         g_player->walkTo(squareX, squareY);
         return;
     }
+    if (openBottomBarHelpAt(x, y)) return;
     if (g_addSkillButtonShown && onAddSkillButton(x, y)) {
         if (countUsableAbilityTrees() > 0) g_abilityPopupOpen = 1;
         return;
     }
     if (readyQuickSlotAt(x, y)) return;
+    if (clickCharPanel(x, y)) return;
     if (g_heldItem && onPortrait(x, y) && addItemToInventory(g_heldItem, 0)) {
         g_heldItem = nullptr;
         return;

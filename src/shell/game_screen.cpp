@@ -9,6 +9,7 @@
 #include "engine/fonts.h"
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
+#include "engine/tooltip_frame.h"
 #include "interface/belt.h"
 #include "interface/inventory_window.h"
 #include "levels/branch_db.h"
@@ -20,20 +21,25 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
+#include "interface/ability_tooltip.h"
 #include "interface/buff_column.h"
+#include "interface/char_panel.h"
 #include "interface/hud.h"
+#include "interface/item_tooltips.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
+#include "things/skill_item.h"
 #include "world/spell_db.h"
+#include "world/stat_tooltips.h"
+#include "world/text_db.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 int g_discoveryPictureMs = 0;
 SDL_Surface* g_discoveryPicture = nullptr;
 Uint8 g_windowActive = 1;
-
-Uint8 g_charPanelOpen = 0;
 
 SDL_Surface* g_lifeBarImage = nullptr;
 SDL_Surface* g_expBarImage = nullptr;
@@ -141,6 +147,45 @@ void drawMoneyAndGauges(Player* hero, int barTop) {
     drawShadowedCentred(g_hudX + 767, barTop + 82, outOf(hero->experience, needed), g_fontTiny);
 }
 
+// The help markers of the bottom bar, lit while the mouse lies within 12 pixels right of and
+// below a marker's corner.
+void drawBottomBarHelpMarkers(int barTop) {
+    const std::vector<HelpBlock>* blocks = getQuestionBlocks("bottomthing");
+    if (blocks == nullptr) return;
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    for (const HelpBlock& block : *blocks) {
+        const int x = g_hudX + block.x, y = barTop + block.y;
+        const bool lit = mouseX >= x && mouseX <= x + 12 && mouseY >= y && mouseY <= y + 12;
+        blitImageAt(g_tooltipHotspotImages[lit ? 1 : 0], g_screen, x, y);
+    }
+}
+
+constexpr char kActiveItemBody[] =
+    "Your currently selected item or skill goes here. To select an item from your belt (to your left), right-click it. "
+    "To select a spell from the spell belt (to your right), left-click it. To use your currently active item or skill, "
+    "right-click on a target.";
+
+// The belt's item tooltips and the buff column's, while the frame may show one; then the box of
+// the readied item or skill, which shows its own whatever came before.
+void showSlotAndStatusTooltips(Player& hero, int barTop) {
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    for (int i = 0; i < kBeltSlots; ++i) showTooltipIfHovered(mouseX, mouseY, g_hudX + 134 + 36 * i, barTop + 56, &hero.belt[i]);
+    showBuffColumnTooltip(mouseX, mouseY);
+    const bool onActiveBox = mouseX >= g_hudX + 578 && mouseX <= g_hudX + 610 && mouseY >= barTop + 43 && mouseY <= barTop + 75;
+    if (!onActiveBox) return;
+    Item* readied = g_targetingItem;
+    if (readied == nullptr) {
+        showTextTooltip("Active Item", nullptr, kActiveItemBody, tooltipBorder());
+    } else if (readied->isSkillItem()) {
+        if (const AbilityDef* ability = static_cast<SkillItem*>(readied)->ability) showAbilityTooltip(*ability, 1);
+    } else {
+        showItemTooltip(readied, "", 1);
+    }
+    g_tooltipAllowed = 0;
+}
+
 }  // namespace
 
 void freeHudImages() {
@@ -196,11 +241,14 @@ void drawGameScreen() {
     const int barTop = hudBarTop();
     blitImageAt(g_bottomBarImage, g_screen, g_hudX, barTop);
     if (g_player) drawMoneyAndGauges(g_player, barTop);
+    drawBottomBarHelpMarkers(barTop);
     drawPortrait();
     drawBeltItems();
     drawBuffColumn();
     drawMinimap();
     if (g_inventoryOpen) drawInventoryWindow();
+    if (g_charPanelOpen) drawCharPanel(kCharPanelX, kCharPanelY);
+    if (g_player) showSlotAndStatusTooltips(*g_player, barTop);
 
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {
         blitImageAt(g_discoveryPicture, g_screen, g_screenCentreX - g_discoveryPicture->w / 2, 300 - g_discoveryPicture->h / 2);

@@ -17,9 +17,6 @@ void showDiscoveryPicture(const char* path, int ms);
 // The window has the focus; the cursor is drawn only then.
 extern Uint8 g_windowActive;
 
-// The character panel is open (the inventory window is interface/inventory_window.h's).
-extern Uint8 g_charPanelOpen;
-
 // Images of the bottom bar's gauges, loaded at start-up (null when missing: nothing is drawn);
 // the bar itself and the quick bar's frame are in interface/hud.h.
 extern SDL_Surface* g_lifeBarImage;

@@ -5,7 +5,6 @@
 #include "shell/game_event_windows.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
-#include "world/world_hooks.h"
 
 void installGameHooks() {
     g_framePort.drawGameScreen = drawGameScreen;

@@ -14,7 +14,9 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
+#include "engine/tooltip_frame.h"
 #include "interface/buff_column.h"
+#include "interface/char_panel.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
 #include "engine/dialog_images.h"
@@ -87,6 +89,8 @@ void shutDown() {
     // The game's objects are gone by now; nothing draws a cached sprite again.
     freeEverySprite();
     freeGlobalUiResources();
+    freeTooltipIcons();
+    freeCharPanelImages();
     freePortraitImages();
     freeBuffColumnSprites();
     freeMinimapResources();
@@ -158,6 +162,8 @@ StartupFailure loadGameData() {
     loadHudImages();
     if (!loadFonts()) return StartupFailure{2, std::string("Couldn't open the font ") + kFontPath + "."};
     loadGlobalUiResources();
+    loadTooltipIcons();
+    loadCharPanelImages();
     loadStatusIcons();
     loadPortraitImages();
     loadBuffColumnSprites();

@@ -45,6 +45,8 @@ void Teleporter::onPlayerStep() {
     Player* hero = heroOn(level);
     // The destination may lie anywhere a save file says: outside the map it leads nowhere.
     if (!hero || !level->inMap(destX, destY) || level->squareAt(destX, destY)->terrain != kTerrainFloor) return;
+    // A creature or other blocker on the partner glyph would share its square with the hero.
+    if (level->isSquareBlockedForStep(destX, destY, false)) return;
     hero->interrupted = true;
     hero->destinationMarker.removeFromTiles();
     playSound("teleport");

@@ -7,7 +7,7 @@
 #include "platform/log.h"
 #include "platform/platform.h"
 #include "world/spell_db.h"
-#include "world/world_hooks.h"
+#include "world/stat_tooltips.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ void Buff::save(SaveWriter& out) const {
     writeString(out, smallIcon);
 }
 
-void Buff::drawTooltip() const { g_worldHooks.showBuffTooltip(*this); }
+void Buff::drawTooltip() const { showBuffTooltip(*this); }
 
 int showBuffTooltipIfHovered(int mouseX, int mouseY, int left, int top, Buff** slot) {
     const bool over = mouseX >= left && mouseX <= left + 32 && mouseY >= top && mouseY <= top + 32;

@@ -13,6 +13,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
+#include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/hiscores.h"
 #include "levels/level.h"

@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
+#include "engine/tooltip_frame.h"
 #include "interface/inventory_window.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"

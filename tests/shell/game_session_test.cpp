@@ -15,6 +15,7 @@
 #include "engine/message_log.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/tooltip_frame.h"
 #include "engine/dialog_images.h"
 #include "creatures/level_change.h"
 #include "creatures/monster.h"
@@ -37,6 +38,7 @@
 #include "engine/screen_layout.h"
 #include "world/tweak_db.h"
 #include "engine/ui_resources.h"
+#include "interface/char_panel.h"
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
 #include "creatures/hero_hand.h"
@@ -1004,4 +1006,38 @@ TEST_F(ArmedNewGame, TheHeroStartsEquippedStrikesWithHisSwordAndThrowsFromHisBel
     ASSERT_EQ(g_targetingItem, balls);
     rightClickScreen((monster->x - g_cameraX) * 64 - g_scrollPixelX + 32, (monster->y - g_cameraY) * 64 - g_scrollPixelY + 32);
     EXPECT_EQ(balls->count, 9);
+}
+
+TEST_F(ArmedNewGame, CShowsTheCharacterPanelWhoseHandSlotTakesTheSwordOffAndPutsItBackWithItsTooltip) {
+    Player* hero = g_player;
+    Item* sword = hero->weaponInSlot1;
+    ASSERT_NE(asWeapon(sword), nullptr);
+    ASSERT_EQ(hero->equippedIn(kEquipFirstHand), sword);
+    const std::vector<int> damageBefore(std::begin(hero->damage), std::end(hero->damage));
+
+    script::key(SDLK_c, 'c');
+    settle(2);
+    ASSERT_TRUE(g_charPanelOpen);
+    // The slot's middle; its tooltip shows beside the pointer, over the panel (its bottom-left
+    // corner, clear of the text and of the cursor).
+    const PanelPoint corner = equipSlotCorner(kEquipFirstHand);
+    const int slotX = kCharPanelX + corner.x + 16, slotY = kCharPanelY + corner.y + 16;
+    script::mouseMove(slotX, slotY);
+    settle(2);
+    drawGameScreen();
+    EXPECT_EQ(g_tooltipAllowed, 0);
+
+    clickScreen(slotX, slotY);
+    EXPECT_EQ(g_heldItem, sword);
+    EXPECT_EQ(hero->equippedIn(kEquipFirstHand), nullptr);
+    EXPECT_EQ(hero->weaponInSlot1, nullptr);
+    clickScreen(slotX, slotY);
+    EXPECT_EQ(g_heldItem, nullptr);
+    EXPECT_EQ(hero->equippedIn(kEquipFirstHand), sword);
+    EXPECT_EQ(hero->weaponInSlot1, sword);
+    EXPECT_EQ(std::vector<int>(std::begin(hero->damage), std::end(hero->damage)), damageBefore);
+
+    // Its close box closes it.
+    clickScreen(kCharPanelX + 276, kCharPanelY + 8);
+    EXPECT_FALSE(g_charPanelOpen);
 }

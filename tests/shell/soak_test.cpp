@@ -44,6 +44,7 @@
 #include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
+#include "interface/char_panel.h"
 #include "interface/hiscores.h"
 #include "interface/portrait.h"
 #include "interface/skill_select.h"
@@ -134,6 +135,8 @@ struct SoakState {
     int itemsPutDown = 0;
     // Throws and shots from the belt at a monster.
     int throws = 0;
+    // The character panel opened, looked over and closed again.
+    int panelViews = 0;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -309,6 +312,20 @@ void noteProgress() {
     g_soak.stuck = 0;
 }
 
+// A monster on one of the hero's eight neighbours, or null.
+Monster* monsterBesideHero() {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = g_player->x + dx, y = g_player->y + dy;
+            if ((dx == 0 && dy == 0) || !g_currentLevel->inMap(x, y)) continue;
+            for (GameObj* object : g_currentLevel->squareAt(x, y)->objects) {
+                if (Monster* monster = dynamic_cast<Monster*>(object)) return monster;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // One click toward the nearest down staircase; the warp when he has made no way for long.
 void headDownstairs() {
     constexpr int kMostLooksInPlace = 40;
@@ -322,6 +339,12 @@ void headDownstairs() {
         return;
     }
     if (g_soak.stuck <= kMostLooksInPlace) return;
+    // A sleeping creature in the doorway stops every walk: a player would strike it.
+    if (Monster* blocker = monsterBesideHero()) {
+        clickSquare(blocker->x, blocker->y);
+        g_soak.stuck = 0;
+        return;
+    }
     ++g_soak.warps;
     g_soak.stuck = 0;
     script::key(SDLK_p, 'p', KMOD_LCTRL);
@@ -389,6 +412,28 @@ bool throwAt(const Monster* monster) {
     return true;
 }
 
+// He opens the character panel with C, rests the pointer somewhere on it (its tooltips show),
+// clicks one equipment slot (what it holds comes into his hand, and a second click puts it back)
+// and closes it again.
+void panelAction(std::mt19937& random) {
+    script::key(SDLK_c, 'c');
+    settle();
+    if (!g_player || !g_charPanelOpen) return;
+    script::mouseMove(kCharPanelX + static_cast<int>(random() % 288), kCharPanelY + static_cast<int>(random() % 470));
+    settle();
+    const PanelPoint slot = equipSlotCorner(static_cast<int>(random() % kEquipmentSlots));
+    const int slotX = kCharPanelX + slot.x + 16, slotY = kCharPanelY + slot.y + 16;
+    script::click(slotX, slotY);
+    settle();
+    if (g_player && g_heldItem) script::click(slotX, slotY);
+    settle();
+    if (g_player && g_heldItem) clickSquare(g_player->x, g_player->y);
+    settle();
+    if (g_charPanelOpen) script::key(SDLK_c, 'c');
+    settle();
+    ++g_soak.panelViews;
+}
+
 // A few lockpicks round his start, so there is more than money to carry about.
 void layLockpicksAroundHero() {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -437,8 +482,10 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         const int radius = 6;
         clickSquare(g_player->x + static_cast<int>(random() % (2 * radius + 1)) - radius,
                     g_player->y + static_cast<int>(random() % (2 * radius + 1)) - radius);
-    } else {
+    } else if (roll < 95) {
         script::key(SDLK_SPACE, ' ');
+    } else {
+        panelAction(random);
     }
 }
 
@@ -567,10 +614,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
-                "soak_throws %d\nsoak_peak_rss_mib %ld\n",
+                "soak_throws %d\nsoak_panel_views %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                g_soak.throws, peakResidentMib());
+                g_soak.throws, g_soak.panelViews, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
@@ -580,6 +627,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.doorsOpened, 0);
     EXPECT_GT(g_soak.pickUps, 0);
     EXPECT_GT(g_soak.drops, 0);
+    EXPECT_GT(g_soak.panelViews, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }

@@ -7,6 +7,8 @@
 #include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "interface/buff_column.h"
+#include "engine/tooltip_frame.h"
+#include "interface/char_panel.h"
 #include "interface/hud.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
@@ -26,6 +28,8 @@ bool loadNewGameData(unsigned seed) {
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
+    loadTooltipIcons();
+    loadCharPanelImages();
     loadPortraitImages();
     loadBuffColumnSprites();
     loadDialogImages();
@@ -37,6 +41,8 @@ bool loadNewGameData(unsigned seed) {
 void freeNewGameData() {
     freeEverySprite();
     freeGlobalUiResources();
+    freeTooltipIcons();
+    freeCharPanelImages();
     freeHudImages();
     freePortraitImages();
     freeBuffColumnSprites();

@@ -189,7 +189,7 @@ TEST_F(FurnitureTest, BlockersAndRingsCountTheirTurnsDown) {
     EXPECT_EQ(level->squareAt(0, 0)->objects.size(), 0u);
 }
 
-TEST_F(FurnitureTest, AGlyphLeadsOnlyOntoFloorAndARiftOfNoTurnsGoesAtTheFirstTick) {
+TEST_F(FurnitureTest, AGlyphLeadsOnlyOntoFreeFloorAndARiftOfNoTurnsGoesAtTheFirstTick) {
     testsupport::SilentSoundEffects silent;
     Level* level = map({"......", "..#~..", "......"});
     struct Case {
@@ -201,7 +201,10 @@ TEST_F(FurnitureTest, AGlyphLeadsOnlyOntoFloorAndARiftOfNoTurnsGoesAtTheFirstTic
                           {"wall", 2, 1, false},
                           {"water", 3, 1, false},
                           {"off the map", 40, -3, false},
-                          {"nowhere", -1, -1, false}};
+                          {"nowhere", -1, -1, false},
+                          {"a blocker stands there", 4, 0, false}};
+    Rift* blocker = new Rift(5);
+    blocker->placeAt(4, 0, level, 0);
     for (const Case& c : cases) {
         Teleporter* glyph = new Teleporter(c.destX, c.destY);
         glyph->placeAt(0, 0, level, 0);
@@ -212,6 +215,7 @@ TEST_F(FurnitureTest, AGlyphLeadsOnlyOntoFloorAndARiftOfNoTurnsGoesAtTheFirstTic
         EXPECT_EQ(g_player->x == 0 && g_player->y == 0, !c.moves) << c.what;
         delete glyph;
     }
+    delete blocker;
     Rift* rift = new Rift(0);
     rift->placeAt(4, 0, level, 0);
     EXPECT_TRUE(rift->blocksMovement);

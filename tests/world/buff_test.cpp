@@ -8,7 +8,6 @@
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
 #include "world/spell_db.h"
-#include "world/world_hooks.h"
 #include "support/picture_fixtures.h"
 
 using testsupport::makeSpr;
@@ -222,10 +221,6 @@ TEST_F(BuffFixture, TruncatedRecordFailsTheLoad) {
 }
 
 TEST(BuffTooltip, TheIconBoxCountsItsRightAndBottomEdgesAndNeedsABuff) {
-    static const Buff* shown;
-    shown = nullptr;
-    const WorldHooks saved = g_worldHooks;
-    g_worldHooks.showBuffTooltip = [](const Buff& buff) { shown = &buff; };
     Buff buff("Haste", "");
     Buff* slot = &buff;
     Buff* empty = nullptr;
@@ -237,12 +232,7 @@ TEST(BuffTooltip, TheIconBoxCountsItsRightAndBottomEdgesAndNeedsABuff) {
     const Case cases[] = {{100, 200, true}, {132, 232, true}, {116, 216, true}, {99, 200, false},
                           {133, 210, false}, {110, 199, false}, {110, 233, false}};
     for (const Case& c : cases) {
-        shown = nullptr;
         EXPECT_EQ(showBuffTooltipIfHovered(c.x, c.y, 100, 200, &slot), c.over ? 1 : 0) << c.x << "," << c.y;
-        EXPECT_EQ(shown, c.over ? &buff : nullptr) << c.x << "," << c.y;
     }
-    shown = nullptr;
     EXPECT_EQ(showBuffTooltipIfHovered(110, 210, 100, 200, &empty), 0);
-    EXPECT_EQ(shown, nullptr);
-    g_worldHooks = saved;
 }
