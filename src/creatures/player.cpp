@@ -170,6 +170,7 @@ Player::~Player() {
         slot = nullptr;
         delete item;
     }
+    deleteEquipment();
     if (GameObj::level && GameObj::level->hero == this) GameObj::level->hero = nullptr;
     clearQuickSlots(this);
 }
