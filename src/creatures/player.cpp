@@ -173,6 +173,8 @@ Player::~Player() {
     deleteEquipment();
     if (GameObj::level && GameObj::level->hero == this) GameObj::level->hero = nullptr;
     clearQuickSlots(this);
+    // A hero deleted by what holds him (a refused load) leaves no dangling global behind.
+    if (g_player == this) g_player = nullptr;
 }
 
 int Player::getTypeId() { return getSerializableRegistry()->findTypeId("Player"); }

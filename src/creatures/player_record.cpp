@@ -23,11 +23,16 @@ namespace {
 const SerializableRegistrar<Player> registerPlayer("Player");
 
 // Beyond anything play gives a hero; small enough that a damaged count fails at once.
-constexpr int kMostStoredBuffs = 1000;
+constexpr int kMostStoredBuffs = 100;
 constexpr int kMostKnownRecipes = 10000;
 constexpr int kRoleSlots = 11;
 constexpr int kDeepestFacing = kFacingRight;
 constexpr int kHardest = 2;
+// Far beyond what play reaches; the statistics are worked out from these without overflowing.
+constexpr int kMostSkillLevel = 100;
+constexpr int kMostStatValue = 100000;
+constexpr int kMostStatPercent = 1000;
+constexpr int kMostBuffModifier = 1000;
 // Life and mana while his buffs are taken back: far above any maximum, far below overflow.
 constexpr int kOutOfHarmsWay = 1 << 28;
 
@@ -121,6 +126,10 @@ void checkRange(SaveReader& in, int value, int low, int high, const char* what) 
     in.fail(std::string("the save file gives the hero ") + what + " " + std::to_string(value));
 }
 
+void checkRanges(SaveReader& in, const int* values, int count, int low, int high, const char* what) {
+    for (int i = 0; i < count; ++i) checkRange(in, values[i], low, high, what);
+}
+
 }  // namespace
 
 void Player::writeHeroFields(SaveWriter& out) {
@@ -170,6 +179,19 @@ void Player::readHeroFields(SaveReader& in) {
     readInts(in, secondaryBonus, kSecondaryStatCount);
     readInts(in, secondaryPercent, kSecondaryStatCount);
     readInts(in, secondaryTotal, kSecondaryStatCount);
+    for (const int* skills : {skillBase, skillBonus, skillLevel}) {
+        checkRanges(in, skills, kSkillCount, -kMostSkillLevel, kMostSkillLevel, "the skill level");
+    }
+    for (const int* stats : {primaryBase, primaryBonus, primaryTotal}) {
+        checkRanges(in, stats, kPrimaryStatCount, -kMostStatValue, kMostStatValue, "the statistic");
+    }
+    for (const int* stats : {secondaryBase, secondaryBonus, secondaryTotal}) {
+        checkRanges(in, stats, kSecondaryStatCount, -kMostStatValue, kMostStatValue, "the statistic");
+    }
+    checkRanges(in, primaryPercent, kPrimaryStatCount, 0, kMostStatPercent, "the percentage");
+    checkRanges(in, secondaryPercent, kSecondaryStatCount, 0, kMostStatPercent, "the percentage");
+    checkRange(in, hp, -kMostStatValue, kMostStatValue, "the life");
+    checkRange(in, mp, -kMostStatValue, kMostStatValue, "the mana");
     roomIndex = in.readByte();
     for (int* value : {&pendingHpRegen, &pendingMpRegen, &anvilUses, &levelVisitCounter, &zooMonstersLeft}) {
         *value = in.readInt();
@@ -283,7 +305,13 @@ Player::Player(SaveReader& in) : Hittable(in) {
     }
     std::vector<std::unique_ptr<Buff>> stored;
     const int buffCount = in.readCount(kMostStoredBuffs, "buffs");
-    for (int i = 0; i < buffCount && !in.failed(); ++i) stored.push_back(std::make_unique<Buff>(in));
+    for (int i = 0; i < buffCount && !in.failed(); ++i) {
+        stored.push_back(std::make_unique<Buff>(in));
+        const Buff& buff = *stored.back();
+        checkRanges(in, buff.primary, kPrimaryStatCount, -kMostBuffModifier, kMostBuffModifier, "a buff of");
+        checkRanges(in, buff.secondary, kSecondaryStatCount, -kMostBuffModifier, kMostBuffModifier, "a buff of");
+        checkRanges(in, buff.skill, kBuffSkillCount, -kMostBuffModifier, kMostBuffModifier, "a buff of");
+    }
     readHeroFields(in);
     Item* grid[kInventoryCells] = {};
     if (!in.failed()) readCarriedItems(in, grid);

@@ -81,9 +81,9 @@ SaveSlot slotOf(const Player& hero, const std::string& fileName) {
 
 // A line of the list as it is read: at most 255 characters.
 std::string oneLine(std::string text) {
-    text = text.substr(0, text.find('\n'));
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    return text.substr(0, kMostSlotLine);
+    text = text.substr(0, text.find('\n')).substr(0, kMostSlotLine);
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
 }
 
 enum class SlotList { Read, Missing, Refused };

@@ -261,9 +261,10 @@ bool Level::load(SaveReader& in) {
     allocateSquares(newWidth, newHeight);
     // Objects find their level here by depth and branch as they are read.
     g_levels.push_back(this);
+    const bool traceSquares = debugLogEnabled();
     for (int x = 0; x < width && !in.failed(); ++x) {
         for (int y = 0; y < height && !in.failed(); ++y) {
-            logDebug("loading square: " + std::to_string(x) + " " + std::to_string(y));
+            if (traceSquares) logDebug("loading square: " + std::to_string(x) + " " + std::to_string(y));
             loadSquare(in, this, x, y);
             for (SquareSpell* spell : squareAt(x, y)->spells) spells.push_back(spell);
         }

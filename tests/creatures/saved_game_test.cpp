@@ -8,13 +8,20 @@
 #include "levels/dungeon_data.h"
 #include "levels/object_queues.h"
 #include "things/misc_item.h"
+#include "world/buff.h"
 #include "world/spell_db.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::LevelFixture;
@@ -294,4 +301,74 @@ TEST(SaveSlotList, KeepsWellFormedEntriesAndDropsTheRest) {
     EXPECT_TRUE(parseSaveSlots("").empty());
     EXPECT_TRUE(parseSaveSlots("-4\n").empty());
     EXPECT_TRUE(parseSaveSlots("999999999\nBob.sav\n").empty());
+}
+
+// The fuzz target's seeds are saves this game writes: small games made here. They are written
+// again with MURK_UPDATE_FUZZ_SEEDS=1 when the format legitimately changes, and each must load.
+TEST_F(SavedGame, TheSaveLoaderFuzzSeedsAreSavesThisGameWritesAndLoad) {
+    std::vector<std::pair<std::string, std::string>> seeds;
+    heroOnLevel("Al");
+    seeds.push_back({"hero_alone.sav", savedGameBytes()});
+    g_player->belt[0] = new Misc(kMiscLockpick);
+    g_player->quickSlots[3] = new Misc(kMiscSpores);
+    auto* buff = new Buff("Vigour", "");
+    buff->secondary[kStatLife] = 5;
+    buff->turnsLeft = 9;
+    g_player->applyBuff(buff);
+    g_player->knownRecipes[2] = {1, 3};
+    (new Misc(kMiscLockpick))->placeAt(3, 2, g_currentLevel, 0);
+    auto* mine = new SquareSpell;
+    mine->square = g_currentLevel->squareAt(1, 2);
+    mine->spell = g_spellDefs[0].get();
+    mine->turnsLeft = -1;
+    g_currentLevel->squareAt(1, 2)->spells.push_back(mine);
+    g_currentLevel->spells.push_back(mine);
+    world.add({"####", "#..#", "#..#", "####"}, 1);
+    seeds.push_back({"hero_carrying_two_levels.sav", savedGameBytes()});
+    endGame();
+
+    const std::string corpus = testsupport::sourceFolder() + "/tests/fuzz/corpus/saved_game/";
+    const char* update = std::getenv("MURK_UPDATE_FUZZ_SEEDS");
+    for (const auto& [name, bytes] : seeds) {
+        if (update && *update) testsupport::writeFile(corpus + name, bytes);
+        EXPECT_EQ(testsupport::readFile(corpus + name), bytes) << name;
+    }
+    for (const std::string& path : testsupport::filesBelow(corpus)) {
+        const std::string bytes = testsupport::readFile(corpus + path);
+        const SaveOutcome loaded = loadGameFromBytes(bytes.data(), bytes.size());
+        EXPECT_TRUE(loaded.ok) << path << ": " << loaded.message;
+        endGame();
+    }
+}
+
+// Killed at any moment while saving over and over (between the files of one save too), the game
+// leaves the folder holding whole saves only: every save file there and every listed one loads.
+TEST_F(SavedGame, AKillWhileSavingLeavesWholeSavesOnly) {
+    heroOnLevel("Bob the Brave");
+    ASSERT_TRUE(saveGame().ok);
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int gold = 0;; ++gold) {
+                g_player->gold = gold;
+                saveGame();
+            }
+        }
+        usleep(static_cast<useconds_t>(2000 + random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    endGame();
+    std::vector<std::string> loadable;
+    for (const std::string& name : testsupport::filesBelow(folder())) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".sav") == 0) loadable.push_back(name);
+    }
+    // Two heroes never came into it: one file, listed once, which loads.
+    EXPECT_EQ(loadable, std::vector<std::string>{"Bob.sav"});
+    EXPECT_EQ(slotNames(), std::vector<std::string>{"Bob.sav"});
+    const SaveOutcome loaded = loadGame("Bob.sav");
+    EXPECT_TRUE(loaded.ok) << loaded.message;
 }

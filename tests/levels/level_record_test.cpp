@@ -7,6 +7,7 @@
 #include "creatures/monster_db.h"
 #include "creatures/population.h"
 #include "levels/dungeon_data.h"
+#include "engine/sprite_purge.h"
 #include "levels/game_obj.h"
 #include "levels/object_queues.h"
 #include "support/level_fixture.h"
@@ -107,9 +108,14 @@ void addMine(Level& level, int x, int y, int turnsLeft, int spellIndex) {
     level.spells.push_back(mine);
 }
 
+// The doors, creatures and tile sets the levels load go with each test.
+struct LevelRecord : testing::Test {
+    void TearDown() override { freeEverySprite(); }
+};
+
 }  // namespace
 
-TEST(LevelRecord, ABuiltLevelComesBackWithEverythingOnItAndSavesToTheSameBytes) {
+TEST_F(LevelRecord, ABuiltLevelComesBackWithEverythingOnItAndSavesToTheSameBytes) {
     LevelRecordData data(true);
     ASSERT_TRUE(data.ok);
     testing::internal::CaptureStdout();
@@ -154,7 +160,7 @@ TEST(LevelRecord, ABuiltLevelComesBackWithEverythingOnItAndSavesToTheSameBytes) 
     testing::internal::GetCapturedStdout();
 }
 
-TEST(LevelRecord, ASquareIsLaidOutAtItsOffsetsWithoutItsDoors) {
+TEST_F(LevelRecord, ASquareIsLaidOutAtItsOffsetsWithoutItsDoors) {
     DefaultBranches branches;
     ASSERT_TRUE(branches.ok);
     LevelFixture world;
@@ -188,7 +194,7 @@ TEST(LevelRecord, ASquareIsLaidOutAtItsOffsetsWithoutItsDoors) {
     EXPECT_EQ(out.bytes().substr(33, 4), le32(1));
 }
 
-TEST(LevelRecord, ASmallLevelWithoutRoomsIsItsSizeDepthBranchAndSquares) {
+TEST_F(LevelRecord, ASmallLevelWithoutRoomsIsItsSizeDepthBranchAndSquares) {
     DefaultBranches branches;
     ASSERT_TRUE(branches.ok);
     LevelFixture world;
@@ -200,7 +206,7 @@ TEST(LevelRecord, ASmallLevelWithoutRoomsIsItsSizeDepthBranchAndSquares) {
                                  floor.bytes() + wall.bytes());
 }
 
-TEST(LevelRecord, TwoLinkedRoomsComeBackLinkedToEachOther) {
+TEST_F(LevelRecord, TwoLinkedRoomsComeBackLinkedToEachOther) {
     LevelRecordData data(false);
     ASSERT_TRUE(data.ok);
     LevelFixture world;
@@ -224,7 +230,7 @@ TEST(LevelRecord, TwoLinkedRoomsComeBackLinkedToEachOther) {
     EXPECT_EQ(loaded.level->roomNames[1], "the Nook");
 }
 
-TEST(LevelRecord, ADamagedRecordRefusesTheLoadWithAMessage) {
+TEST_F(LevelRecord, ADamagedRecordRefusesTheLoadWithAMessage) {
     LevelRecordData data(false);
     ASSERT_TRUE(data.ok);
     LevelFixture world;
