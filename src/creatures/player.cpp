@@ -168,18 +168,16 @@ Player::~Player() {
     // The buffs his equipment holds belong to the items, which delete them.
     buffs.erase(std::remove_if(buffs.begin(), buffs.end(), [](const Buff* buff) { return buff->fromItem && buff->sourceItem; }),
                 buffs.end());
-    for (Item*& slot : equipment) {
-        Item* item = slot;
-        slot = nullptr;
-        delete item;
-    }
     for (Item*& slot : belt) {
         Item* item = slot;
         slot = nullptr;
         delete item;
     }
+    deleteEquipment();
     if (GameObj::level && GameObj::level->hero == this) GameObj::level->hero = nullptr;
     clearQuickSlots(this);
+    // A hero deleted by what holds him (a refused load) leaves no dangling global behind.
+    if (g_player == this) g_player = nullptr;
 }
 
 int Player::getTypeId() { return getSerializableRegistry()->findTypeId("Player"); }

@@ -78,8 +78,16 @@ public:
     // slot empty, his sprites loaded and shown idle facing down. The held item is let go, and a
     // new-hero event closes the panels the last hero left open.
     Player();
-    // Leaves his level, which then has no hero.
+    // Reads the hero's record (player_record.cpp): the creature base, the buffs that no item
+    // gives, his own fields, what he wears, his belt, quick slots and pack, and the recipes he
+    // knows; then he wears his equipment again, takes his buffs back and becomes g_player and his
+    // level's hero. Every count, index and item is checked; a second hero refuses the load.
+    explicit Player(SaveReader& in);
+    // Leaves his level, which then has no hero; what he carries and wears goes with him.
     ~Player() override;
+    // Writes the record the load constructor reads. The statistics are written as they are
+    // without any buff, worked out on a copy: saving never changes him.
+    void save(SaveWriter& out) override;
 
     int getTypeId() override;
     int isLiving() override;
@@ -293,6 +301,15 @@ private:
     // The armour value and resistances of every piece he wears.
     void addWornArmour();
     Sprite* loadHeroSprite(int animation);
+    // The loader's parts (player_record.cpp).
+    void readHeroFields(SaveReader& in);
+    void readCarriedItems(SaveReader& in, Item* grid[]);
+    void wearLoadedEquipment();
+    void writeHeroFields(SaveWriter& out);
+    void writeCarriedItems(SaveWriter& out);
+    void deleteEquipment();
+    // Every item in an equipment slot or a role pointer, each once.
+    std::vector<Item*> wornItems() const;
     int countSameBuffs(const Buff* buff) const;
     void sortBuffs();
     void addSkillModifiers(const Buff* buff, int sign);

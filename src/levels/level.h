@@ -8,6 +8,7 @@
 // owns its SquareSpell records and the Bobs listed on it, but not the objects in its list.
 
 #include "levels/astar_square.h"
+#include "platform/save_io.h"
 #include "levels/level_sight.h"
 
 #include <cstdint>
@@ -77,6 +78,9 @@ struct Square {
 
     // Deletes the Bobs listed here that have finished and are marked to go when they finish.
     void dropFinishedBobs();
+    // The square's record in a saved game: its fields, the objects on it but doors, its timed
+    // spell effects and the end marker (level_record.cpp).
+    void save(SaveWriter& out);
 
     uint8_t terrain = 0;
     uint8_t roomIndex = 0;
@@ -136,6 +140,16 @@ public:
     Level(int previousBranch, int depth);
     // An empty level for loading.
     Level();
+
+    // The level's record in a saved game: rooms, size, depth, branch and every square with its
+    // objects (level_record.cpp). Doors are not written: they follow from the squares.
+    void save(SaveWriter& out);
+    // Reads a record into a level made with Level(). The level joins g_levels before its squares
+    // are read (objects find their level there) and stays there even when the load fails, for
+    // the caller to release with the rest. Every count and index is checked; a failure leaves
+    // `in` failed with its message. Rebuilds the tiles and the water list; the doors are the
+    // rules' to place again (placeDoors), the mines' caster the loader's to set.
+    bool load(SaveReader& in);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

@@ -1,5 +1,8 @@
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +13,13 @@ FILE* g_logFile = nullptr;
 
 bool openLogFile(const char* path) {
     closeLogFile();
-    g_logFile = std::fopen(path, "w");
+    // Always a fresh file of our own: whatever stands at the path (an old log, or a link planted
+    // to make the game write elsewhere) goes first, and the exclusive open never follows a link.
+    std::remove(path);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    g_logFile = fdopen(fd, "w");
+    if (!g_logFile) close(fd);
     return g_logFile != nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "platform/input.h"
+#include "platform/message_box.h"
 #include "platform/random.h"
 #include "creatures/world_tick.h"
 #include "things/item.h"
@@ -35,7 +36,6 @@ void deleteHeldItem() {
     delete held;
 }
 
-constexpr size_t kSaveNameLength = 6;
 constexpr int kLevelSize = 100;
 
 // The first level, made current, tiled and kept; false (and no level) when none was made.
@@ -58,21 +58,7 @@ void placeHeroAtStart() {
     initPathGrid();
 }
 
-bool allowedInFileName(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
 }  // namespace
-
-std::string saveFileNameForHero(const std::string& heroName) {
-    std::string base;
-    for (char c : heroName.substr(0, heroName.find(' '))) {
-        if (base.size() == kSaveNameLength) break;
-        if (allowedInFileName(c)) base += c;
-    }
-    if (base.empty()) base = "hero";
-    return base + ".sav";
-}
 
 bool startNewGame() {
     resetGameState();
@@ -116,6 +102,7 @@ void resetGameState() {
     g_monsterZooActive = 0;
     g_heroInShop = 0;
     resetSpawner();
+    g_heroSaveFile.clear();
 }
 
 void runGameSession() {
@@ -127,7 +114,36 @@ void runGameSession() {
         handleGameScreenEvents();
         updateBackgroundMusic(false);
     }
+    if (g_player && !g_player->dead && g_saveOnExit) saveGameTellingPlayer(false);
     endGameSession();
+}
+
+bool saveGameTellingPlayer(bool overGameScreen) {
+    const SaveOutcome outcome = saveGame();
+    if (!outcome.message.empty()) {
+        if (overGameScreen) {
+            showMessageDialog(outcome.message.c_str(), "ui/dialog_but_OK", nullptr);
+        } else {
+            messageBox("Murkdelve", outcome.message.c_str());
+        }
+    }
+    return outcome.ok;
+}
+
+bool playSavedGame(const std::string& fileName) {
+    g_tutorialMode = 0;
+    resetGameState();
+    g_musicOverride = false;
+    const SaveOutcome outcome = loadGame(fileName);
+    if (!outcome.ok) {
+        messageBox("Murkdelve", outcome.message.c_str());
+        return false;
+    }
+    if (!outcome.message.empty()) messageBox("Murkdelve", outcome.message.c_str());
+    updateBackgroundMusic(true);
+    runGameSession();
+    playMusic(kTitleTune, "");
+    return true;
 }
 
 void endGameOfDeadHero() {

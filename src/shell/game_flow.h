@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "creatures/saved_game.h"
 #include "creatures/world_tick.h"
 
 #include <string>
@@ -18,10 +19,6 @@ extern bool g_endSession;
 // Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
 // its value into later games of the same run.
 extern bool g_saveOnExit;
-// The save file of a hero: his name up to its first space, with every character but letters,
-// digits, '-' and '_' dropped, at most six characters ("hero" when none remain), then ".sav".
-// Whatever a player types, the result is a plain file name inside the save folder.
-std::string saveFileNameForHero(const std::string& heroName);
 
 // The first level of a new game, built and entered by the hero (who must exist); the game's
 // tuning values are those of the hero's difficulty; the game events posted so far (the new
@@ -35,8 +32,17 @@ bool startTutorial(const char* roomName, int startDX, int startDY);
 
 // Clears the per-game state before a new game, a loaded game or a tutorial lesson.
 void resetGameState();
-// The in-game loop: runs until g_endSession is set, then ends the game.
+// The in-game loop: runs until g_endSession is set; then, with g_saveOnExit set and the hero
+// alive, saves the game (a failure is told in a message box), and ends the game.
 void runGameSession();
+// Saves the running game and tells the player when that failed or went only half-way: in a
+// message dialog over the game screen while it is shown, else in a message box. True when the
+// game was saved.
+bool saveGameTellingPlayer(bool overGameScreen);
+// A saved game from the title: the per-game state cleared, the game loaded and played from where
+// it was saved, the title music again at its end. False, the player told why, when it cannot be
+// loaded (no game is left).
+bool playSavedGame(const std::string& fileName);
 // The dead hero's game ends: outside the tutorial his grave and the high scores come first.
 void endGameOfDeadHero();
 // The won game ends: the victory, the epilogue and the high scores first.

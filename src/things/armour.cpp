@@ -175,16 +175,19 @@ void Armour::onUnequip(int slot) {
     if (isArtifactFlag) takeArtifactBuffOffHero(artifactInfo);
     Item** role = armourRole(hero, slot);
     if (role && *role == this) *role = nullptr;
-    if (bonusHeld_ && def) {
-        bonusHeld_ = false;
-        addInto(hero->secondaryBonus, def->secondaryBonus, -1);
-        addInto(hero->primaryBonus, def->primaryBonus, -1);
-        for (int i = 0; i < kSkillCount; ++i) {
-            hero->skillBonus[i] -= def->skillBonus[i];
-            hero->skillLevel[i] -= def->skillBonus[i];
-        }
-    }
+    subtractHeldBonus(*hero);
+    bonusHeld_ = false;
     hero->recomputeStats();
+}
+
+void Armour::subtractHeldBonus(Player& hero) const {
+    if (!bonusHeld_ || !def) return;
+    addInto(hero.secondaryBonus, def->secondaryBonus, -1);
+    addInto(hero.primaryBonus, def->primaryBonus, -1);
+    for (int i = 0; i < kSkillCount; ++i) {
+        hero.skillBonus[i] -= def->skillBonus[i];
+        hero.skillLevel[i] -= def->skillBonus[i];
+    }
 }
 
 void Armour::applyArtifactBuff() {

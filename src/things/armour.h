@@ -32,6 +32,7 @@ public:
     // Takes the artifact buff off, clears the role pointer and subtracts what onEquip added. The
     // caller empties the equipment entry.
     void onUnequip(int slot) override;
+    void subtractHeldBonus(Player& hero) const override;
     int getValue() override;
     int getLevel() override;
     int isArtifact() override;

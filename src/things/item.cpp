@@ -120,6 +120,7 @@ int Item::isSkillItem() { return 0; }
 bool Item::canEquipIn(int) { return false; }
 void Item::onEquip(int) {}
 void Item::onUnequip(int) {}
+void Item::subtractHeldBonus(Player&) const {}
 const char* Item::getUseHint() { return getActionName(); }
 int Item::getLevel() { return -1; }
 int Item::isArtifact() { return 0; }

@@ -12,6 +12,7 @@
 #include "levels/game_obj.h"
 #include "things/item_db.h"
 
+class Player;
 class Sprite;
 
 // Where an item is worn or held (the argument of canEquipIn, onEquip and onUnequip).
@@ -60,6 +61,9 @@ public:
     virtual bool canEquipIn(int slot);
     virtual void onEquip(int slot);
     virtual void onUnequip(int slot);
+    // Takes what wearing it added to the hero's arrays off them, leaving the item as it is: the
+    // hero is saved without it, and putting it on again at the load adds it back.
+    virtual void subtractHeldBonus(Player& hero) const;
     virtual const char* getUseHint();
     // -1 for an item without a level.
     virtual int getLevel();

@@ -317,15 +317,20 @@ void Weapon::addHeldBonus() {
     addInto(hero->primaryBonus, heldBonus_.primary, 1);
 }
 
+void Weapon::subtractHeldBonus(Player& hero) const {
+    if (!heldBonus_.held) return;
+    addInto(hero.secondaryBonus, heldBonus_.secondary, -1);
+    addInto(hero.primaryBonus, heldBonus_.primary, -1);
+    for (int i = 0; i < kSkillCount; ++i) {
+        hero.skillBonus[i] -= heldBonus_.skill[i];
+        hero.skillLevel[i] -= heldBonus_.skill[i];
+    }
+}
+
 void Weapon::removeHeldBonus() {
     Player* hero = g_player;
     if (!hero || !heldBonus_.held) return;
-    addInto(hero->secondaryBonus, heldBonus_.secondary, -1);
-    addInto(hero->primaryBonus, heldBonus_.primary, -1);
-    for (int i = 0; i < kSkillCount; ++i) {
-        hero->skillBonus[i] -= heldBonus_.skill[i];
-        hero->skillLevel[i] -= heldBonus_.skill[i];
-    }
+    subtractHeldBonus(*hero);
     heldBonus_ = HeldBonus{};
 }
 

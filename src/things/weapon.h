@@ -83,6 +83,7 @@ private:
     };
     void addHeldBonus();
     void removeHeldBonus();
+    void subtractHeldBonus(Player& hero) const override;
     // A stack shrinks by one; the last shot deletes it.
     void spendOne();
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 TEST(DebugLog, DeveloperLinesAreWrittenOnlyWhenAskedForAndNeverToStandardOutput) {
@@ -30,4 +33,21 @@ TEST(DebugLog, DeveloperLinesAreWrittenOnlyWhenAskedForAndNeverToStandardOutput)
         EXPECT_EQ(errors, c.written ? "deleting buff\n" : "") << setting;
         EXPECT_EQ(testsupport::readFile(folder.file("log.log")), c.written ? "deleting buff\n" : "") << setting;
     }
+}
+
+TEST(LogFile, ALinkPlantedAtTheLogIsNotFollowed) {
+    testsupport::TempDir folder;
+    const std::string target = folder.file("elsewhere.txt");
+    testsupport::writeFile(target, "keep me");
+    ASSERT_EQ(symlink(target.c_str(), folder.file("log.log").c_str()), 0);
+    ASSERT_TRUE(openLogFile(folder.file("log.log").c_str()));
+    testing::internal::CaptureStderr();
+    logLine("a line");
+    testing::internal::GetCapturedStderr();
+    closeLogFile();
+    EXPECT_EQ(testsupport::readFile(target), "keep me");
+    struct stat st;
+    ASSERT_EQ(lstat(folder.file("log.log").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(testsupport::readFile(folder.file("log.log")), "a line\n");
 }

@@ -1041,3 +1041,66 @@ TEST_F(ArmedNewGame, CShowsTheCharacterPanelWhoseHandSlotTakesTheSwordOffAndPuts
     clickScreen(kCharPanelX + 276, kCharPanelY + 8);
     EXPECT_FALSE(g_charPanelOpen);
 }
+
+TEST_F(NewGame, AGameSavedOnLeavingLoadsBackAsTheSameGameAndPlaysOn) {
+    testsupport::TempDir documents;
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", documents.path());
+    const std::string folder = documents.path() + "/Korreth/Murkdelve/";
+    g_endSession = false;
+    // Down one flight of stairs, so the game has two levels.
+    Level* first = g_currentLevel;
+    int x = -1, y = -1;
+    for (int click = 0; click < 3000 && g_currentLevel == first && !g_player->dead; ++click) {
+        testsupport::clickTowardStaircase(kTerrainStairsDown, &x, &y);
+        settle(18);
+    }
+    ASSERT_NE(g_currentLevel, first);
+    ASSERT_FALSE(g_player->dead);
+    const int depth = g_currentLevel->depth, heroX = g_player->x, heroY = g_player->y;
+    const int gold = g_player->gold, hp = g_player->hp, experience = g_player->experience;
+    const size_t monsters = g_currentLevel->monsters.size();
+
+    // Leaving with the save-on-exit flag saves the living hero under his name.
+    g_saveOnExit = true;
+    script::key(SDLK_F4, 0, KMOD_LALT);
+    runGameSession();
+    g_saveOnExit = false;
+    ASSERT_EQ(g_player, nullptr);
+    ASSERT_TRUE(testsupport::exists(folder + "Al.sav"));
+
+    resetGameState();
+    const SaveOutcome loaded = loadGame("Al.sav");
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    ASSERT_NE(g_player, nullptr);
+    EXPECT_EQ(g_player->name, "Al");
+    EXPECT_EQ(g_levels.size(), 2u);
+    EXPECT_EQ(g_currentLevel->depth, depth);
+    EXPECT_EQ(g_player->x, heroX);
+    EXPECT_EQ(g_player->y, heroY);
+    EXPECT_EQ(g_player->gold, gold);
+    EXPECT_EQ(g_player->hp, hp);
+    EXPECT_EQ(g_player->experience, experience);
+    EXPECT_EQ(g_currentLevel->monsters.size(), monsters);
+    // Saved, loaded and saved again: the same bytes.
+    const std::string second = savedGameBytes();
+    endGameSession();
+    resetGameState();
+    ASSERT_TRUE(loadGameFromBytes(second.data(), second.size()).ok);
+    EXPECT_EQ(savedGameBytes(), second);
+
+    // The loaded game plays on: frames, a turn, then leaving saves it into the same file.
+    frames(3);
+    g_player->waitTurn();
+    frames(3);
+    EXPECT_FALSE(g_player->dead);
+    g_heroSaveFile = "Al.sav";
+    g_saveOnExit = true;
+    script::key(SDLK_F4, 0, KMOD_LALT);
+    runGameSession();
+    g_saveOnExit = false;
+    std::string error;
+    ASSERT_TRUE(readSaveSlots(&error)) << error;
+    ASSERT_EQ(g_saveSlots.size(), 1u);
+    EXPECT_EQ(g_saveSlots[0].fileName, "Al.sav");
+    g_saveSlots.clear();
+}

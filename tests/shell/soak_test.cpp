@@ -88,6 +88,8 @@ namespace {
 
 constexpr int kDefaultTurns = 300;
 constexpr uint32_t kDefaultSeed = 24;
+// The game is saved and loaded again this often and play goes on from what was read.
+constexpr int kTurnsBetweenReloads = 100;
 // Frames one action may take before the run gives it up (a walk across a level takes a few
 // hundred).
 constexpr int kMaxFramesPerAction = 3000;
@@ -113,6 +115,9 @@ int fromEnvironment(const char* name, int fallback) {
 struct SoakState {
     int lastTurn = 0;
     int turns = 0;
+    // Games saved and loaded again, and the turn of the next.
+    int reloads = 0;
+    int nextReload = kTurnsBetweenReloads;
     int faults = 0;
     int deaths = 0;
     int answers = 0;
@@ -547,6 +552,23 @@ bool startAgainAfterDeath() {
     return true;
 }
 
+// The game saved and read back as a player leaving and coming back finds it: the game ends, the
+// per-game state is cleared and the world carries on from the save. False when it cannot be read.
+bool saveAndLoadAgain() {
+    const std::string bytes = savedGameBytes();
+    endGameSession();
+    resetGameState();
+    const SaveOutcome loaded = loadGameFromBytes(bytes.data(), bytes.size());
+    if (!loaded.ok) {
+        fault("the saved game does not load: " + loaded.message);
+        return false;
+    }
+    ++g_soak.reloads;
+    // The spawner's turn count starts again with the loaded game.
+    g_soak.lastTurn = g_spawnerTurn;
+    return true;
+}
+
 }  // namespace
 
 TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound) {
@@ -597,6 +619,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
         } else if (g_currentLevel->depth == depthBefore + 1 && g_soak.warps + g_soak.catchUps == warpsBefore) {
             ++g_soak.stairs;
         }
+        if (playing && !g_player->dead && !g_heldItem && g_soak.turns >= g_soak.nextReload) {
+            playing = saveAndLoadAgain();
+            g_soak.nextReload = g_soak.turns + kTurnsBetweenReloads;
+        }
     }
     g_framePort.endFrame = g_soak.realEndFrame;
     EXPECT_TRUE(playing) << "no fresh game after death " << g_soak.deaths;
@@ -614,10 +640,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
-                "soak_throws %d\nsoak_panel_views %d\nsoak_peak_rss_mib %ld\n",
+                "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                g_soak.throws, g_soak.panelViews, peakResidentMib());
+                g_soak.throws, g_soak.panelViews, g_soak.reloads, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
@@ -628,6 +654,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.pickUps, 0);
     EXPECT_GT(g_soak.drops, 0);
     EXPECT_GT(g_soak.panelViews, 0);
+    EXPECT_GT(g_soak.reloads, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }
