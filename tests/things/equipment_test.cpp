@@ -241,3 +241,26 @@ TEST_F(Equipment, NumeralsOverIconsFollowTheLevel) {
     EXPECT_EQ(equipmentNumeralPath(axe->getLevel(), false), "ui/numeral_10.spr");
     EXPECT_EQ(equipmentNumeralPath(12, true), "ui/numeral_exclamation.spr");
 }
+
+TEST_F(Equipment, AHeroSavedInHisGearLoadsWithEachBonusOnceAndSavesToTheSameBytes) {
+    Player* hero = newHero({kSkillSwords, kSkillArchery});
+    for (const char* name : {"Test Cuirass", "Test Ring", "Test Amulet", "Test Boots"}) inPack(armour(name))->use();
+    inPack(weapon("Test Sword"))->use();
+    ASSERT_NE(hero->weaponInSlot1, nullptr);
+    const HeroArrays worn(*hero);
+    SaveWriter out;
+    writeObject(out, hero);
+
+    // Read back while the hero steps aside (a game has one hero).
+    g_player = nullptr;
+    SaveReader in(out.bytes());
+    auto* loaded = dynamic_cast<Player*>(readObject(in));
+    ASSERT_NE(loaded, nullptr) << in.error();
+    EXPECT_TRUE(HeroArrays(*loaded) == worn);
+    EXPECT_NE(loaded->equippedIn(kEquipNeck), nullptr);
+    SaveWriter again;
+    writeObject(again, loaded);
+    EXPECT_EQ(again.bytes(), out.bytes());
+    delete loaded;
+    g_player = hero;
+}
