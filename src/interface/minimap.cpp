@@ -1,6 +1,7 @@
 #include "interface/minimap.h"
 
 #include "creatures/player.h"
+#include "engine/alpha_blend.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
 #include "engine/screen.h"
@@ -216,7 +217,8 @@ void drawMinimap() {
     const int side = kMinimapSquares * scale;
     Level* level = g_currentLevel;
     if (level) renderMap(*level, zoom);
-    blitImageAt(g_resources.backgrounds[zoom], g_screen, g_screenWidth - (side + 10), 0);
+    // Translucent and drawn every frame: blended faster than SDL blends it, to the same pixels.
+    blitBlendedAt(g_resources.backgrounds[zoom], g_screen, g_screenWidth - (side + 10), 0);
     if (level) {
         blitImageAt(g_resources.maps[zoom], g_screen, g_screenWidth - (side + 5), 5);
         drawMarkers(*level, scale);
