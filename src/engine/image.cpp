@@ -10,12 +10,110 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 int g_smoothScaling = 1;
+
+namespace {
+
+// Eight palette indices in a 64-bit word, byte i being the index at x + i (little-endian).
+constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+
+uint64_t load8(const Uint8* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+void store8(Uint8* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// 0xFF in each byte where the two words differ, 0 where they are equal.
+uint64_t differingBytes(uint64_t a, uint64_t b) {
+    const uint64_t t = a ^ b;
+    const uint64_t nonZeroTopBits = (((t & kLow7) + kLow7) | t) & ~kLow7;
+    return (nonZeroTopBits >> 7) * 0xFF;
+}
+
+uint64_t pickBytes(uint64_t mask, uint64_t ifSet, uint64_t otherwise) { return (ifSet & mask) | (otherwise & ~mask); }
+
+// The four low bytes of the word, each followed by a zero byte.
+uint64_t spreadBytes(uint64_t v) {
+    v &= 0xFFFFFFFFull;
+    v = (v | v << 16) & 0x0000FFFF0000FFFFull;
+    return (v | v << 8) & 0x00FF00FF00FF00FFull;
+}
+
+// Sixteen bytes: a0 b0 a1 b1 ... a7 b7.
+void storeInterleaved(Uint8* out, uint64_t a, uint64_t b) {
+    store8(out, spreadBytes(a) | spreadBytes(b) << 8);
+    store8(out + 8, spreadBytes(a >> 32) | spreadBytes(b >> 32) << 8);
+}
+
+// One source pixel's 2 x 2 block, the row's ends repeating their edge pixel.
+void enlargePixel(const Uint8* row, const Uint8* above, const Uint8* below, int x, int width, Uint8* out0, Uint8* out1,
+                  bool smooth) {
+    const Uint8 e = row[x];
+    Uint8 e0 = e, e1 = e, e2 = e, e3 = e;
+    if (smooth) {
+        const Uint8 b = above[x], h = below[x];
+        const Uint8 d = row[x > 0 ? x - 1 : x];
+        const Uint8 f = row[x + 1 < width ? x + 1 : x];
+        if (b != h && d != f) {
+            e0 = d == b ? d : e;
+            e1 = b == f ? f : e;
+            e2 = d == h ? d : e;
+            e3 = h == f ? f : e;
+        }
+    }
+    out0[2 * x] = e0;
+    out0[2 * x + 1] = e1;
+    out1[2 * x] = e2;
+    out1[2 * x + 1] = e3;
+}
+
+// Pixels x to x + 7, which have a left and a right neighbour in the row.
+void enlargeEightInside(const Uint8* row, const Uint8* above, const Uint8* below, int x, Uint8* out0, Uint8* out1,
+                        bool smooth) {
+    const uint64_t e = load8(row + x);
+    if (!smooth) {
+        storeInterleaved(out0 + 2 * x, e, e);
+        storeInterleaved(out1 + 2 * x, e, e);
+        return;
+    }
+    const uint64_t b = load8(above + x), h = load8(below + x);
+    const uint64_t d = load8(row + x - 1), f = load8(row + x + 1);
+    const uint64_t smoothed = differingBytes(b, h) & differingBytes(d, f);
+    const uint64_t e0 = pickBytes(smoothed & ~differingBytes(d, b), d, e);
+    const uint64_t e1 = pickBytes(smoothed & ~differingBytes(b, f), f, e);
+    const uint64_t e2 = pickBytes(smoothed & ~differingBytes(d, h), d, e);
+    const uint64_t e3 = pickBytes(smoothed & ~differingBytes(h, f), f, e);
+    storeInterleaved(out0 + 2 * x, e0, e1);
+    storeInterleaved(out1 + 2 * x, e2, e3);
+}
+
+}  // namespace
+
+template <>
+void enlarge2x<Uint8>(const Uint8* src, int width, int height, size_t srcStride, Uint8* dst, size_t dstStride,
+                      bool smooth) {
+    const bool wordsInMemoryOrder = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    for (int y = 0; y < height; ++y) {
+        const Uint8* row = src + y * srcStride;
+        const Uint8* above = src + (y > 0 ? y - 1 : y) * srcStride;
+        const Uint8* below = src + (y + 1 < height ? y + 1 : y) * srcStride;
+        Uint8* out0 = dst + (2 * y) * dstStride;
+        Uint8* out1 = out0 + dstStride;
+        int x = 0;
+        if (width > 0) enlargePixel(row, above, below, x++, width, out0, out1, smooth);
+        // The eight loaded right of x reach x + 8, which must lie inside the row.
+        for (; wordsInMemoryOrder && x + 8 < width; x += 8) enlargeEightInside(row, above, below, x, out0, out1, smooth);
+        for (; x < width; ++x) enlargePixel(row, above, below, x, width, out0, out1, smooth);
+    }
+}
 
 SDL_Surface* loadPngSurface(const char* path) {
     std::string bytes;

@@ -189,20 +189,13 @@ SDL_Surface* copyInScreenFormat(SDL_Surface* frame, const SDL_PixelFormat* scree
     return copy;
 }
 
-// A copy of the 8-bit frame showing the given colours. Null when it cannot be made.
-SDL_Surface* copyFrameShowing(SDL_Surface* frame, const SDL_Color colours[256]) {
-    SDL_Surface* copy = createIndexedSurface(frame->w, frame->h);
+// The 8-bit frame showing the given colours: a surface of its own over the frame's pixels, which
+// nothing writes once a frame is made. Null when it cannot be made.
+SDL_Surface* frameShowing(SDL_Surface* frame, const SDL_Color colours[256]) {
+    SDL_Surface* copy = SDL_CreateRGBSurfaceFrom(frame->pixels, frame->w, frame->h, 8, frame->pitch, 0, 0, 0, 0);
     if (!copy) return nullptr;
     SDL_SetColors(copy, const_cast<SDL_Color*>(colours), 0, 256);
     if (frame->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(copy, SDL_SRCCOLORKEY, frame->format->colorkey);
-    SDL_LockSurface(frame);
-    SDL_LockSurface(copy);
-    for (int y = 0; y < frame->h; ++y) {
-        std::memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
-                    static_cast<const Uint8*>(frame->pixels) + y * frame->pitch, static_cast<size_t>(frame->w));
-    }
-    SDL_UnlockSurface(copy);
-    SDL_UnlockSurface(frame);
     return copy;
 }
 
@@ -243,16 +236,16 @@ private:
     SDL_Color shown_[256] = {};
 };
 
-// A copy of the frame recoloured; a frame without a palette is shared, not copied. Null when the
-// copy cannot be made.
-SDL_Surface* copyFrameRecoloured(SDL_Surface* frame, Recolouring& recolouring) {
+// The frame recoloured, over its pixels; a frame without a palette is shared as it is. Null when
+// the surface cannot be made.
+SDL_Surface* frameRecoloured(SDL_Surface* frame, Recolouring& recolouring) {
     if (!frame) return nullptr;
     const SDL_Palette* source = frame->format->palette;
     if (frame->format->BitsPerPixel != 8 || !source) {
         ++frame->refcount;
         return frame;
     }
-    return copyFrameShowing(frame, recolouring.coloursFor(*source));
+    return frameShowing(frame, recolouring.coloursFor(*source));
 }
 
 bool endsWithPng(const std::string& path) {
@@ -362,6 +355,8 @@ void Sprite::freeFrames() {
     screenFrames_.clear();
     for (SDL_Surface* surface : frames) SDL_FreeSurface(surface);
     for (SDL_Surface* surface : outlineFrames) SDL_FreeSurface(surface);
+    for (SDL_Surface* surface : pixelOwners_) SDL_FreeSurface(surface);
+    pixelOwners_.clear();
     frames.clear();
     outlineFrames.clear();
     frameDelays.clear();
@@ -465,7 +460,12 @@ void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hue
     }
     Recolouring recolouring(useExternal ? external : nullptr, hueShift);
     for (size_t i = 0; i < base.frames.size(); ++i) {
-        SDL_Surface* frame = copyFrameRecoloured(base.frames[i], recolouring);
+        SDL_Surface* frame = frameRecoloured(base.frames[i], recolouring);
+        if (frame && frame != base.frames[i] && frame->pixels == base.frames[i]->pixels) {
+            // The pixels stay while this sprite shows them, even if the base is freed first.
+            ++base.frames[i]->refcount;
+            pixelOwners_.push_back(base.frames[i]);
+        }
         if (!frame) {
             reportBrokenPicture(base.name + ": frame " + std::to_string(i) + " could not be copied: " + SDL_GetError());
             frame = makePlaceholderSurface();

@@ -31,8 +31,8 @@ public:
     // only. Files are opened by their path on disk, relative to the working folder.
     void loadSpr(const std::string& path, const char* palettePath, int hueShift, bool whiteSilhouette, bool noZoom);
     // What loadSpr(path, palettePath, hueShift, no silhouette, zoom) shows, made from `base`,
-    // that file loaded with no palette and no hue shift at the same zoom: its frames copied and
-    // recoloured, its outline surfaces shared (the base may be freed first).
+    // that file loaded with no palette and no hue shift at the same zoom: its frames recoloured
+    // over the base's pixels, its outline surfaces shared (the base may be freed first).
     void copyRecoloured(const Sprite& base, const char* palettePath, int hueShift);
     // One frame from a PNG of the virtual file system, with an outline.
     void loadPng(const std::string& path, bool doubled);
@@ -77,6 +77,8 @@ private:
 
     // One per frame once keepScreenCopies ran (null where a frame has none); empty otherwise.
     std::vector<SDL_Surface*> screenFrames_;
+    // The frames whose pixels recoloured frames show, one reference held on each.
+    std::vector<SDL_Surface*> pixelOwners_;
     void addPlaceholderFrame(bool withOutline);
 };
 

@@ -1,6 +1,7 @@
 #include "interface/minimap.h"
 
 #include "creatures/player.h"
+#include "engine/alpha_blend.h"
 #include "engine/fonts.h"
 #include "engine/message_log.h"
 #include "engine/screen.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int g_minimapZoom = 0;
 
@@ -48,6 +50,14 @@ struct MinimapResources {
     SDL_Surface* maps[kZoomCount] = {};
 };
 MinimapResources g_resources;
+// What each zoom's map image shows: the colour painted for each square (row by row, `columns`
+// wide), so that a frame repaints only the squares whose colour changed; -1 before a first paint.
+struct PaintedMap {
+    int columns = -1;
+    int rows = -1;
+    std::vector<Uint8> colours;
+};
+PaintedMap g_painted[kZoomCount];
 // Ours rather than the sprite cache's, which a level change or the end of a game may empty.
 Sprite g_markerSprite;
 
@@ -99,10 +109,43 @@ bool isSeen(const Square& square) { return square.mapped || square.explored; }
 int shownColumns(const Level& level) { return std::min(level.width, kMinimapSquares); }
 int shownRows(const Level& level) { return std::min(level.height, kMinimapSquares); }
 
+// A square's block of the image.
+void fillBlock(Uint8* pixels, int pitch, int x, int y, int scale, Uint8 colour) {
+    for (int dy = 0; dy < scale; ++dy) {
+        std::memset(pixels + static_cast<size_t>(y * scale + dy) * pitch + static_cast<size_t>(x * scale), colour,
+                    static_cast<size_t>(scale));
+    }
+}
+
+// Painted whole when the level's shown size changed since the image's last paint (or it has none),
+// else square by square where the colour changed: a step reveals a few, another level of the same
+// size repaints what differs.
 void renderMap(Level& level, int zoom) {
     SDL_Surface* map = g_resources.maps[zoom];
     if (!map || SDL_LockSurface(map) != 0) return;
-    paintMinimap(level, zoom + 1, static_cast<Uint8*>(map->pixels), map->pitch, std::min(map->w, map->h));
+    Uint8* pixels = static_cast<Uint8*>(map->pixels);
+    const int scale = zoom + 1, size = std::min(map->w, map->h);
+    const int columns = std::min(level.width, size / scale), rows = std::min(level.height, size / scale);
+    PaintedMap& painted = g_painted[zoom];
+    if (painted.columns != columns || painted.rows != rows) {
+        paintMinimap(level, scale, pixels, map->pitch, size);
+        painted.columns = columns;
+        painted.rows = rows;
+        painted.colours.assign(static_cast<size_t>(columns) * rows, kTransparent);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x) painted.colours[static_cast<size_t>(y) * columns + x] = minimapColourIndex(*level.squareAt(x, y));
+        }
+    } else {
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x) {
+                Uint8& shown = painted.colours[static_cast<size_t>(y) * columns + x];
+                const Uint8 colour = minimapColourIndex(*level.squareAt(x, y));
+                if (colour == shown) continue;
+                fillBlock(pixels, map->pitch, x, y, scale, colour);
+                shown = colour;
+            }
+        }
+    }
     SDL_UnlockSurface(map);
 }
 
@@ -187,11 +230,7 @@ void paintMinimap(Level& level, int scale, Uint8* pixels, int pitch, int size) {
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
             const Uint8 colour = minimapColourIndex(*level.squareAt(x, y));
-            if (colour == kTransparent) continue;
-            for (int dy = 0; dy < scale; ++dy) {
-                Uint8* block = pixels + static_cast<size_t>(y * scale + dy) * pitch + static_cast<size_t>(x * scale);
-                std::memset(block, colour, static_cast<size_t>(scale));
-            }
+            if (colour != kTransparent) fillBlock(pixels, pitch, x, y, scale, colour);
         }
     }
 }
@@ -216,7 +255,8 @@ void drawMinimap() {
     const int side = kMinimapSquares * scale;
     Level* level = g_currentLevel;
     if (level) renderMap(*level, zoom);
-    blitImageAt(g_resources.backgrounds[zoom], g_screen, g_screenWidth - (side + 10), 0);
+    // Translucent and drawn every frame: blended faster than SDL blends it, to the same pixels.
+    blitBlendedAt(g_resources.backgrounds[zoom], g_screen, g_screenWidth - (side + 10), 0);
     if (level) {
         blitImageAt(g_resources.maps[zoom], g_screen, g_screenWidth - (side + 5), 5);
         drawMarkers(*level, scale);
@@ -238,5 +278,6 @@ void freeMinimapResources() {
     for (SDL_Surface*& surface : g_resources.zoomOutButtons) SDL_FreeSurface(surface);
     for (SDL_Surface*& surface : g_resources.maps) SDL_FreeSurface(surface);
     g_resources = MinimapResources();
+    for (PaintedMap& painted : g_painted) painted = PaintedMap();
     g_markerSprite.freeFrames();
 }

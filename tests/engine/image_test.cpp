@@ -241,3 +241,32 @@ TEST(LoadImage, DecodesJpgPictures) {
     EXPECT_EQ(picture->h, 8);
     SDL_FreeSurface(picture);
 }
+
+// Indices are doubled eight at a time; whole pixels one at a time by the same rules. Pictures of
+// a few colours (so that neighbours often match) at widths around the eight-pixel steps must
+// come out the same both ways, smooth and plain.
+TEST(Enlarge2x, IndicesEightAtATimeMatchWholePixelsOneAtATime) {
+    uint32_t state = 12345;
+    auto draw = [&state](int below) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(below));
+    };
+    for (int smooth = 0; smooth <= 1; ++smooth) {
+        for (int width : {1, 2, 7, 8, 9, 10, 16, 17, 25, 40}) {
+            for (int height : {1, 2, 5}) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", height " + std::to_string(height) +
+                             (smooth ? ", smooth" : ", plain"));
+                const size_t stride = static_cast<size_t>(width) + 3;
+                std::vector<Uint8> indices(stride * height);
+                for (Uint8& index : indices) index = static_cast<Uint8>(draw(3));
+                std::vector<Uint32> pixels(indices.begin(), indices.end());
+                const size_t outStride = 2 * stride + 1;
+                std::vector<Uint8> doubled(outStride * 2 * height, 99);
+                std::vector<Uint32> expected(outStride * 2 * height, 99);
+                enlarge2x<Uint8>(indices.data(), width, height, stride, doubled.data(), outStride, smooth != 0);
+                enlarge2x<Uint32>(pixels.data(), width, height, stride, expected.data(), outStride, smooth != 0);
+                EXPECT_EQ(std::vector<Uint32>(doubled.begin(), doubled.end()), expected);
+            }
+        }
+    }
+}

@@ -250,12 +250,14 @@ TEST(SpriteRecolouredCopy, ShowsWhatLoadingWithThatColouringShowsAndOutlivesItsB
     }
     // A palette that cannot be read is said once per copy, as once per load.
     EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.pal"), std::string::npos);
-    // The copy keeps the outlines it shares when the base goes first.
+    // The copy keeps the pixels and outlines it shares when the base goes first.
     Sprite copied;
     copied.copyRecoloured(*base, nullptr, 40);
     const std::vector<std::vector<int>> ring = indices(base->outlineFrames[0]);
+    const std::vector<std::vector<int>> figure = indices(base->frames[0]);
     base.reset();
     EXPECT_EQ(indices(copied.outlineFrames[0]), ring);
+    EXPECT_EQ(indices(copied.frames[0]), figure);
     testing::internal::GetCapturedStdout();
 }
 

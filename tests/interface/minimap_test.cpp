@@ -194,3 +194,46 @@ TEST_F(MinimapDrawing, TheMapSitsInItsFrameAtEachZoomWithTheHerosMarkerOnHisSqua
     }
     g_minimapZoom = 0;
 }
+
+// The map image is repainted only where a square's colour changed since the last frame: after
+// squares are seen, after a wall is dug, and on another level of the same size, each zoom shows
+// what a first paint of the same level shows.
+TEST_F(MinimapDrawing, ARepaintedMapShowsWhatAFirstPaintShows) {
+    auto wholeMap = [] {
+        SDL_FillRect(g_screen, nullptr, 0);
+        drawMinimap();
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 420; ++y) {
+            for (int x = 600; x < 1024; ++x) pixels.push_back(testsupport::pixelRgb(g_screen, x, y));
+        }
+        return pixels;
+    };
+    auto firstPaint = [&] {
+        freeMinimapResources();
+        return wholeMap();
+    };
+    Level* other = levels.add(std::vector<std::string>(12, std::string(30, '#')));
+    for (int zoom = 0; zoom < 4; ++zoom) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        g_minimapZoom = zoom;
+        freeMinimapResources();
+        wholeMap();
+        for (int x = 3; x < 12; ++x) level->squareAt(x, 4)->mapped = 1;
+        const std::vector<Uint32> repainted = wholeMap();
+        EXPECT_EQ(repainted, firstPaint());
+        level->squareAt(10, 4)->terrain = kTerrainWall;
+        EXPECT_EQ(wholeMap(), firstPaint());
+        EXPECT_NE(wholeMap(), repainted);
+        g_player->placeAt(4, 6, other, 0);
+        g_currentLevel = other;
+        for (int x = 0; x < 20; ++x) other->squareAt(x, 2)->explored = 1;
+        EXPECT_EQ(wholeMap(), firstPaint());
+        g_player->placeAt(4, 6, level, 0);
+        g_currentLevel = level;
+        level->squareAt(10, 4)->terrain = kTerrainFloor;
+        for (int y = 0; y < level->height; ++y) {
+            for (int x = 0; x < level->width; ++x) level->squareAt(x, y)->mapped = 0;
+        }
+    }
+    g_minimapZoom = 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Pictures with an alpha channel drawn onto the 32-bit screen. SDL blends a picture whose colour
+// bytes lie in another order than the screen's (a PNG's R, G, B, A) through its generic blitter,
+// which takes each pixel apart and together again: for a large translucent picture drawn every
+// frame, such as the minimap's background, that costs more than copying the whole screen.
+
+#include <SDL.h>
+
+// Draws the picture at (x, y) on the target, clipped by the target's clip rectangle, leaving
+// exactly the pixels SDL_BlitSurface leaves. A picture as pictures are loaded (bytes R, G, B, A,
+// the alpha flag, no colour key) onto a target of the screen's words (X, R, G, B) is blended here,
+// as SDL's generic blend does, several times faster; anything else is handed to SDL.
+void blitBlendedAt(SDL_Surface* picture, SDL_Surface* target, int x, int y);
