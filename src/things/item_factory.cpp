@@ -2,6 +2,7 @@
 
 #include "platform/random.h"
 #include "things/goods.h"
+#include "things/trap.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ Item* createItem(ItemDef* def) {
     switch (def->type) {
     case kItemGem: return new Gem(def);
     case kItemReagent: return new Reagent(def);
+    case kItemTrap: return new Trap(def);
     default: return nullptr;
     }
 }
