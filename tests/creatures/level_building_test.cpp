@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -108,6 +109,7 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
     testing::internal::CaptureStdout();
+    size_t vaults = 0;
     for (int depth : {0, 4, 9}) {
         seedBoth(31 + static_cast<uint32_t>(depth));
         LevelFixture world;
@@ -141,10 +143,25 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
         }
         EXPECT_GT(doorways, 0) << depth;
         EXPECT_GT(staircases, 0) << depth;
+        // At most three lever vaults, each sealed by a wall square its lever (when it has one)
+        // opens; the generator's levers only flip or set traps off.
+        EXPECT_LE(level->leverVaults.size(), 3u) << depth;
+        vaults += level->leverVaults.size();
+        for (GameObj* object : level->allObjects) {
+            Lever* lever = dynamic_cast<Lever*>(object);
+            if (!lever || lever->kind != kLeverOpensWall) {
+                if (lever) EXPECT_TRUE(lever->kind == kLeverToggle || lever->kind == kLeverSpringsTraps) << depth;
+                continue;
+            }
+            const std::pair<int, int> target(lever->targetX, lever->targetY);
+            EXPECT_NE(std::find(level->leverVaults.begin(), level->leverVaults.end(), target), level->leverVaults.end());
+            EXPECT_EQ(level->squareAt(lever->targetX, lever->targetY)->terrain, kTerrainWall) << depth;
+        }
         // The generator's 10 to 29 breakables, and the glyphs in pairs.
         EXPECT_GE(countOf<Breakable>(*level), 10) << depth;
         EXPECT_EQ(countOf<Teleporter>(*level) % 2, 0) << depth;
     }
+    EXPECT_GT(vaults, 0u);
     testing::internal::GetCapturedStdout();
 }
 
