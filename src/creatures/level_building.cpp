@@ -2,6 +2,7 @@
 
 #include "creatures/population.h"
 #include "levels/level.h"
+#include "levels/object_queues.h"
 #include "things/door.h"
 #include "things/level_dressing.h"
 #include "things/money.h"
@@ -13,7 +14,8 @@ std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     if (!level->generateRooms(width, height)) return nullptr;
     placeDoors(*level);
     furnishPlacedRooms(*level);
-    // The lever vaults come here once the levers exist.
+    flushMoves();
+    placeLeverVaults(*level);
     if (!level->addStaircases()) return nullptr;
     placeStairObjects(*level);
     // The treasure comes before the generator's furniture once items exist.
@@ -39,7 +41,7 @@ void furnishPlacedRooms(Level& level) {
     level.openAroundDoorways();
     for (const PlacedRoom& placed : level.placedRooms) {
         placeRoomBlockersAndEngravings(level, placed);
-        // The room's traps come here once items exist.
+        placeRoomTraps(level, placed);
         furnishRoomCreatures(&level, placed);
         placeRoomElements(level, placed);
         // The loot comes here once items exist.

@@ -20,6 +20,6 @@ std::unique_ptr<Level> buildLevel(int depth, int width, int height);
 std::unique_ptr<Level> buildTutorialLevel(const char* roomName, int startDX, int startDY);
 
 // Opens the squares around every doorway, then puts in every room of the level's placedRooms
-// what its template's records name: its blockers and engravings, monsters and hordes, elements
-// and the decorations of its name (traps and loot come with the items).
+// what its template's records name: its blockers and engravings, named traps, monsters and
+// hordes, elements and the decorations of its name (random traps and loot come with the items).
 void furnishPlacedRooms(Level& level);

@@ -27,6 +27,7 @@
 #include "things/floating_popups.h"
 #include "things/inventory.h"
 #include "things/item.h"
+#include "things/trap.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -390,8 +391,7 @@ void Player::walkTo(int targetX, int targetY) {
         if (g_footstepCounter == 0) playSound("foot1");
         if (g_footstepCounter == 2) playSound("foot2");
         g_footstepCounter = (g_footstepCounter + 1) % 4;
-        // Traps he has found will stop him here too once traps exist.
-        if (map->isSquareOccupied(nextX, nextY, false)) {
+        if (map->isSquareOccupied(nextX, nextY, false) || holdsKnownTrap(map, nextX, nextY)) {
             interrupted = true;
             stoppedEarly = true;
             break;

@@ -186,7 +186,7 @@ public:
     void waitTurn();
     // Walks along a path to (x, y) (to the floor below, for a wall standing on floor), a turn a
     // square, with the marker on the target and a footstep every second square. A square taken
-    // on the way, or anything that interrupts him, stops the walk there.
+    // on the way, a trap he knows of ahead, or anything that interrupts him, stops the walk there.
     void walkTo(int x, int y);
     // His action on map square (x, y) of the current level, chosen with a click: beside him (his
     // own square included) he acts on it (actOnSquareBeside); farther off, the first closed door
@@ -200,7 +200,7 @@ public:
     void actOnSquareBeside(int x, int y);
     // The item in his hand put down toward (x, y), beside him: on his own square into the pack
     // (no turn passes), else to what stands there if it takes it, else onto the floor of the
-    // square next to him that way. A click on a wall does nothing; when the square next to him is
+    // square next to him that way (of a stack of trap kits, one armed trap). A click on a wall does nothing; when the square next to him is
     // taken or no floor, the item stays in hand and the turn still passes.
     void dropHeldItemOn(int x, int y);
     // Square (x, y) is his own or one of the eight around it.

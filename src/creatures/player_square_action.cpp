@@ -13,6 +13,7 @@
 #include "engine/sound.h"
 #include "things/inventory.h"
 #include "things/item.h"
+#include "things/trap.h"
 
 namespace {
 
@@ -56,9 +57,24 @@ bool offerHeldItem(Square* square, Player* hero) {
     return false;
 }
 
+// One trap of a held stack of trap kits set on (x, y), armed; the rest stays in the hand.
+void setOneTrapFromStack(Level* map, int x, int y) {
+    Item* stack = g_heldItem;
+    Trap* trap = new Trap(stack->def);
+    trap->stackable = 1;
+    trap->count = 1;
+    trap->disarmed = 1;
+    trap->placeAt(x, y, map, 0);
+    --stack->count;
+}
+
 // The held item set down on (x, y): onto a like stack lying there, or on its own.
 void setDownHeldItem(Level* map, int x, int y) {
     Item* item = g_heldItem;
+    if (item->type == kItemTrap && item->count > 1 && item->def) {
+        setOneTrapFromStack(map, x, y);
+        return;
+    }
     g_heldItem = nullptr;
     playSound(item->dropSound.c_str());
     for (GameObj* object : map->squareAt(x, y)->objects) {

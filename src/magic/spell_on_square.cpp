@@ -15,6 +15,12 @@
 
 namespace {
 
+// How many mines set off by mines are under way: a chain as deep as this stops.
+constexpr int kMaxMineChainDepth = 8;
+int g_mineChainDepth = 0;
+
+void setOffMinesOnSquare(Level* level, int x, int y, const char* cause);
+
 // The spell's position in g_spellDefs, which a saved mine keeps; -1 for any other spell.
 int savedSpellIndex(const SpellDef* spell) {
     for (size_t i = 0; i < g_spellDefs.size(); ++i) {
@@ -136,7 +142,16 @@ void applySpellEffect(SpellDef* spell, int x, int y, Hittable* caster, bool from
 void setOffMinesUnder(Hittable* creature, const char* cause) {
     Level* level = creature ? creature->level : nullptr;
     if (!level || level != g_currentLevel || !level->inMap(creature->x, creature->y)) return;
-    const int x = creature->x, y = creature->y;
+    // Mines that move their victim onto each other's squares would set each other off for ever.
+    if (g_mineChainDepth >= kMaxMineChainDepth) return;
+    ++g_mineChainDepth;
+    setOffMinesOnSquare(level, creature->x, creature->y, cause);
+    --g_mineChainDepth;
+}
+
+namespace {
+
+void setOffMinesOnSquare(Level* level, int x, int y, const char* cause) {
     Square* square = level->squareAt(x, y);
     // A mine's spell may lay, set off or clear mines of this square: walk a copy, and pass over
     // those gone meanwhile.
@@ -155,3 +170,5 @@ void setOffMinesUnder(Hittable* creature, const char* cause) {
     }
     for (SquareSpell* mine : spent) level->deleteSquareSpell(mine);
 }
+
+}  // namespace

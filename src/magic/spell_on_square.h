@@ -16,5 +16,6 @@ void applySpellEffect(SpellDef* spell, int x, int y, Hittable* caster, bool from
 
 // The creature has stepped onto its square of the current level: every mine lying there plays
 // its spell's animation and strikes the square as cast by the mine's caster; then the mines that
-// are not permanent are gone.
+// are not permanent are gone. Mines that set off mines stop eight deep (two that send their
+// victim onto each other's squares would go on for ever).
 void setOffMinesUnder(Hittable* creature, const char* cause);

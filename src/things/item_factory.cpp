@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/random.h"
 #include "levels/level.h"
+#include "platform/random.h"
 #include "things/armour.h"
 #include "things/goods.h"
+#include "things/trap.h"
 #include "things/weapon.h"
 #include "world/tweak_db.h"
 
@@ -74,6 +75,7 @@ Item* createItem(ItemDef* def) {
     case kItemArmour: return new Armour(def);
     case kItemGem: return new Gem(def);
     case kItemReagent: return new Reagent(def);
+    case kItemTrap: return new Trap(def);
     default: return nullptr;
     }
 }

@@ -8,6 +8,9 @@
 #include "things/breakable.h"
 #include "things/decorations.h"
 #include "things/dirt.h"
+#include "things/lever.h"
+#include "things/trap.h"
+#include "things/item_db.h"
 #include "things/teleporter.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
@@ -76,6 +79,19 @@ int breakableCount(Level& level) {
     return branch ? static_cast<int>(branch->breakables.size()) : 0;
 }
 
+// A record with percent p below 100 is placed with p + 1 chances in 100.
+bool passesPercentRoll(int percent) {
+    const int r = gameRand() / 328;
+    return !(r > percent && percent != 100);
+}
+
+ItemDef* findTrapDefByName(const std::string& name) {
+    for (ItemDef* definition : g_trapDefs) {
+        if (definition->name == name) return definition;
+    }
+    return nullptr;
+}
+
 void placeInRoom(GameObj* object, Level& level, const PlacedRoom& placed, int x, int y) {
     object->placeAt(placed.x0 + x, placed.y0 + y, &level, 0);
 }
@@ -109,11 +125,24 @@ void placeRoomElements(Level& level, const PlacedRoom& placed) {
     if (!placed.room) return;
     for (const RoomContentRecord& record : placed.room->elements) {
         // The other furniture of the rooms is made here as it arrives.
-        if (record.type == "vashkelstatue") {
+        if (record.type == "lever") {
+            placeInRoom(new Lever(), level, placed, record.x, record.y);
+        } else if (record.type == "vashkelstatue") {
             placeInRoom(new VashkelStatue(), level, placed, record.x, record.y);
         } else if (record.type == "dirt") {
             placeInRoom(new Dirt(), level, placed, record.x, record.y);
         }
+    }
+}
+
+void placeRoomTraps(Level& level, const PlacedRoom& placed) {
+    if (!placed.room) return;
+    for (const RoomTrapRecord& record : placed.room->traps) {
+        if (!passesPercentRoll(record.percent)) continue;
+        // A record without a name takes a random trap of the depth once the item pickers come.
+        if (record.name.empty()) continue;
+        ItemDef* definition = findTrapDefByName(record.name);
+        if (definition) placeInRoom(new Trap(definition), level, placed, record.x, record.y);
     }
 }
 
@@ -156,7 +185,17 @@ void scatterGeneratorFurniture(Level& level) {
         if (!drawSquareAnywhere(level, fitsOnOpenFloor, &x, &y)) continue;
         (new Dirt())->placeAt(x, y, &level, 0);
     }
-    // The traps, levers, bookshelves and the other statues come before these once they exist.
+    // The traps, of random definitions of the depth, come here with the item pickers.
+    const int levers = gameRand() / 8192;
+    for (int i = 0; i < levers; ++i) {
+        const int kind = oneChanceIn(2) ? kLeverToggle : kLeverSpringsTraps;
+        int x, y;
+        if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
+        Lever* lever = new Lever();
+        lever->kind = kind;
+        lever->placeAt(x, y, &level, 0);
+    }
+    // The bookshelves and the other statues come before these once they exist.
     for (int i = 0; i < getTweakInt("vashkel statues per level"); ++i) {
         int x, y;
         if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
@@ -191,4 +230,86 @@ void placeTeleporterPairs(Level& level) {
         (new Teleporter(x1, y1))->placeAt(x2, y2, &level, 0);
         (new Teleporter(x2, y2))->placeAt(x1, y1, &level, 0);
     }
+}
+
+namespace {
+
+constexpr int kLeverVaults = 3;
+constexpr int kVaultTries = 50;
+
+bool isTerrain(Level& level, int x, int y, uint8_t terrain) {
+    return level.inMap(x, y) && level.squareAt(x, y)->terrain == terrain;
+}
+
+// The column of the vault beside the wall square (x, y): void on one side and floor on the
+// other; 0 for none.
+int vaultColumn(Level& level, int x, int y) {
+    if (isTerrain(level, x - 1, y, kTerrainVoid) && isTerrain(level, x - 2, y, kTerrainVoid) &&
+        isTerrain(level, x + 1, y, kTerrainFloor)) {
+        return x - 1;
+    }
+    if (isTerrain(level, x + 1, y, kTerrainVoid) && isTerrain(level, x + 2, y, kTerrainVoid) &&
+        isTerrain(level, x - 1, y, kTerrainFloor)) {
+        return x + 1;
+    }
+    return 0;
+}
+
+void carveVault(Level& level, int v, int y) {
+    level.squareAt(v, y)->terrain = kTerrainFloor;
+    if (level.inMap(v, y + 1)) level.squareAt(v, y + 1)->terrain = kTerrainFloor;
+    const int around[10][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}, {-1, 2}, {0, 2}, {1, 2}};
+    for (const auto& offset : around) {
+        if (isTerrain(level, v + offset[0], y + offset[1], kTerrainVoid)) {
+            level.squareAt(v + offset[0], y + offset[1])->terrain = kTerrainWall;
+        }
+    }
+}
+
+// The first open square near the vault, columns outer; a vault without one keeps no lever.
+void placeVaultLever(Level& level, int v, int y, int wallX, int wallY) {
+    for (int ox = -5; ox <= 4; ++ox) {
+        for (int oy = -5; oy <= 4; ++oy) {
+            const int sx = v + ox, sy = y + oy;
+            if (sx <= 0 || sx >= level.width || sy < 1 || sy >= level.height) continue;
+            if (!level.isSurroundedByFloor(sx, sy) || level.squareAt(sx, sy)->terrain != kTerrainFloor) continue;
+            if (!level.squareAt(sx, sy)->objects.empty()) continue;
+            Lever* lever = new Lever();
+            lever->kind = kLeverOpensWall;
+            lever->targetX = wallX;
+            lever->targetY = wallY;
+            lever->placeAt(sx, sy, &level, 0);
+            return;
+        }
+    }
+}
+
+bool placeLeverVault(Level& level) {
+    for (int tries = 0; tries < kVaultTries; ++tries) {
+        const int x = 3 + randomBelow(level.width - 6), y = 3 + randomBelow(level.height - 6);
+        if (!isTerrain(level, x, y, kTerrainWall) || !isTerrain(level, x, y - 1, kTerrainWall) ||
+            !isTerrain(level, x, y + 1, kTerrainWall)) {
+            continue;
+        }
+        RoomDef* room = roomOfSquare(level, x, y);
+        if (!room || room->noblockers) continue;
+        const int v = vaultColumn(level, x, y);
+        if (v == 0) {
+            ++tries;
+            continue;
+        }
+        level.leverVaults.emplace_back(x, y);
+        carveVault(level, v, y);
+        // The vault's treasure comes here once the treasure tables exist.
+        placeVaultLever(level, v, y, x, y);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void placeLeverVaults(Level& level) {
+    if (level.width < 7 || level.height < 7) return;
+    for (int i = 0; i < kLeverVaults; ++i) placeLeverVault(level);
 }

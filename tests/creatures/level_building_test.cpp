@@ -12,11 +12,15 @@
 #include "support/test_support.h"
 #include "things/breakable.h"
 #include "things/door.h"
+#include "things/item_db.h"
+#include "things/lever.h"
 #include "things/stairs.h"
 #include "things/teleporter.h"
+#include "things/trap.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -105,6 +109,7 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
     testing::internal::CaptureStdout();
+    size_t vaults = 0;
     for (int depth : {0, 4, 9}) {
         seedBoth(31 + static_cast<uint32_t>(depth));
         LevelFixture world;
@@ -138,10 +143,25 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
         }
         EXPECT_GT(doorways, 0) << depth;
         EXPECT_GT(staircases, 0) << depth;
+        // At most three lever vaults, each sealed by a wall square its lever (when it has one)
+        // opens; the generator's levers only flip or set traps off.
+        EXPECT_LE(level->leverVaults.size(), 3u) << depth;
+        vaults += level->leverVaults.size();
+        for (GameObj* object : level->allObjects) {
+            Lever* lever = dynamic_cast<Lever*>(object);
+            if (!lever || lever->kind != kLeverOpensWall) {
+                if (lever) EXPECT_TRUE(lever->kind == kLeverToggle || lever->kind == kLeverSpringsTraps) << depth;
+                continue;
+            }
+            const std::pair<int, int> target(lever->targetX, lever->targetY);
+            EXPECT_NE(std::find(level->leverVaults.begin(), level->leverVaults.end(), target), level->leverVaults.end());
+            EXPECT_EQ(level->squareAt(lever->targetX, lever->targetY)->terrain, kTerrainWall) << depth;
+        }
         // The generator's 10 to 29 breakables, and the glyphs in pairs.
         EXPECT_GE(countOf<Breakable>(*level), 10) << depth;
         EXPECT_EQ(countOf<Teleporter>(*level) % 2, 0) << depth;
     }
+    EXPECT_GT(vaults, 0u);
     testing::internal::GetCapturedStdout();
 }
 
@@ -149,10 +169,14 @@ TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {
     testsupport::MountedGameData mounted;
     const std::string branches = R"(<b><branch id="0" name="All"><leveldata min="0" max="9"/></branch></b>)";
     const std::string rooms = R"(<rooms><room name="Lesson" width="5" height="4"><row text="#####"/><row text="#...D"/>
-        <row text="#...#"/><row text="#####"/><monster x="2" y="2" name="Gloomrat"/></room></rooms>)";
+        <row text="#...#"/><row text="#####"/><monster x="2" y="2" name="Gloomrat"/>
+        <trap x="1" y="1" name="Snare"/><trap x="1" y="2" name="No Such Trap"/>
+        <element x="3" y="2" type="lever"/></room></rooms>)";
     const std::string monsters = R"(<monsters><monster name="Gloomrat"/></monsters>)";
+    const std::string items = R"(<items><item name="Snare"><trap level="1" trigger="once" casts="Sting"/></item></items>)";
     ASSERT_TRUE(parseBranchDB("b", branches.data(), branches.size()) && parseRooms("r", rooms.data(), rooms.size()) &&
-                parseMonDB("m", monsters.data(), monsters.size()));
+                parseMonDB("m", monsters.data(), monsters.size()) &&
+                parseItemDB("i", items.data(), items.size(), ItemIcons::Skip));
     {
         LevelFixture world;
         Level* level = world.keep(buildTutorialLevel("Lesson", 2, 1));
@@ -163,10 +187,22 @@ TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {
         ASSERT_EQ(level->monsters.size(), 1u);
         EXPECT_EQ(level->monsters[0]->x, node.x0 + 2);
         EXPECT_EQ(level->monsters[0]->y, node.y0 + 2);
+        // Its named trap (a name no trap has makes none) and its lever, a toggle.
+        const auto& trapSquare = level->squareAt(node.x0 + 1, node.y0 + 1)->objects;
+        ASSERT_EQ(trapSquare.size(), 1u);
+        EXPECT_NE(dynamic_cast<Trap*>(trapSquare.front()), nullptr);
+        EXPECT_TRUE(level->squareAt(node.x0 + 1, node.y0 + 2)->objects.empty());
+        EXPECT_EQ(countOf<Trap>(*level), 1);
+        const auto& leverSquare = level->squareAt(node.x0 + 3, node.y0 + 2)->objects;
+        ASSERT_EQ(leverSquare.size(), 1u);
+        Lever* lever = dynamic_cast<Lever*>(leverSquare.front());
+        ASSERT_NE(lever, nullptr);
+        EXPECT_EQ(lever->kind, kLeverToggle);
         testing::internal::CaptureStderr();
         EXPECT_EQ(buildTutorialLevel("No Such Room", 0, 0), nullptr);
         testing::internal::GetCapturedStderr();
     }
+    freeItemDB();
     freeMonDB();
     freeRooms();
     freeBranchDB();

@@ -22,6 +22,7 @@
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 #include "support/silent_sounds.h"
+#include "things/trap.h"
 
 namespace {
 
@@ -219,4 +220,29 @@ TEST_F(HeroWalk, ASquareOffersAnAmbientLineAndAnEmptyListOffersNothingFaultOfInd
     EXPECT_EQ(g_ambientMessages, std::vector<std::string>{"Drip."});
     g_randomTexts.clear();
     g_ambientMessages.clear();
+}
+
+TEST_F(HeroWalk, AWalkStopsBeforeATrapHeKnowsOfButNotForOneSprungOrForSale) {
+    testsupport::SilentSoundEffects silent;
+    ItemDef snare;
+    snare.type = kItemTrap;
+    snare.name = "Snare";
+    struct Case {
+        const char* what;
+        int sprung, unpaid;
+        int stopsAtX;
+    };
+    const Case cases[] = {{"hidden, seen from beside it", 0, 0, 2}, {"sprung", 1, 0, 5}, {"shop goods", 0, 1, 5}};
+    for (const Case& c : cases) {
+        Level* level = world.add({"......"});
+        g_currentLevel = level;
+        Player* hero = heroOn(level, 0, 0);
+        Trap* trap = new Trap(&snare);
+        trap->placeAt(3, 0, level, 1);
+        trap->sprung = c.sprung;
+        trap->unpaid = c.unpaid;
+        hero->walkTo(5, 0);
+        EXPECT_EQ(hero->x, c.stopsAtX) << c.what;
+        EXPECT_FALSE(hero->interrupted) << c.what;
+    }
 }

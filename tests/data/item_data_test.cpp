@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -114,6 +117,20 @@ TEST_F(ShippedItems, EverySpellTheItemsNameExists) {
     need("Herring Paradox", "the herring cube");
     EXPECT_GE(g_itemPowers.size(), 5u);
     EXPECT_TRUE(missing.empty()) << listed(missing);
+}
+
+// A trap casts as by the hero: a damage effect that passed over its caster would spare him.
+TEST_F(ShippedItems, TrapSpellsThatDoHarmStrikeTheHeroWhoSetsThemOff) {
+    std::vector<std::string> harmless;
+    for (ItemDef* d : g_trapDefs) {
+        SpellDef* spell = findSpellDefByName(d->trapSpellName);
+        if (!spell) continue;
+        for (const SpellEffect& e : spell->effects) {
+            const bool harms = std::any_of(std::begin(e.amounts), std::end(e.amounts), [](int a) { return a > 0; });
+            if (e.code == kEffectDamage && harms && !e.affectsCaster) harmless.push_back(d->name + ": " + spell->name);
+        }
+    }
+    EXPECT_TRUE(harmless.empty()) << listed(harmless);
 }
 
 // Food restores mana only when it is a drink; the pickers and the vampire's refusal tell the two

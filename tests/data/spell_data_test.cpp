@@ -228,6 +228,11 @@ TEST_F(ShippedData, MinesAndWeaponSkillsKeepToTheirRules) {
         if (s->mine && s->mineSpriteRes == nullptr && s->mineSprite.empty() && s->mineSpritePngSeries.empty())
             wrong.insert(s->name + ": a mine without a picture");
         if (!s->mineSprite.empty() && !s->mineSpritePngSeries.empty()) wrong.insert(s->name + ": two mine pictures");
+        // A permanent mine that moves its victim would set itself, or its like, off again at once.
+        for (const SpellEffect& e : s->effects) {
+            if (s->mine && s->minePermanent && (e.code == kEffectTeleport || e.code == kEffectBlink))
+                wrong.insert(s->name + ": a permanent mine that moves its victim onto mines");
+        }
     }
     for (auto& s : g_weaponSkillDefs) {
         if (s->mine) wrong.insert(s->name + ": a weapon skill laying mines");

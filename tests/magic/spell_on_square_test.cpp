@@ -135,6 +135,22 @@ TEST_F(SpellApplication, MinesUnderTheHeroGoOffWithTheirCauseAndOnlyPermanentOne
     EXPECT_EQ(effectsRun(), 31);
 }
 
+TEST_F(SpellApplication, APermanentMineThatSendsItsVictimOntoMinesStopsEightDeep) {
+    // Each teleport lands the hero on the same square, which sets the mine off again: without a
+    // bound the chain never ends.
+    SpellDef* loop = spells(R"(<spell name="Loop" type="targetfloor" mine="1" minePermanent="1" mineRadius="1">
+        <effect type="teleport"/><effect type="grantxp" amount="1"/></spell>)");
+    level->squareAt(2, 0)->spells.push_back(new SquareSpell{level->squareAt(2, 0), loop, 0, g_player, -1});
+    level->spells.push_back(level->squareAt(2, 0)->spells.back());
+    g_player->placeAt(2, 0, level, 0);
+    EXPECT_EQ(effectsRun(), 8);
+    EXPECT_EQ(g_player->x, 2);
+    // A later step sets it off again, bounded again.
+    g_player->placeAt(1, 0, level, 0);
+    g_player->placeAt(2, 0, level, 0);
+    EXPECT_EQ(effectsRun(), 16);
+}
+
 TEST_F(SpellApplication, AMonsterSetsOffTheMinesOfItsSquareAsCastByTheirCasterAndAPermanentOneEveryTime) {
     SpellDef* ward = spells(R"(<spell name="Ward" type="targetfloor" mine="1" minePermanent="1" mineRadius="1"><effect type="grantxp" amount="10"/></spell>)");
     SpellDef* spark = spells(R"(<spell name="Spark" type="targetfloor" mine="1"><effect type="grantxp" amount="1"/></spell>)");

@@ -45,11 +45,13 @@
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
 #include "interface/char_panel.h"
+#include "engine/modal_dialog.h"
 #include "interface/hiscores.h"
 #include "interface/portrait.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
+#include "levels/object_queues.h"
 #include "levels/room_db.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -67,7 +69,9 @@
 #include "things/item.h"
 #include "things/weapon.h"
 #include "things/item_db.h"
+#include "things/lever.h"
 #include "things/misc_item.h"
+#include "things/trap.h"
 #include "world/damage_types.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
@@ -142,6 +146,11 @@ struct SoakState {
     int throws = 0;
     // The character panel opened, looked over and closed again.
     int panelViews = 0;
+    // Clicks on levers and on the squares of traps.
+    int leverPulls = 0;
+    int trapClicks = 0;
+    // The last level that got a lever and traps near where he stood on arriving.
+    const Level* laidLevel = nullptr;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -451,6 +460,69 @@ void layLockpicksAroundHero() {
     }
 }
 
+// Plain floor amid floor with nothing on it, two to four squares from the hero, in scan order.
+std::vector<std::pair<int, int>> openFloorNearHero() {
+    std::vector<std::pair<int, int>> squares;
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            const int x = g_player->x + dx, y = g_player->y + dy;
+            if (std::abs(dx) + std::abs(dy) < 2 || !g_currentLevel->inMap(x, y)) continue;
+            const Square* square = g_currentLevel->squareAt(x, y);
+            if (square->terrain != kTerrainFloor || !square->objects.empty()) continue;
+            // Open floor only: a lever in a corridor would bar his way to the stairs.
+            if (g_currentLevel->isSurroundedByFloor(x, y)) squares.emplace_back(x, y);
+        }
+    }
+    return squares;
+}
+
+// A lever and a few traps of the shipped kinds on the floor a little way off him as he arrives on
+// a level, so he meets them.
+void layLeverAndTrapsNearHero() {
+    std::vector<std::pair<int, int>> squares = openFloorNearHero();
+    size_t next = 0;
+    if (next < squares.size()) {
+        (new Lever())->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+        next += 3;
+    }
+    int laid = 0;
+    for (ItemDef* definition : g_trapDefs) {
+        if (definition->special || laid >= 4 || next >= squares.size()) continue;
+        (new Trap(definition))->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+        next += 3;
+        ++laid;
+    }
+    // Their devices stand at once, before he takes a step that could end on one's square.
+    flushMoves();
+}
+
+// A lever or a trap on a square in his view, if any: he clicks the square of a trap he has not
+// found as any other.
+GameObj* furnitureInView(std::mt19937& random) {
+    std::vector<GameObj*> seen;
+    for (GameObj* object : g_currentLevel->allObjects) {
+        if (!object->square || !object->square->shown) continue;
+        Trap* trap = dynamic_cast<Trap*>(object);
+        if (dynamic_cast<Lever*>(object) || (trap && !trap->sprung)) seen.push_back(object);
+    }
+    return seen.empty() ? nullptr : seen[random() % seen.size()];
+}
+
+// He goes for a lever or a trap in view: he pulls the one, and the other asks whether to disarm
+// it (the waiting window's answer says yes) or he takes it up and puts it down again.
+void furnitureAction(std::mt19937& random) {
+    GameObj* object = furnitureInView(random);
+    if (!object) return;
+    ++(dynamic_cast<Lever*>(object) ? g_soak.leverPulls : g_soak.trapClicks);
+    clickSquare(object->x, object->y);
+    settle();
+    if (g_player && g_heldItem) {
+        clickSquare(g_player->x, g_player->y);
+        settle();
+        if (g_player && !g_heldItem) ++g_soak.itemsPutDown;
+    }
+}
+
 // Counts what his action took up or put down.
 void countItemMoves(int goldBefore, int droppedBefore) {
     if (!g_player) return;
@@ -487,6 +559,8 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         const int radius = 6;
         clickSquare(g_player->x + static_cast<int>(random() % (2 * radius + 1)) - radius,
                     g_player->y + static_cast<int>(random() % (2 * radius + 1)) - radius);
+    } else if (roll < 82) {
+        furnitureAction(random);
     } else if (roll < 95) {
         script::key(SDLK_SPACE, ' ');
     } else {
@@ -508,6 +582,13 @@ void answerWaitingWindow() {
     script::key(SDLK_RETURN, '\r');
     script::waitFrames(2);
     script::key(SDLK_ESCAPE);
+    // A question (disarm a trap?) closes only on a button: the left one, yes.
+    script::waitFrames(2);
+    ImageButton yea;
+    yea.load("ui/dialog_but_yea");
+    const int alertHeight = g_dialogAlertSurface ? g_dialogAlertSurface->h : 0;
+    script::click(g_screenCentreX - 100, g_screenCentreY + alertHeight / 2 - yea.height());
+    yea.release();
 }
 
 // A hero of the skills and name screens (random skills, medium difficulty) in a new game, its
@@ -607,6 +688,16 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     // The walks down take turns of their own: the run goes on until the deepest level is reached.
     for (int action = 0; playing && (g_soak.turns < targetTurns || g_currentLevel->depth < 9) && action < 40 * targetTurns;
          ++action) {
+        if (g_currentLevel != g_soak.laidLevel) {
+            g_soak.laidLevel = g_currentLevel;
+            layLeverAndTrapsNearHero();
+            // He goes for one of them at once, before the run takes him on.
+            furnitureAction(random);
+            if (g_player->dead) {
+                playing = startAgainAfterDeath();
+                continue;
+            }
+        }
         const int depthBefore = g_currentLevel->depth;
         const int warpsBefore = g_soak.warps + g_soak.catchUps;
         const int goldBefore = g_player->gold;
@@ -640,10 +731,11 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
-                "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_peak_rss_mib %ld\n",
+                "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_lever_pulls %d\nsoak_trap_clicks %d\n"
+                "soak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                g_soak.throws, g_soak.panelViews, g_soak.reloads, peakResidentMib());
+                g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
@@ -655,6 +747,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.drops, 0);
     EXPECT_GT(g_soak.panelViews, 0);
     EXPECT_GT(g_soak.reloads, 0);
+    EXPECT_GT(g_soak.leverPulls, 0);
+    EXPECT_GT(g_soak.trapClicks, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }

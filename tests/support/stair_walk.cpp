@@ -6,6 +6,7 @@
 #include "levels/game_obj.h"
 #include "levels/level.h"
 #include "platform/input.h"
+#include "things/lever.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,11 +38,13 @@ bool clickOnSquare(int x, int y) {
 namespace {
 
 // Ground he may enter where nothing stands in the way that a click cannot clear: a door opens or
-// breaks, a breakable breaks, a monster is fought or moves on; a blocker stays.
+// breaks, a breakable breaks, a monster is fought or moves on; a blocker stays, and so does a
+// lever, which a click only pulls.
 bool clearable(Level* level, int x, int y) {
     if (!level->canEnterSquare(g_player, x, y, true, false)) return false;
     for (GameObj* object : level->squareAt(x, y)->objects) {
-        if (object->blocksMovement && object != g_player && !object->isMonster() && !object->getActionName()) return false;
+        if (!object->blocksMovement || object == g_player || object->isMonster()) continue;
+        if (!object->getActionName() || dynamic_cast<Lever*>(object)) return false;
     }
     return true;
 }
