@@ -19,3 +19,19 @@ Item* createAlchemicalItem(ItemDef* def);
 
 // Uniform picks from one list; null when the list is empty.
 ItemDef* pickRandomGemDef();
+
+// Potions that are not crafting outputs, food that is no drink and not special: null when a
+// thousand draws found none. Wands and mushrooms: any entry, null for an empty list.
+ItemDef* pickRandomPotionDef();
+ItemDef* pickRandomFoodDef();
+ItemDef* pickRandomWandDef();
+ItemDef* pickRandomMushroomDef();
+// A drink (mana above 0) of an item level drawn around the current depth + 1 (clamped to 1..9;
+// level 1 without a current level). After 100 draws of the wrong level the next draw is taken
+// whatever it is; null only for an empty list.
+ItemDef* pickRandomDrinkDef();
+// Food or a drink, with even odds.
+ItemDef* pickRandomFoodOrDrinkDef();
+// A trap that is not special, of a level drawn as the drinks' is; the 101st draw is taken
+// whatever it is, null only for an empty list.
+ItemDef* pickRandomTrapDef();
