@@ -11,6 +11,7 @@
 #include "creatures/hero_hand.h"
 #include "creatures/man_template_db.h"
 #include "creatures/player.h"
+#include "creatures/world_tick.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/ui_resources.h"
@@ -131,10 +132,33 @@ bool readyQuickSlotAt(int x, int y) {
     return true;
 }
 
+// A readied item aimed at the map square under the point: one used on squares is used there;
+// any other is offered, front to back, to the objects of the square that stand in the way, can
+// be hit or want it, the object taking it first. The first that answers ends the turn.
+void useReadiedItemAt(Item* item, int x, int y) {
+    Level* map = g_currentLevel;
+    Player* hero = g_player;
+    int squareX, squareY;
+    squareUnderPoint(x, y, &squareX, &squareY);
+    if (!map || !hero || !map->inMap(squareX, squareY)) return;
+    if (item->def && item->def->canTargetFloor) {
+        if (item->useAtSquare(squareX, squareY, hero)) endTurn();
+        return;
+    }
+    const std::vector<GameObj*> objects(map->squareAt(squareX, squareY)->objects.begin(),
+                                        map->squareAt(squareX, squareY)->objects.end());
+    for (GameObj* object : objects) {
+        if (!object->blocksMovement && !object->isHittable() && !object->canUseItemOn(item)) continue;
+        if (object->useItemOn(item) || item->useOn(object, hero)) {
+            endTurn();
+            return;
+        }
+    }
+}
+
 // A right release readies the skill of a quick slot under it, uses the item of the pack cell or
-// belt slot under it, or casts the selected spell at the square under it: a readied skill item
-// readies its own spell again first. An item readied to be
-// thrown or used waits for its own handling.
+// belt slot under it, aims a readied item at the square under it, or casts the selected spell
+// there: a readied skill item readies its own spell again first.
 void rightRelease(int x, int y) {
     if (readyQuickSlotAt(x, y)) return;
     if (useInventoryItemAtPoint(x, y)) return;
@@ -144,7 +168,10 @@ void rightRelease(int x, int y) {
         return;
     }
     Item* readied = g_targetingItem;
-    if (readied && !readied->isSkillItem()) return;
+    if (readied && !readied->isSkillItem()) {
+        useReadiedItemAt(readied, x, y);
+        return;
+    }
     if (readied) readied->use();
     useAbilityAtTarget(x, y);
 }
