@@ -1,7 +1,7 @@
 // Level generation and room population from the default databases.
 //
 // First the median time to build one 100 x 100 level with the creatures its rooms' records and
-// its depth give it, over 100 seeds at each depth (one line per depth, then the median of all).
+// its depth give it and its items, over 100 seeds at each depth (one line per depth, then the median of all).
 //
 // Then, as the game meets a new level: the monsters' sprites are purged (a level change), the
 // level is built, and every room is discovered in turn as a view of it would discover it (its
@@ -25,6 +25,7 @@
 #include "levels/level.h"
 #include "platform/random.h"
 #include "shell/game_screen.h"
+#include "things/item_db.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
 
@@ -201,6 +202,8 @@ int main(int, char** argv) {
     {
         QuietLoaders quiet;
         g_player = new Player();
+        // A level's food, treasures and reagents are part of its build.
+        if (!loadItemDB()) return 1;
     }
 
     measureBuilds();
@@ -210,6 +213,7 @@ int main(int, char** argv) {
         QuietLoaders quiet;
         delete g_player;
         g_player = nullptr;
+        freeItemDB();
         freeSpellDB();
     }
     resetSpawner();

@@ -3,11 +3,26 @@
 #include "creatures/population.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
+#include "things/consumables.h"
 #include "things/door.h"
+#include "things/item_factory.h"
 #include "things/level_dressing.h"
 #include "things/money.h"
 #include "things/stairs.h"
 #include "world/tweak_db.h"
+
+namespace {
+
+// A few more each level down, each on plain floor.
+void placeFood(Level& level) {
+    for (int i = 0; i < getTweakInt("minimum food per level") + 4 * level.depth; ++i) {
+        int x, y;
+        if (!findRandomFreeFloor(&x, &y, &level) || level.squareAt(x, y)->terrain != kTerrainFloor) continue;
+        if (ItemDef* food = pickRandomFoodOrDrinkDef()) (new Food(food))->placeAt(x, y, &level, 0);
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     auto level = std::make_unique<Level>(0, depth);
@@ -18,14 +33,14 @@ std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     placeLeverVaults(*level);
     if (!level->addStaircases()) return nullptr;
     placeStairObjects(*level);
-    // The treasure comes before the generator's furniture once items exist.
+    placeTreasures(*level);
     scatterGeneratorFurniture(*level);
     level->listWaterSquares();
     // The quest blocker comes first here once it exists.
     placeBranchBlockers(*level);
     placeTeleporterPairs(*level);
     scatterGroats(*level, getTweakInt("groats per level") * (depth + 1), 30);
-    // The food comes here once it exists.
+    placeFood(*level);
     populateNewLevel(level.get());
     return level;
 }

@@ -52,7 +52,11 @@ void seedRandomGenerators() {
     seedRandomMT(t);
 }
 
-void seedRandomMT(uint32_t seed) { g_mt.seed(seed); }
+void seedRandomMT(uint32_t seed) {
+    g_mt.seed(seed);
+    // A spare Gaussian value of the old sequence would make the new one depend on what ran before.
+    g_gaussianHasSpare = false;
+}
 
 uint32_t randomU32() { return static_cast<uint32_t>(g_mt()); }
 

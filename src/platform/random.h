@@ -26,6 +26,7 @@ size_t scriptedGameRandLeft();
 
 // Seeds both generators from the tick count (through the time wrapper).
 void seedRandomGenerators();
+// Also forgets the spare value of the Gaussian draws.
 void seedRandomMT(uint32_t seed);
 // The next Mersenne Twister output; seeds itself with 5489 when never seeded.
 uint32_t randomU32();

@@ -137,9 +137,9 @@ bool readyQuickSlotAt(int x, int y) {
     return true;
 }
 
-// A readied item aimed at the map square under the point: one that is aimed at squares is used
-// there; any other is offered to the objects standing there that block the way, can be hit or
-// take it. Whatever uses it ends the turn.
+// A readied item aimed at the map square under the point: one used on squares is used there;
+// any other is offered, front to back, to the objects of the square that stand in the way, can
+// be hit or want it, the object taking it first. The first that answers ends the turn.
 void useReadiedItemAt(Item* item, int x, int y) {
     Level* map = g_currentLevel;
     Player* hero = g_player;
@@ -150,7 +150,8 @@ void useReadiedItemAt(Item* item, int x, int y) {
         if (item->useAtSquare(squareX, squareY, hero)) endTurn();
         return;
     }
-    const std::list<GameObj*> objects = map->squareAt(squareX, squareY)->objects;
+    const std::vector<GameObj*> objects(map->squareAt(squareX, squareY)->objects.begin(),
+                                        map->squareAt(squareX, squareY)->objects.end());
     for (GameObj* object : objects) {
         if (!object->blocksMovement && !object->isHittable() && !object->canUseItemOn(item)) continue;
         if (object->useItemOn(item) || item->useOn(object, hero)) {
@@ -186,9 +187,8 @@ bool clickCharPanel(int x, int y) {
 }
 
 // A right release readies the skill of a quick slot under it, uses the item of the pack cell or
-// belt slot under it, or casts the selected spell at the square under it: a readied skill item
-// readies its own spell again first. An item readied to be
-// thrown or used waits for its own handling.
+// belt slot under it, aims a readied item at the square under it, or casts the selected spell
+// there: a readied skill item readies its own spell again first.
 void rightRelease(int x, int y) {
     if (readyQuickSlotAt(x, y)) return;
     if (useInventoryItemAtPoint(x, y)) return;

@@ -37,3 +37,18 @@ ItemDef* pickRandomWeaponOrArmourDef(int level, bool allowArtifact, bool armour)
 ItemDef* pickRandomArmourDef(int levelBonus);
 // A throwing weapon around the current depth (0 without a level), never below list 1.
 ItemDef* pickRandomThrownWeaponDef();
+// Potions that are not crafting outputs, food that is no drink and not special: null when a
+// thousand draws found none. Wands and mushrooms: any entry, null for an empty list.
+ItemDef* pickRandomPotionDef();
+ItemDef* pickRandomFoodDef();
+ItemDef* pickRandomWandDef();
+ItemDef* pickRandomMushroomDef();
+// A drink (mana above 0) of an item level drawn around the current depth + 1 (clamped to 1..9;
+// level 1 without a current level). After 100 draws of the wrong level the next draw is taken
+// whatever it is; null only for an empty list.
+ItemDef* pickRandomDrinkDef();
+// Food or a drink, with even odds.
+ItemDef* pickRandomFoodOrDrinkDef();
+// A trap that is not special, of a level drawn as the drinks' is; the 101st draw is taken
+// whatever it is, null only for an empty list.
+ItemDef* pickRandomTrapDef();

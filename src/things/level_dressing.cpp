@@ -8,9 +8,12 @@
 #include "things/breakable.h"
 #include "things/decorations.h"
 #include "things/dirt.h"
-#include "things/lever.h"
-#include "things/trap.h"
+#include "things/item.h"
 #include "things/item_db.h"
+#include "things/item_factory.h"
+#include "things/lever.h"
+#include "things/random_treasure.h"
+#include "things/trap.h"
 #include "things/teleporter.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
@@ -35,6 +38,23 @@ bool fitsOnOpenFloor(Level& level, int x, int y) {
     if (!level.squareAt(x, y)->objects.empty() || level.squareAt(x, y)->terrain != kTerrainFloor) return false;
     RoomDef* room = roomOfSquare(level, x, y);
     if (room && room->notreasure) return false;
+    return y < level.height - 1 && !wallBelow(level, x, y);
+}
+
+// Enterable, not shop floor, in a room that allows treasure, no wall face right below.
+bool fitsReagent(Level& level, int x, int y) {
+    if (!level.canEnterSquare(nullptr, x, y, false, false)) return false;
+    if (level.squareAt(x, y)->terrain == kTerrainShopFloor) return false;
+    RoomDef* room = roomOfSquare(level, x, y);
+    if (room && room->notreasure) return false;
+    return y < level.height - 1 && !wallBelow(level, x, y);
+}
+
+// Enterable floor amid floor that is not shop floor, with no object, no wall face right below.
+bool fitsTreasureAlone(Level& level, int x, int y) {
+    if (!level.canEnterSquare(nullptr, x, y, false, false)) return false;
+    if (level.squareAt(x, y)->terrain == kTerrainShopFloor || !level.isSurroundedByFloor(x, y)) return false;
+    if (!level.squareAt(x, y)->objects.empty()) return false;
     return y < level.height - 1 && !wallBelow(level, x, y);
 }
 
@@ -166,18 +186,68 @@ void placeRoomDecorations(Level& level, const PlacedRoom& placed) {
     }
 }
 
+void placeTreasures(Level& level) {
+    const int count = randomBelow(getTweakInt("maximum additional treasures")) + getTweakInt("minimum number of treasures");
+    for (int i = 0; i < count; ++i) {
+        // Chests and breakables take some of these once chests exist.
+        Item* treasure = generateRandomTreasure();
+        if (!treasure) continue;
+        int x, y;
+        if (!drawSquareAnywhere(level, fitsTreasureAlone, &x, &y)) {
+            delete treasure;
+            continue;
+        }
+        treasure->placeAt(x, y, &level, 0);
+    }
+    flushMoves();
+}
+
+namespace {
+
+// A new breakable of a random entry of the level's branch holding `contents` (which may be
+// null), placed on open floor; null, the contents deleted, when the branch has no breakables or
+// no square fits.
+Breakable* placeBreakableHolding(Level& level, GameObj* contents) {
+    const int entries = breakableCount(level);
+    const int entry = randomBelow(entries);
+    int x, y;
+    if (entries == 0 || !drawSquareAnywhere(level, fitsOnOpenFloor, &x, &y)) {
+        delete contents;
+        return nullptr;
+    }
+    auto* breakable = new Breakable(&level, entry);
+    breakable->contents = contents;
+    breakable->placeAt(x, y, &level, 0);
+    return breakable;
+}
+
+void scatterReagents(Level& level) {
+    for (int i = 0; i < getTweakInt("number of reagents per level"); ++i) {
+        if (g_alchemicalDefs.empty()) return;
+        Item* reagent = createAlchemicalItem(g_alchemicalDefs[randomBelow(static_cast<int>(g_alchemicalDefs.size()))]);
+        reagent->count = 1;
+        if (oneChanceIn(5)) {
+            placeBreakableHolding(level, reagent);
+            continue;
+        }
+        int x, y;
+        if (!drawSquareAnywhere(level, fitsReagent, &x, &y)) {
+            delete reagent;
+            continue;
+        }
+        reagent->placeAt(x, y, &level, 0);
+    }
+}
+
+}  // namespace
+
 void scatterGeneratorFurniture(Level& level) {
-    // The reagents, some in breakables, come first here once items exist.
+    scatterReagents(level);
     const int breakables = 10 + gameRand() / 1639;
     for (int i = 0; i < breakables; ++i) {
-        const int entries = breakableCount(level);
-        const int entry = randomBelow(entries);
         // A branch without breakables has nothing to make one of.
-        if (entries == 0) continue;
-        // Some hide a consumable once items exist.
-        int x, y;
-        if (!drawSquareAnywhere(level, fitsOnOpenFloor, &x, &y)) continue;
-        (new Breakable(&level, entry))->placeAt(x, y, &level, 0);
+        if (breakableCount(level) == 0) continue;
+        placeBreakableHolding(level, oneChanceIn(4) ? generateRandomConsumable() : nullptr);
     }
     const int patches = randomBelow(level.depth + 5);
     for (int i = 0; i < patches; ++i) {

@@ -21,8 +21,10 @@ void placeRoomDecorations(Level& level, const PlacedRoom& placed);
 // Three vaults, each a floor pocket behind a room's wall with a lever near it that opens the wall
 // square; a vault is given up after 50 tries.
 void placeLeverVaults(Level& level);
-// Once the staircases stand: 10 to 29 breakables of the branch and dirt patches on open floor,
-// and the villain's statues in open rooms.
+// Once the staircases stand: the random treasures, each lying alone on open floor.
+void placeTreasures(Level& level);
+// The reagent scatter (some hidden in breakables), 10 to 29 breakables of the branch and dirt patches on open floor,
+// a quarter of them hiding a consumable, and the villain's statues in open rooms.
 void scatterGeneratorFurniture(Level& level);
 // The branch's blockers, more the deeper the level.
 void placeBranchBlockers(Level& level);

@@ -4,7 +4,7 @@
 #include "world/tweak_ranges.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 
 std::map<std::string, int> g_tweakInts[3];
 std::map<std::string, float> g_tweakFloats[3];
@@ -41,23 +41,32 @@ std::string rangeField(const TweakText& text, const char* attribute) {
 
 struct TweakHandler : XmlDatabaseHandler {
     void startElement(const char* name, const XmlAttributes& attributes) override {
-        tweakDBStartElement(name, attributes);
-        if (namesEqual(name, "tweak")) checkValueTheCodeReads(readTweakText(attributes));
+        tweakDBStartElement(*this, name, attributes);
     }
     void endElement(const char* name) override { tweakDBEndElement(name); }
-
-    // A value the code reads must be a well-formed number in its range; others are not looked at.
-    void checkValueTheCodeReads(const TweakText& text) {
-        if (const TweakRange* range = findTweakRange(text.name, TweakKind::Int)) {
-            checkInt(rangeField(text, "ival"), text.ival, static_cast<int>(range->minimum),
-                     static_cast<int>(range->maximum), 0);
-        }
-        if (const TweakRange* range = findTweakRange(text.name, TweakKind::Float)) {
-            checkFloat(rangeField(text, "fval"), text.fval, static_cast<float>(range->minimum),
-                       static_cast<float>(range->maximum), 0.0f);
-        }
-    }
 };
+
+// Every value is checked before it is stored: one the code reads must lie in its row's range
+// and be present; any other, when given, must be a number the type holds.
+int checkedIntValue(XmlDatabaseHandler& handler, const TweakText& text) {
+    if (const TweakRange* range = findTweakRange(text.name, TweakKind::Int)) {
+        return handler.checkInt(rangeField(text, "ival"), text.ival, static_cast<int>(range->minimum),
+                                static_cast<int>(range->maximum), 0);
+    }
+    if (!text.ival) return 0;
+    return handler.checkInt(rangeField(text, "ival"), text.ival, std::numeric_limits<int>::min(),
+                            std::numeric_limits<int>::max(), 0);
+}
+
+float checkedFloatValue(XmlDatabaseHandler& handler, const TweakText& text) {
+    if (const TweakRange* range = findTweakRange(text.name, TweakKind::Float)) {
+        return handler.checkFloat(rangeField(text, "fval"), text.fval, static_cast<float>(range->minimum),
+                                  static_cast<float>(range->maximum), 0.0f);
+    }
+    if (!text.fval) return 0.0f;
+    return handler.checkFloat(rangeField(text, "fval"), text.fval, -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::max(), 0.0f);
+}
 
 bool inRange(double value, const TweakRange& range) { return value >= range.minimum && value <= range.maximum; }
 
@@ -85,7 +94,7 @@ std::string firstMissingTweak(const char* label) {
 
 int tweakTableIndex(int difficulty) { return difficulty >= 0 && difficulty <= 2 ? difficulty : 0; }
 
-void tweakDBStartElement(const char* name, const XmlAttributes& attributes) {
+void tweakDBStartElement(XmlDatabaseHandler& handler, const char* name, const XmlAttributes& attributes) {
     if (namesEqual(name, "easy")) g_tweakSection = 0;
     if (namesEqual(name, "medium")) g_tweakSection = 1;
     if (namesEqual(name, "hard")) g_tweakSection = 2;
@@ -93,8 +102,8 @@ void tweakDBStartElement(const char* name, const XmlAttributes& attributes) {
 
     const TweakText text = readTweakText(attributes);
     const std::string& tweakName = text.name;
-    const int intValue = text.ival ? std::atoi(text.ival) : 0;
-    const float floatValue = text.fval ? static_cast<float>(std::atof(text.fval)) : 0.0f;
+    const int intValue = checkedIntValue(handler, text);
+    const float floatValue = checkedFloatValue(handler, text);
     if (g_tweakSection >= 0 && g_tweakSection <= 2) {
         g_tweakInts[g_tweakSection][tweakName] = intValue;
         g_tweakFloats[g_tweakSection][tweakName] = floatValue;

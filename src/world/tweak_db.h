@@ -39,5 +39,7 @@ float getTweakFloat(const char* name);
 // The table a difficulty reads: out-of-range values (from a damaged save) read the easy table.
 int tweakTableIndex(int difficulty);
 
-void tweakDBStartElement(const char* name, const XmlAttributes& attributes);
+// Stores a <tweak> for the section being read, every value checked by the handler first (a
+// malformed or out-of-range one fails the load with its message).
+void tweakDBStartElement(XmlDatabaseHandler& handler, const char* name, const XmlAttributes& attributes);
 void tweakDBEndElement(const char* name);

@@ -11,12 +11,16 @@
 #include "support/level_fixture.h"
 #include "support/test_support.h"
 #include "things/breakable.h"
+#include "things/consumables.h"
 #include "things/door.h"
+#include "things/goods.h"
 #include "things/item_db.h"
 #include "things/lever.h"
 #include "things/stairs.h"
 #include "things/teleporter.h"
 #include "things/trap.h"
+#include "things/wand.h"
+#include "world/spell_db.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,13 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
     ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
     buildMonsterDefsByLevel();
+    // And with their items.
+    const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+    testing::internal::CaptureStdout();
+    const bool itemsLoaded =
+        parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(itemsLoaded);
     std::ostringstream now;
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         for (int depth = 0; depth <= 9; ++depth) {
@@ -101,6 +112,8 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     // A change to generation changes this catalogue: regenerate it deliberately with
     // MURK_UPDATE_CATALOGUE=1 and commit it with the change.
     EXPECT_EQ(now.str(), testsupport::readFile(path));
+    freeItemDB();
+    freeSpellDB();
     freeMonDB();
     buildMonsterDefsByLevel();
 }
@@ -163,6 +176,40 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
     }
     EXPECT_GT(vaults, 0u);
     testing::internal::GetCapturedStdout();
+}
+
+// Food more the deeper, treasures lying alone, reagents and consumables hidden in breakables.
+TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
+    DefaultDungeonData data;
+    ASSERT_TRUE(data.ok);
+    const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB());
+    int food[2] = {}, treasures = 0, hidden = 0, reagents = 0;
+    for (int depth : {0, 5}) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            seedBoth(seed * 101 + static_cast<uint32_t>(depth));
+            LevelFixture world;
+            world.add({" "}, depth);
+            Level* level = world.keep(buildLevel(depth, 100, 100));
+            ASSERT_TRUE(level);
+            food[depth ? 1 : 0] += countOf<Food>(*level);
+            treasures += countOf<Potion>(*level) + countOf<Wand>(*level) + countOf<Mushroom>(*level);
+            reagents += countOf<Reagent>(*level);
+            for (GameObj* object : level->allObjects) {
+                Breakable* breakable = dynamic_cast<Breakable*>(object);
+                hidden += breakable && breakable->contents ? 1 : 0;
+            }
+        }
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(food[0], 0);
+    EXPECT_GT(food[1], food[0]);
+    EXPECT_GT(treasures, 0);
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(reagents, 0);
+    freeItemDB();
+    freeSpellDB();
 }
 
 TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {

@@ -8,12 +8,18 @@
 #include <iterator>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
+#include "support/level_fixture.h"
 #include "support/test_support.h"
+#include "things/item.h"
 #include "things/item_db.h"
+#include "things/item_factory.h"
+#include "things/wand.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -303,4 +309,48 @@ TEST(ShippedItemIcons, TheLoaderFindsEveryIconInTheBuiltData) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(loaded) << errors;
     EXPECT_EQ(errors.find("does not exist"), std::string::npos) << errors;
+}
+
+// Thousands of items of every consumable definition and of every picker at every depth come back
+// from a save as they went in.
+TEST_F(ShippedItems, EveryConsumableAndEveryPickersDrawSurvivesASaveAtEveryDepth) {
+    // The records are the subject here, not the pictures.
+    for (auto& definition : g_allItemDefs) definition->iconFile.clear();
+    seedRandomMT(99);
+    gameSrand(99);
+    std::vector<std::function<ItemDef*()>> pickers = {pickRandomPotionDef, pickRandomFoodDef,      pickRandomDrinkDef,
+                                                      pickRandomFoodOrDrinkDef, pickRandomWandDef, pickRandomMushroomDef,
+                                                      pickRandomGemDef};
+    int checked = 0;
+    for (int depth = 0; depth <= 9; ++depth) {
+        testsupport::LevelFixture world;
+        world.add({"..."}, depth);
+        std::vector<ItemDef*> definitions;
+        for (auto& definition : g_allItemDefs) definitions.push_back(definition.get());
+        for (auto& pick : pickers) {
+            for (int i = 0; i < 40; ++i) definitions.push_back(pick());
+        }
+        EXPECT_NE(pickRandomTrapDef(), nullptr);
+        for (ItemDef* definition : definitions) {
+            ASSERT_NE(definition, nullptr);
+            std::unique_ptr<Item> item(createItem(definition));
+            if (!item) continue;
+            item->count = item->stackable ? 1 + randomBelow(20) : 1;
+            std::string error;
+            std::unique_ptr<GameObj> loaded = testsupport::reloadObject(item.get(), &error);
+            ASSERT_NE(loaded, nullptr) << definition->name << ": " << error;
+            auto* back = static_cast<Item*>(loaded.get());
+            EXPECT_EQ(back->getTypeId(), item->getTypeId());
+            EXPECT_EQ(back->def, item->def) << definition->name;
+            EXPECT_EQ(back->kind, item->kind);
+            EXPECT_EQ(back->count, item->count);
+            EXPECT_EQ(back->getDisplayName(), item->getDisplayName());
+            if (auto* wand = dynamic_cast<Wand*>(item.get())) {
+                EXPECT_EQ(static_cast<Wand*>(back)->entropy, wand->entropy);
+                EXPECT_EQ(static_cast<Wand*>(back)->burnRate, wand->burnRate);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 2000);
 }

@@ -133,6 +133,16 @@ TEST(Random, GaussianKeepsTheUnscaledSpareForTheNextCall) {
     EXPECT_EQ(randomU32(), afterPair);
 }
 
+// An odd number of draws left a spare behind, and the next seeded run began with it.
+TEST(Random, FaultReseedingKeptTheGaussianSpareOfTheOldSequence) {
+    seedRandomMT(11);
+    const float first = randomGaussian(0.0f, 1.0f);
+    seedRandomMT(11);
+    EXPECT_EQ(randomGaussian(0.0f, 1.0f), first);
+    seedRandomMT(11);
+    EXPECT_EQ(randomGaussian(0.0f, 1.0f), first);
+}
+
 TEST(Random, GaussianHasTheAskedMeanAndSpread) {
     seedRandomMT(2024);
     const int n = 100000;

@@ -43,10 +43,13 @@
 #include "interface/inventory_window.h"
 #include "creatures/hero_hand.h"
 #include "things/inventory.h"
+#include "things/consumables.h"
+#include "things/item_factory.h"
 #include "things/misc_item.h"
 #include "things/armour.h"
 #include "things/item_db.h"
 #include "things/weapon.h"
+#include "things/wand.h"
 #include "things/money.h"
 #include "interface/portrait.h"
 #include "interface/minimap.h"
@@ -146,6 +149,13 @@ protected:
             script::waitFrames(2);
             script::setModifiers(KMOD_NONE);
         }
+        settle(20);
+    }
+    // A right press and release, two frames apart, then the frames that answer it.
+    static void rightClick(int x, int y) {
+        script::mouseDown(x, y, SDL_BUTTON_RIGHT);
+        script::waitFrames(2);
+        script::mouseUp(x, y, SDL_BUTTON_RIGHT);
         settle(20);
     }
     static void clickScreen(int x, int y) {
@@ -933,12 +943,7 @@ namespace {
 class ArmedNewGame : public NewGame {
 protected:
     void scriptSkills() override {
-        ASSERT_TRUE(loadItemDB());
         testsupport::scriptSkillsThenDone({kSkillSwords, kSkillThrownWeapons, 9, 10, 11, 12, kSkillPerception});
-    }
-    void TearDown() override {
-        NewGame::TearDown();
-        freeItemDB();
     }
     static bool logMentions(const std::string& text) {
         return std::any_of(g_messageLog.begin(), g_messageLog.end(),
@@ -1103,4 +1108,59 @@ TEST_F(NewGame, AGameSavedOnLeavingLoadsBackAsTheSameGameAndPlaysOn) {
     ASSERT_EQ(g_saveSlots.size(), 1u);
     EXPECT_EQ(g_saveSlots[0].fileName, "Al.sav");
     g_saveSlots.clear();
+}
+
+// The first level has food lying about; the hero eats from his belt and zaps a wand at a
+// creature beside him, each by a right click, through the game screen's own handling.
+TEST_F(NewGame, TheHeroFindsFoodEatsAndZapsAWandAtACreature) {
+    Level* level = g_currentLevel;
+    int foodLying = 0;
+    for (GameObj* object : level->allObjects) foodLying += dynamic_cast<Food*>(object) ? 1 : 0;
+    EXPECT_GT(foodLying, 0);
+
+    Player* hero = g_player;
+    Item* apples = createItemByName("Apple");
+    ASSERT_NE(apples, nullptr);
+    apples->count = 2;
+    ASSERT_EQ(addItemToInventory(apples, 0), 1);
+    int slot = 0;
+    while (slot < kBeltSlots && hero->belt[slot] != apples) ++slot;
+    ASSERT_LT(slot, kBeltSlots);
+    const int hpRegen = hero->pendingHpRegen;
+    frames(2);
+    rightClick(beltX(slot), beltY());
+    EXPECT_EQ(apples->count, 1);
+    EXPECT_GT(hero->pendingHpRegen + hero->hp, hpRegen);
+
+    // A creature stands beside him.
+    const std::string monsters = R"(<m><monster name="Burrowling"/></m>)";
+    ASSERT_TRUE(parseMonDB("monsters", monsters.data(), monsters.size()));
+    int besideX = -1, besideY = -1;
+    for (const auto& d : {std::make_pair(1, 0), std::make_pair(-1, 0), std::make_pair(0, 1), std::make_pair(0, -1)}) {
+        const int x = hero->x + d.first, y = hero->y + d.second;
+        if (level->squareAt(x, y)->terrain == kTerrainFloor && level->squareAt(x, y)->objects.empty()) {
+            besideX = x;
+            besideY = y;
+            break;
+        }
+    }
+    ASSERT_GE(besideX, 0);
+    auto* burrowling = new Monster(g_monsterDefs.back().get());
+    burrowling->placeAt(besideX, besideY, level, 0);
+
+    Item* wandItem = createItemByName("Wand of Embers");
+    ASSERT_NE(wandItem, nullptr);
+    auto* wand = static_cast<Wand*>(wandItem);
+    wand->entropy = 0;
+    ASSERT_EQ(addItemToInventory(wand, 0), 1);
+    slot = 0;
+    while (slot < kBeltSlots && hero->belt[slot] != wand) ++slot;
+    ASSERT_LT(slot, kBeltSlots);
+    rightClick(beltX(slot), beltY());
+    EXPECT_EQ(g_targetingItem, wand);
+    rightClick((besideX - g_cameraX) * 64 - g_scrollPixelX + 32, (besideY - g_cameraY) * 64 - g_scrollPixelY + 32);
+    EXPECT_TRUE(isKindIdentified(wand));
+    EXPECT_TRUE(wand->entropy > 0 || wand->burntOut);
+    endGameSession();
+    freeMonDB();
 }

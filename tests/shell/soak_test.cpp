@@ -67,9 +67,12 @@
 #include "support/title_fixture.h"
 #include "interface/hud.h"
 #include "things/item.h"
-#include "things/weapon.h"
+#include "things/inventory.h"
 #include "things/item_db.h"
+#include "things/item_factory.h"
 #include "things/lever.h"
+#include "things/wand.h"
+#include "things/weapon.h"
 #include "things/misc_item.h"
 #include "things/trap.h"
 #include "world/damage_types.h"
@@ -151,6 +154,9 @@ struct SoakState {
     int trapClicks = 0;
     // The last level that got a lever and traps near where he stood on arriving.
     const Level* laidLevel = nullptr;
+    // Meals and drinks taken from the belt, and wands zapped at monsters.
+    int meals = 0;
+    int zaps = 0;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -523,6 +529,50 @@ void furnitureAction(std::mt19937& random) {
     }
 }
 
+// Until the starting kit comes with his skills: food, a drink and a wand on his belt, given again
+// to each fresh hero.
+void packProvisions() {
+    for (const char* name : {"Apple", "Small Beer", "Wand of Embers"}) {
+        Item* item = createItemByName(name);
+        if (!item) continue;
+        item->count = item->stackable ? 5 : 1;
+        if (!addItemToInventory(item, 0)) delete item;
+    }
+}
+
+// The screen point of belt slot i.
+int beltSlotX(int i) { return g_hudX + 134 + 36 * i + 18; }
+int beltSlotY() { return hudBarTop() + 56 + 18; }
+
+// He eats or drinks from his belt, or readies his wand and zaps it at a monster in view.
+void consumableAction(std::mt19937& random) {
+    std::vector<int> slots;
+    for (int i = 0; i < kBeltSlots; ++i) {
+        if (g_player->belt[i]) slots.push_back(i);
+    }
+    if (slots.empty()) return;
+    const int slot = slots[random() % slots.size()];
+    Item* item = g_player->belt[slot];
+    if (item->type == kItemFood || item->type == kItemPotion || item->type == kItemMushroom) {
+        const int countBefore = item->count;
+        rightClickAt(beltSlotX(slot), beltSlotY());
+    settle();
+        if (g_player && (g_player->belt[slot] != item || item->count < countBefore)) ++g_soak.meals;
+        return;
+    }
+    Monster* target = item->type == kItemWand ? monsterInView(random) : nullptr;
+    if (!target) return;
+    auto* wand = static_cast<Wand*>(item);
+    const int entropyBefore = wand->entropy;
+    rightClickAt(beltSlotX(slot), beltSlotY());
+    settle();
+    if (!g_player || g_targetingItem != wand) return;
+    rightClickAt((target->x - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2,
+                 (target->y - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2);
+    settle();
+    if (g_player && (wand->entropy != entropyBefore || wand->burntOut)) ++g_soak.zaps;
+}
+
 // Counts what his action took up or put down.
 void countItemMoves(int goldBefore, int droppedBefore) {
     if (!g_player) return;
@@ -541,7 +591,12 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         return;
     }
     if (depth < 9 && g_soak.turns >= (depth + 1) * turnsPerDepth) {
-        headDownstairs();
+        // Now and then a bite or a zap on the way.
+        if (random() % 20 == 0) {
+            consumableAction(random);
+        } else {
+            headDownstairs();
+        }
         return;
     }
     const unsigned roll = random() % 100;
@@ -555,7 +610,9 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         if (m && !throwAt(m)) clickSquare(m->x, m->y);
     } else if (roll < 65) {
         itemAction(random);
-    } else if (roll < 75) {
+    } else if (roll < 70) {
+        consumableAction(random);
+    } else if (roll < 78) {
         const int radius = 6;
         clickSquare(g_player->x + static_cast<int>(random() % (2 * radius + 1)) - radius,
                     g_player->y + static_cast<int>(random() % (2 * radius + 1)) - radius);
@@ -629,6 +686,7 @@ bool startAgainAfterDeath() {
     if (!g_endSession) return false;
     endGameSession();
     if (!startGameOfTheNewGameScreens()) return false;
+    packProvisions();
     watchTurns();
     return true;
 }
@@ -677,6 +735,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
 
     ASSERT_TRUE(startGameOfTheNewGameScreens());
     layLockpicksAroundHero();
+    packProvisions();
 
     g_soak = SoakState();
     g_soak.realEndFrame = g_framePort.endFrame;
@@ -732,10 +791,11 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
                 "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_lever_pulls %d\nsoak_trap_clicks %d\n"
-                "soak_peak_rss_mib %ld\n",
+                "soak_meals %d\nsoak_zaps %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks, peakResidentMib());
+                g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks, g_soak.meals,
+                g_soak.zaps, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
@@ -749,6 +809,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.reloads, 0);
     EXPECT_GT(g_soak.leverPulls, 0);
     EXPECT_GT(g_soak.trapClicks, 0);
+    EXPECT_GT(g_soak.meals, 0);
+    EXPECT_GT(g_soak.zaps, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }

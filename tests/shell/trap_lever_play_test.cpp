@@ -52,7 +52,6 @@ protected:
         ASSERT_TRUE(screen.ok());
         testing::internal::CaptureStdout();
         ASSERT_TRUE(testsupport::loadNewGameData(11));
-        ASSERT_TRUE(loadItemDB());
         ASSERT_TRUE(parseRooms("trial", kTrialRoom, std::string(kTrialRoom).size()));
         script::begin(0);
         g_idleMs = 0;
@@ -72,7 +71,6 @@ protected:
         clearMessageLog();
         script::end();
         scriptGameRand({});
-        freeItemDB();
         testsupport::freeNewGameData();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

@@ -16,6 +16,7 @@
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
+#include "things/item_db.h"
 #include "shell/game_screen.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
@@ -24,7 +25,9 @@ namespace testsupport {
 
 bool loadNewGameData(unsigned seed) {
     computeScreenLayout();
-    if (!loadTweakDB() || !loadSpellDB() || !loadSkillDB() || !loadBranchDB() || !loadRooms()) return false;
+    if (!loadTweakDB() || !loadSpellDB() || !loadSkillDB() || !loadBranchDB() || !loadRooms() || !loadItemDB()) {
+        return false;
+    }
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
@@ -48,6 +51,7 @@ void freeNewGameData() {
     freeBuffColumnSprites();
     freeMinimapResources();
     freeDialogImages();
+    freeItemDB();
     freeRooms();
     freeBranchDB();
     freeSkillDB();

@@ -4,7 +4,7 @@
 
 namespace testsupport {
 
-// Tuning values, spells, abilities, branches and rooms, the experience table, the bottom bar,
+// Tuning values, spells, abilities, branches, rooms and items, the experience table, the bottom bar,
 // interface and dialog pictures; both random generators seeded with `seed`. False when a
 // database fails to load.
 bool loadNewGameData(unsigned seed);

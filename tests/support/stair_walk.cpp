@@ -7,6 +7,7 @@
 #include "levels/level.h"
 #include "platform/input.h"
 #include "things/lever.h"
+#include "things/teleporter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,10 +40,11 @@ namespace {
 
 // Ground he may enter where nothing stands in the way that a click cannot clear: a door opens or
 // breaks, a breakable breaks, a monster is fought or moves on; a blocker stays, and so does a
-// lever, which a click only pulls.
+// lever, which a click only pulls. A glyph is gone round: it would send him elsewhere.
 bool clearable(Level* level, int x, int y) {
     if (!level->canEnterSquare(g_player, x, y, true, false)) return false;
     for (GameObj* object : level->squareAt(x, y)->objects) {
+        if (dynamic_cast<Teleporter*>(object)) return false;
         if (!object->blocksMovement || object == g_player || object->isMonster()) continue;
         if (!object->getActionName() || dynamic_cast<Lever*>(object)) return false;
     }

@@ -189,3 +189,36 @@ TEST_F(FreshTweaks, MissingRenamedOrGarbledValuesTheCodeReadsFailTheLoad) {
             << value;
     }
 }
+
+// Entries no code reads were stored through atoi and atof: a huge number overflowed them, which
+// is undefined. Now every value is checked, and one that is not a number of its type fails the
+// load with its message.
+TEST_F(FreshTweaks, FaultUnreadEntriesWereStoredUncheckedAndAHugeOneOverflowed) {
+    struct Case {
+        const char* entry;
+        bool loads;
+        int ival;
+        float fval;
+    } cases[] = {
+        {R"(<tweak name="unused" ival="-2147483648"/>)", true, -2147483647 - 1, 0.0f},
+        {R"(<tweak name="unused" ival="2147483647" fval="-3.5"/>)", true, 2147483647, -3.5f},
+        {R"(<tweak name="unused" ival="99999999999999999999"/>)", false, 0, 0.0f},
+        {R"(<tweak name="unused" ival="-99999999999999999999"/>)", false, 0, 0.0f},
+        {R"(<tweak name="unused" ival="12abc"/>)", false, 0, 0.0f},
+        {R"(<tweak name="unused" fval="1e999"/>)", false, 0, 0.0f},
+        {R"(<tweak name="unused" fval="lots"/>)", false, 0, 0.0f},
+        {R"(<tweak name="unused"/>)", true, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        clearTweakDB();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(parse(std::string("<tweaks>") + c.entry + "</tweaks>"), c.loads) << c.entry;
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        if (!c.loads) {
+            EXPECT_NE(message.find("<tweak> \"unused\""), std::string::npos) << message;
+            continue;
+        }
+        EXPECT_EQ(getTweakInt("unused"), c.ival) << c.entry;
+        EXPECT_EQ(getTweakFloat("unused"), c.fval) << c.entry;
+    }
+}
