@@ -9,11 +9,13 @@
 #include "engine/fonts.h"
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
+#include "interface/ability_quickbar.h"
 #include "interface/belt.h"
 #include "interface/inventory_window.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
+#include "shell/game_mouse.h"
 #include "levels/game_obj.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -141,9 +143,23 @@ void drawMoneyAndGauges(Player* hero, int barTop) {
     drawShadowedCentred(g_hudX + 767, barTop + 82, outOf(hero->experience, needed), g_fontTiny);
 }
 
+// The attack cursor over a creature a click would strike, else the cursor's own.
+void drawGameCursor() {
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    if (clickWouldAttackAt(mouseX, mouseY)) {
+        drawAttackCursor();
+    } else {
+        drawMouseCursor();
+    }
+}
+
 }  // namespace
 
 void freeHudImages() {
+    freeHudButtonImages();
+    freeBeltImages();
+    freeQuickBarImages();
     for (SDL_Surface** image :
          {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage, &g_manaBarImages[0],
           &g_manaBarImages[1]}) {
@@ -154,6 +170,9 @@ void freeHudImages() {
 
 void loadHudImages() {
     freeHudImages();
+    loadHudButtonImages();
+    loadBeltImages();
+    loadQuickBarImages();
     g_bottomBarImage = loadImage(dataPath("ui/gameplay/bottombar_bg.png").c_str());
     g_quickbarSelectImage = loadImage(dataPath("ui/ability_quickbar_select.png").c_str());
     if (g_bottomBarImage) SDL_SetAlpha(g_bottomBarImage, SDL_SRCALPHA | SDL_RLEACCEL, 0);
@@ -196,10 +215,11 @@ void drawGameScreen() {
     const int barTop = hudBarTop();
     blitImageAt(g_bottomBarImage, g_screen, g_hudX, barTop);
     if (g_player) drawMoneyAndGauges(g_player, barTop);
+    drawHudButtons();
     drawPortrait();
-    drawBeltItems();
     drawBuffColumn();
     drawMinimap();
+    drawBelts();
     if (g_inventoryOpen) drawInventoryWindow();
 
     if (g_discoveryPictureMs > 0 && g_discoveryPicture) {
@@ -219,7 +239,7 @@ void drawGameScreen() {
             getMouseStateLogged(&mouseX, &mouseY);
             drawHeldItemAtMouse(mouseX, mouseY);
         } else {
-            drawMouseCursor();
+            drawGameCursor();
         }
     }
 }
