@@ -1,6 +1,7 @@
 // A soak run: a hero made by the real skills and name screens takes random actions through the
-// game screen's input (steps, waits, walks to clicked squares, clicks on monsters) over depths 0
-// to 9 of generated, peopled and furnished levels, going down by walking to a down staircase as a
+// game screen's input (steps, waits, walks to clicked squares, clicks on monsters, the bottom
+// bar's pack button and add-skill button) over depths 0 to 9 of generated, peopled and furnished
+// levels, going down by walking to a down staircase as a
 // player does: clicks along his path, on the doors in his way (opened, or kicked when locked) and
 // on the monsters that bar it. After every turn of the world the
 // current level must hold each object on its square's list and in its own, no square two objects
@@ -45,6 +46,7 @@
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
 #include "interface/hiscores.h"
+#include "interface/hud.h"
 #include "interface/portrait.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
@@ -130,6 +132,7 @@ struct SoakState {
     int pickUps = 0;
     int drops = 0;
     int itemsPutDown = 0;
+    int hudClicks = 0;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -364,6 +367,30 @@ void layLockpicksAroundHero() {
     }
 }
 
+// The bottom bar as a player uses it: the pack's button twice (open, then close), or the
+// add-skill button over a quick slot, whose pop-up takes the next click on its last row or beside
+// it (with nothing to offer, that click lands on the bar).
+void hudAction(std::mt19937& random, bool packButton) {
+    const int barTop = hudBarTop();
+    ++g_soak.hudClicks;
+    if (packButton) {
+        const int x = g_hudX + 56 * kHudButtonInventory + 28, y = barTop + 30;
+        script::click(x, y);
+        script::waitFrames(1);
+        script::click(x, y);
+        settle();
+        return;
+    }
+    const int slot = static_cast<int>(random() % kQuickSlots);
+    const int x = g_hudX + 626 + 36 * slot + 26, y = barTop + 73;
+    script::mouseMove(x, y);
+    script::waitFrames(3);
+    script::click(x, y);
+    script::waitFrames(2);
+    script::click(g_hudX + 626 + 36 * (slot + static_cast<int>(random() % 3)) + 16, barTop + 11 + 16);
+    settle();
+}
+
 // Counts what his action took up or put down.
 void countItemMoves(int goldBefore, int droppedBefore) {
     if (!g_player) return;
@@ -399,6 +426,8 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         const int radius = 6;
         clickSquare(g_player->x + static_cast<int>(random() % (2 * radius + 1)) - radius,
                     g_player->y + static_cast<int>(random() % (2 * radius + 1)) - radius);
+    } else if (roll < 78) {
+        hudAction(random, random() % 2 == 0);
     } else {
         script::key(SDLK_SPACE, ' ');
     }
@@ -496,6 +525,9 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     script::setExhaustedHandler(answerWaitingWindow, kFramesBeforeAnswering);
     std::mt19937 random(seed);
     const int turnsPerDepth = std::max(1, targetTurns / 10);
+    // Both uses of the bottom bar once for sure; more come by chance.
+    hudAction(random, true);
+    hudAction(random, false);
     bool playing = true;
     // The walks down take turns of their own: the run goes on until the deepest level is reached.
     for (int action = 0; playing && (g_soak.turns < targetTurns || g_currentLevel->depth < 9) && action < 40 * targetTurns;
@@ -529,10 +561,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     if (HasFailure() || g_soak.faults) std::fputs(output.c_str(), stderr);
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
-                "soak_peak_rss_mib %ld\n",
+                "soak_hud_clicks %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                peakResidentMib());
+                g_soak.hudClicks, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
@@ -542,6 +574,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.doorsOpened, 0);
     EXPECT_GT(g_soak.pickUps, 0);
     EXPECT_GT(g_soak.drops, 0);
+    EXPECT_GT(g_soak.hudClicks, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }
