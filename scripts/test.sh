@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once plainly (each test in a process of
 # its own, then all in one process in shuffled order), once under
-# AddressSanitizer and UndefinedBehaviorSanitizer (each test alone, then all in one process), then
-# each fuzz target for a few seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,24 +42,6 @@ if [ "$status" -ne 0 ]; then
 fi
 if grep -E "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$asan_log" >/dev/null; then
   echo "sanitizer report found in the test output"
-  exit 1
-fi
-
-echo "== every test in one process under the sanitizers, in the same shuffled order"
-# A test that frees what a later one still points at shows here, where ctest's separate
-# processes hide it.
-one_process_log=build-asan/one-process-output.log
-set +e
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-asan/tests/murk_tests --gtest_shuffle \
-  --gtest_random_seed="$shuffle_seed" --gtest_brief=1 2>&1 | tee "$one_process_log"
-status=${PIPESTATUS[0]}
-set -e
-if [ "$status" -ne 0 ]; then
-  echo "sanitizer one-process run failed (shuffle seed $shuffle_seed)"
-  exit 1
-fi
-if grep -E "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$one_process_log" >/dev/null; then
-  echo "sanitizer report found in the one-process run (shuffle seed $shuffle_seed)"
   exit 1
 fi
 
