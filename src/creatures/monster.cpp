@@ -17,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "things/item.h"
 #include "world/serializable.h"
 #include "world/tweak_db.h"
 

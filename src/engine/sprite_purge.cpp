@@ -1,6 +1,7 @@
 #include "engine/sprite_purge.h"
 
 #include "engine/animation_queue.h"
+#include "engine/dialog_images.h"
 #include "engine/eye_candy.h"
 #include "engine/sprite_cache.h"
 
@@ -12,6 +13,8 @@ void purgeLevelSprites() {
 
 void freeEverySprite() {
     forgetCachedEyeCandySprites();
+    // The level-up tome is the cache's; the next load of the dialog pictures fetches it again.
+    g_levelUpTomeAnimation = nullptr;
     clearAnimationQueue();
     freeAllSprites();
 }

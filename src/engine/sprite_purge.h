@@ -7,5 +7,5 @@
 void purgeLevelSprites();
 
 // Every cached sprite freed, after what the engine holds of them (eye candy, glints, the status
-// icons, pending animations) has let go.
+// icons, pending animations, the level-up tome of the dialog pictures) has let go.
 void freeEverySprite();

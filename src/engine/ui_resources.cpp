@@ -13,6 +13,7 @@ Sprite* g_menuCursorSprite = nullptr;
 Sprite g_squareCornerSprite;
 Bob g_cursorBob;
 Sprite* g_normalCursorSprite = nullptr;
+Sprite g_attackCursorSprite;
 
 Sprite g_overlaySprites[kOverlaySpriteCount];
 Sprite g_heroGlowSprite;
@@ -57,7 +58,7 @@ void freeGlobalUiResources() {
     delete g_menuCursorSprite;
     g_menuCursorSprite = nullptr;
     // The overlay Bobs keep their sprites, which stay in place with no frames.
-    for (Sprite* sprite : {&g_squareCornerSprite, &g_heroGlowSprite, &g_helpfulArrowSprite, &g_gotoSprite, &g_shadesSprite}) {
+    for (Sprite* sprite : {&g_squareCornerSprite, &g_attackCursorSprite, &g_heroGlowSprite, &g_helpfulArrowSprite, &g_gotoSprite, &g_shadesSprite}) {
         sprite->freeFrames();
     }
     for (Sprite& overlay : g_overlaySprites) overlay.freeFrames();
@@ -74,6 +75,7 @@ void loadGlobalUiResources() {
     g_menuCursorSprite = new Sprite();
     spr(*g_menuCursorSprite, "ui/cursor.spr", true);
     spr(g_squareCornerSprite, "ui/cursorcorner.spr", true);
+    spr(g_attackCursorSprite, "ui/cursor_attack.spr", true);
     g_cursorBob.setSprite(g_menuCursorSprite);
     g_normalCursorSprite = g_menuCursorSprite;
 
@@ -132,4 +134,13 @@ void drawMouseCursor() {
     g_cursorBob.x = mx;
     g_cursorBob.y = my;
     g_cursorBob.draw();
+}
+
+void drawAttackCursor() {
+    pumpEventsLogged();
+    int mx = 0, my = 0;
+    getMouseStateLogged(&mx, &my);
+    if (g_attackCursorSprite.frameCount > 0 && g_screen) {
+        g_attackCursorSprite.blitFrame(static_cast<Sint16>(mx), static_cast<Sint16>(my), 0);
+    }
 }

@@ -18,6 +18,8 @@ extern Sprite* g_menuCursorSprite;
 extern Sprite g_squareCornerSprite;
 extern Bob g_cursorBob;
 extern Sprite* g_normalCursorSprite;
+// The cursor over a creature a click would attack: "ui/cursor_attack.spr".
+extern Sprite g_attackCursorSprite;
 
 // Status overlays drawn over creatures (and the hero), and the oil slick on squares.
 enum OverlaySprite {
@@ -75,6 +77,8 @@ void freeGlobalUiResources();
 
 // Puts the cursor's Bob on the mouse and draws it; windows call it after their own drawing.
 void drawMouseCursor();
+// The attack cursor at the mouse, in the cursor's place.
+void drawAttackCursor();
 
 // A close button at (x, y), hovered while the mouse lies in [x, x + 20] x [y, y + 20].
 void drawCloseButton(int x, int y);

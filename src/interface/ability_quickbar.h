@@ -1,18 +1,22 @@
 #pragma once
-// The ability quick bar's pop-up: over the bar's ten slots (whose filling is the rules', in
-// creatures/ability_quick_slots.h) it lists every learned ability with a spell, one row per skill
-// tree, growing upwards from the bar with its columns running right from the slot it serves, and
-// puts the one picked in the slot it serves.
+// The ability quick bar in the bottom bar: its ten slots (whose filling is the rules', in
+// creatures/ability_quick_slots.h) drawn with their abilities, the rest each spell must wait,
+// the readied one lit and their keys; the add-skill button over the slot under the mouse; and
+// its pop-up, which lists every learned ability with a spell, one row per skill tree, growing
+// upwards from the bar with its columns running right from the slot it serves, and puts the one
+// picked in the slot it serves.
 
 #include "creatures/hero_skills.h"
+
+#include <SDL.h>
 
 #include <vector>
 
 struct AbilityDef;
 
-// Shared with the game screen: the pop-up is open; the quick-bar slot under the mouse, which the
-// pop-up serves; the add-skill button over an empty slot was shown this frame. The belt drawing
-// sets the last two every frame.
+// Shared with the game screen: the pop-up is open; the quick-bar slot under the mouse at the last
+// frame (-1 for none), which the pop-up serves; the mouse is on the add-skill button and the hero
+// has an ability to offer. The belt drawing sets the last two every frame.
 extern int g_abilityPopupOpen;
 extern int g_hoveredQuickSlot;
 extern int g_addSkillButtonShown;
@@ -46,3 +50,28 @@ bool inQuickbarColumns(int x);
 // The quick slot (0 to 9) under screen point (x, y): the bar's ten 36-pixel boxes from 626 pixels
 // right of the bar's left edge, rows 47 to 83 below its top; -1 elsewhere.
 int quickSlotAt(int x, int y);
+
+// The cooldown shade and the digits "ui/digit_0.png" to "ui/digit_9.png" drawn over a resting
+// ability. Loading again first frees the last load.
+void loadQuickBarImages();
+void freeQuickBarImages();
+
+// One digit of a spell's rest over a quick slot: which, and the left edge of its picture.
+struct CooldownDigit {
+    int digit;
+    int x;
+};
+// The digits of `downtime` turns (at most 99 are shown) over the slot whose left edge is
+// `slotX`, the pictures `digitWidths` wide: one digit centred on the slot, halves rounded toward
+// zero; two with the tens ending at the slot's centre line and the units starting there.
+std::vector<CooldownDigit> cooldownDigits(int downtime, int slotX, const int digitWidths[10]);
+// The label of quick slot `slot` (0 to 9): its key, "1" to "9" then "0".
+int quickSlotKeyLabel(int slot);
+
+// The ten slots: each ability's icon, the shade and turns of a spell at rest, the highlight over
+// the readied one, and every slot's key label.
+void drawQuickBar();
+// The add-skill button over the quick slot under the mouse, from the second frame the mouse rests
+// on it and never with an item in the hand; marks it hovered when the mouse is on it and the hero
+// has an ability to offer.
+void drawAddSkillButton();

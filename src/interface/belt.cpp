@@ -6,11 +6,13 @@
 #include "creatures/player.h"
 #include "creatures/world_tick.h"
 #include "engine/fonts.h"
+#include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
+#include "interface/ability_quickbar.h"
 #include "interface/hud.h"
 #include "levels/object_queues.h"
 #include "platform/platform.h"
@@ -23,6 +25,12 @@ constexpr int kBeltLeft = 134;
 constexpr int kBeltTop = 56;
 constexpr int kBeltSlotWidth = 36;
 const SDL_Color kCountColour = {255, 255, 255, 0};
+
+SDL_Surface* g_beltTabImage = nullptr;
+
+void drawItemIcon(Item* item, int x, int y) {
+    if (item->cursorIcon) item->cursorIcon->blitFrame(x, y, item->bob.frame);
+}
 
 Item** beltSlot(int slot) {
     Player* hero = g_player;
@@ -44,19 +52,51 @@ int beltSlotAt(int x, int y) {
     return slot < kBeltSlots ? slot : kBeltSlots - 1;
 }
 
+void loadBeltImages() {
+    freeBeltImages();
+    g_beltTabImage = loadImage(dataPath("ui/game_popup_items.png").c_str());
+}
+
+void freeBeltImages() {
+    SDL_FreeSurface(g_beltTabImage);
+    g_beltTabImage = nullptr;
+}
+
 void drawBeltItems() {
     Player* hero = g_player;
     if (!hero) return;
     const int top = hudBarTop() + kBeltTop;
     for (int i = 0; i < kBeltSlots; ++i) {
         Item* item = hero->belt[i];
-        if (!item || !item->cursorIcon) continue;
+        if (!item) continue;
         const int left = g_hudX + kBeltLeft + kBeltSlotWidth * i;
-        item->cursorIcon->blitFrame(left, top, item->bob.frame);
+        drawItemIcon(item, left, top);
         if (item->count > 1 && g_fontTiny) {
             drawText(left + 24, top + 22, std::to_string(item->count).c_str(), kCountColour, nullptr, g_fontTiny);
         }
+        if (item == g_targetingItem) {
+            drawItemIcon(item, left, top);
+            blitImageAt(g_quickbarSelectImage, g_screen, left, top);
+        }
     }
+}
+
+void drawActiveItem() {
+    if (Item* readied = g_targetingItem) drawItemIcon(readied, g_hudX + 578, hudBarTop() + 43);
+}
+
+void drawBelts() {
+    g_addSkillButtonShown = 0;
+    const int barTop = hudBarTop();
+    blitImageAt(g_beltTabImage, g_screen, 0, barTop + 88);
+    drawBeltItems();
+    drawQuickBar();
+    drawActiveItem();
+    if (g_abilityPopupOpen) {
+        drawAbilityQuickbarPopup(g_hoveredQuickSlot);
+        return;
+    }
+    drawAddSkillButton();
 }
 
 void clickBeltSlot(int slot) {

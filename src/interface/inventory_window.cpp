@@ -123,6 +123,8 @@ void keepInventoryWindowOnScreen() {
     g_inventoryWindowY = std::max(0, std::min(g_inventoryWindowY, bottom));
 }
 
+bool pointOnInventoryWindow(int x, int y) { return g_inventoryOpen && insideWindow(x, y); }
+
 bool startInventoryDrag(int x, int y) {
     if (!g_inventoryOpen) return false;
     const int left = g_inventoryWindowX, top = g_inventoryWindowY;

@@ -20,6 +20,8 @@ void drawInventoryWindow();
 // Moves it back inside the screen, whatever the mode or a drag did; its start place suits only
 // the widest modes.
 void keepInventoryWindowOnScreen();
+// True when (x, y) lies on the open window, its frame included.
+bool pointOnInventoryWindow(int x, int y);
 // A press at (x, y) on the open window's title or bottom band starts dragging it; true for the
 // bottom band, which takes the press.
 bool startInventoryDrag(int x, int y);

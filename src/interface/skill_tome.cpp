@@ -220,11 +220,6 @@ bool onQuickbarRow(int x, int y) {
     return inQuickbarColumns(x) && y >= barTop + 56 && y <= barTop + 92;
 }
 
-bool onHudButtonRow(int x, int y) {
-    const int barTop = hudBarTop();
-    return y >= barTop + 18 && y <= barTop + 42 && x >= g_hudX && x <= g_hudX + 280;
-}
-
 // What became of an event: the tome closes, the frame's remaining events wait for the next
 // frame, or reading goes on.
 enum class EventOutcome { Continue, WaitForNextFrame, Close };

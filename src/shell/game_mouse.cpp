@@ -259,6 +259,10 @@ void handleMouseButtonUp(int x, int y) {
         if (countUsableAbilityTrees() > 0) g_abilityPopupOpen = 1;
         return;
     }
+    if (onHudButtonRow(x, y)) {
+        clickHudButton(x, y);
+        return;
+    }
     if (readyQuickSlotAt(x, y)) return;
     if (clickCharPanel(x, y)) return;
     if (g_heldItem && onPortrait(x, y) && addItemToInventory(g_heldItem, 0)) {
@@ -312,6 +316,22 @@ void previewTargeting(int x, int y) {
     default:
         break;
     }
+}
+
+bool clickWouldAttackAt(int x, int y) {
+    const Player* hero = g_player;
+    Level* map = g_currentLevel;
+    if (!hero || hero->dead || hero->hp < 1 || !map || g_heldItem || g_abilityPopupOpen) return false;
+    if (pointOnHud(x, y) || pointOnInventoryWindow(x, y)) return false;
+    int squareX, squareY;
+    squareUnderPoint(x, y, &squareX, &squareY);
+    if (!map->inMap(squareX, squareY)) return false;
+    const Square* square = map->squareAt(squareX, squareY);
+    if (!square->inView) return false;
+    for (GameObj* object : square->objects) {
+        if (object->blocksMovement && !object->allied && object->showsAttackCursor()) return true;
+    }
+    return false;
 }
 
 bool saveScreenshot() {

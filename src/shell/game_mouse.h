@@ -19,6 +19,11 @@ void squareUnderPoint(int x, int y, int* squareX, int* squareY);
 // burst, a beam from the hero (up to a wall unless it digs) or its area template laid as the hero,
 // turned toward the square, faces. Nothing for a square outside the level.
 void previewTargeting(int x, int y);
+// True when a left release at (x, y) would attack: the hero lives with an empty hand and no
+// pop-up open, and the point lies on the map, off the bar and the open inventory window, over a
+// square in view where a blocking creature stands that shows the attack cursor. A far one is
+// walked to and then struck.
+bool clickWouldAttackAt(int x, int y);
 // The screen as "bitmap_<n>.bmp" in the save folder, n the first free number from 0 to 998; false
 // when all are taken or the file cannot be written.
 bool saveScreenshot();

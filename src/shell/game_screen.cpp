@@ -10,11 +10,13 @@
 #include "engine/sprite_cache.h"
 #include "engine/text.h"
 #include "engine/tooltip_frame.h"
+#include "interface/ability_quickbar.h"
 #include "interface/belt.h"
 #include "interface/inventory_window.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
+#include "shell/game_mouse.h"
 #include "levels/game_obj.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -186,9 +188,23 @@ void showSlotAndStatusTooltips(Player& hero, int barTop) {
     g_tooltipAllowed = 0;
 }
 
+// The attack cursor over a creature a click would strike, else the cursor's own.
+void drawGameCursor() {
+    int mouseX = 0, mouseY = 0;
+    getMouseStateLogged(&mouseX, &mouseY);
+    if (clickWouldAttackAt(mouseX, mouseY)) {
+        drawAttackCursor();
+    } else {
+        drawMouseCursor();
+    }
+}
+
 }  // namespace
 
 void freeHudImages() {
+    freeHudButtonImages();
+    freeBeltImages();
+    freeQuickBarImages();
     for (SDL_Surface** image :
          {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage, &g_manaBarImages[0],
           &g_manaBarImages[1]}) {
@@ -199,6 +215,9 @@ void freeHudImages() {
 
 void loadHudImages() {
     freeHudImages();
+    loadHudButtonImages();
+    loadBeltImages();
+    loadQuickBarImages();
     g_bottomBarImage = loadImage(dataPath("ui/gameplay/bottombar_bg.png").c_str());
     g_quickbarSelectImage = loadImage(dataPath("ui/ability_quickbar_select.png").c_str());
     if (g_bottomBarImage) SDL_SetAlpha(g_bottomBarImage, SDL_SRCALPHA | SDL_RLEACCEL, 0);
@@ -242,10 +261,11 @@ void drawGameScreen() {
     blitImageAt(g_bottomBarImage, g_screen, g_hudX, barTop);
     if (g_player) drawMoneyAndGauges(g_player, barTop);
     drawBottomBarHelpMarkers(barTop);
+    drawHudButtons();
     drawPortrait();
-    drawBeltItems();
     drawBuffColumn();
     drawMinimap();
+    drawBelts();
     if (g_inventoryOpen) drawInventoryWindow();
     if (g_charPanelOpen) drawCharPanel(kCharPanelX, kCharPanelY);
     if (g_player) showSlotAndStatusTooltips(*g_player, barTop);
@@ -267,7 +287,7 @@ void drawGameScreen() {
             getMouseStateLogged(&mouseX, &mouseY);
             drawHeldItemAtMouse(mouseX, mouseY);
         } else {
-            drawMouseCursor();
+            drawGameCursor();
         }
     }
 }

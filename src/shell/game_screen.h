@@ -23,7 +23,8 @@ extern SDL_Surface* g_lifeBarImage;
 extern SDL_Surface* g_expBarImage;
 extern SDL_Surface* g_manaBarImages[2];  // the mana, the mana a spell would cost
 
-// Loads the bottom bar's images, in the start-up order; a load before it is freed first.
+// Loads the bottom bar's images and its buttons', in the start-up order; a load before it is freed
+// first.
 void loadHudImages();
 // Frees them (null again: nothing is drawn).
 void freeHudImages();

@@ -117,3 +117,19 @@ TEST_F(MonsterTheft, TheLootLiesWhereTheThiefDiesWithItsMidasGoldAndItsOwnPile) 
     EXPECT_EQ(piles[0], 6);
     EXPECT_GE(piles[1], 5);
 }
+
+TEST_F(MonsterTheft, FaultAThiefDeletedWithItsLootFreedTheItemWithoutDestroyingIt) {
+    static int destroyed = 0;
+    struct Counted : Item {
+        ~Counted() override { ++destroyed; }
+    };
+    levelOf({"....."});
+    heroAt(0, 0);
+    Monster* thief = monsterAt(define("Pickpocket"), 1, 0);
+    thief->stolenItem = new Counted();
+    destroyed = 0;
+    thief->GameObj::level->removeObjectFromSquare(thief);
+    thief->GameObj::level->removeObject(thief);
+    delete thief;
+    EXPECT_EQ(destroyed, 1);
+}

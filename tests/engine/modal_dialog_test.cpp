@@ -155,3 +155,13 @@ TEST(ImageButton, ShowsNormalHoverOrPressed) {
     button.release();
     EXPECT_EQ(button.width(), 0);
 }
+
+TEST(DialogImages, FaultTheLevelUpTomePointedIntoTheFreedSpriteCache) {
+    DialogFixture fixture;
+    ASSERT_TRUE(fixture.screen.ok());
+    ASSERT_NE(g_levelUpTomeAnimation, nullptr);
+    freeEverySprite();
+    EXPECT_EQ(g_levelUpTomeAnimation, nullptr);
+    loadDialogImages();
+    EXPECT_NE(g_levelUpTomeAnimation, nullptr);
+}

@@ -3,6 +3,7 @@
 #include "creatures/hero_skills.h"
 #include "engine/screen.h"
 #include "interface/tome_fixture.h"
+#include "world/spell_db.h"
 
 using namespace tomefixture;
 using testsupport::pixelRgb;
@@ -173,15 +174,18 @@ void countPopupFrames() { g_popupFramesSeen += g_abilityPopupOpen; }
 TEST_F(TomeTest, TheAddSkillButtonOpensThePopupWhoseNextReleaseOnlyClosesIt) {
     Player* hero = newHero();
     hero->unspentSkillPoints = 1;
+    // A learned ability that casts, for the pop-up to offer.
+    SpellDef spell;
+    g_abilityDefs[1]->spell = &spell;
     g_bottomBarImage = testsupport::makeSurface(1024, 120);
-    const int slotX = g_hudX + 626 + 36 * 2 + 10, slotY = hudBarTop() + 70;
-    g_addSkillButtonShown = 1;
+    // On the add-skill button of the third quick slot.
+    const int buttonX = g_hudX + 626 + 36 * 2 + 21 + 5, buttonY = hudBarTop() + 68 + 5;
     g_popupFramesSeen = 0;
     setFrameHook(countPopupFrames);
-    // The frame must have seen the mouse on the button before its release.
-    script::mouseMove(slotX, slotY);
-    script::waitFrames(1);
-    script::click(slotX, slotY);
+    // The first frame on the slot notes it, the second shows the button under the mouse.
+    script::mouseMove(buttonX, buttonY);
+    script::waitFrames(2);
+    script::click(buttonX, buttonY);
     script::waitFrames(2);
     // On an ability that could be learned: the pop-up closes and nothing is learned.
     script::click(iconX(1) + 10, iconY(0) + 10);

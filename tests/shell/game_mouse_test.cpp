@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "creatures/hero_test_fixture.h"
+#include "creatures/hero_hand.h"
 #include "creatures/man_template_db.h"
 #include "engine/frame_port.h"
 #include "engine/screen.h"
@@ -23,6 +24,7 @@
 #include "shell/game_flow.h"
 #include "shell/game_screen.h"
 #include "support/test_support.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -355,4 +357,36 @@ TEST_F(GameMouse, TheAddSkillButtonOpensTheAbilityPopupWhichTakesTheNextPressAnd
     EXPECT_EQ(hero->y, 1);
     g_addSkillButtonShown = 0;
     freeSkillDB();
+}
+
+TEST_F(GameMouse, TheAttackCursorShowsOverACreatureInViewThatAClickWouldStrike) {
+    struct Foe : GameObj {
+        int showsAttackCursor() override { return 1; }
+    };
+    heroInRoom(8, 4, 1, 1);
+    Foe near, far, unseen, ally;
+    ally.allied = 1;
+    near.placeAt(2, 1, level, 0);
+    far.placeAt(5, 2, level, 0);
+    unseen.placeAt(6, 3, level, 0);
+    ally.placeAt(1, 2, level, 0);
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 4; ++y) level->squareAt(x, y)->inView = x < 6 && y < 3;
+    }
+    auto over = [](int x, int y) { return clickWouldAttackAt(x * 64 + 32, y * 64 + 32); };
+    EXPECT_TRUE(over(2, 1));
+    EXPECT_TRUE(over(5, 2));
+    EXPECT_FALSE(over(6, 3));  // out of view
+    EXPECT_FALSE(over(1, 2));  // an ally
+    EXPECT_FALSE(over(3, 1));  // nobody there
+    Item held;
+    g_heldItem = &held;
+    EXPECT_FALSE(over(2, 1));
+    g_heldItem = nullptr;
+    g_player->hp = 0;
+    EXPECT_FALSE(over(2, 1));
+    for (Foe* foe : {&near, &far, &unseen, &ally}) {
+        level->removeObjectFromSquare(foe);
+        level->removeObject(foe);
+    }
 }

@@ -22,6 +22,8 @@
 #include "creatures/monster_db.h"
 #include "creatures/population.h"
 #include "creatures/world_tick.h"
+#include "creatures/skill_db.h"
+#include "interface/ability_quickbar.h"
 #include "interface/hiscores.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
@@ -1163,4 +1165,59 @@ TEST_F(NewGame, TheHeroFindsFoodEatsAndZapsAWandAtACreature) {
     EXPECT_TRUE(wand->entropy > 0 || wand->burntOut);
     endGameSession();
     freeMonDB();
+}
+
+TEST_F(NewGame, TheBottomBarsButtonsOpenThePackAndTheTomeAndTheAddSkillButtonPutsALearnedAbilityOnTheBar) {
+    Player* hero = g_player;
+    g_skillTomeScroll = 0;
+    const int tree = hero->chosenSkills[0];
+    const int rowY = hudBarTop() + 30;
+    auto buttonX = [](int button) { return g_hudX + 56 * button + 28; };
+    frames(2);
+
+    // Inventory opens the pack and closes it again.
+    clickScreen(buttonX(kHudButtonInventory), rowY);
+    EXPECT_EQ(g_inventoryOpen, 1);
+    clickScreen(buttonX(kHudButtonInventory), rowY);
+    EXPECT_EQ(g_inventoryOpen, 0);
+
+    // Skills opens the tome, where a point learns the first row's next ability (at (312, 144) on
+    // this screen).
+    script::key(SDLK_l, 'l', KMOD_LCTRL);
+    script::waitFrames(3);
+    script::keyDown(SDLK_RETURN, '\r');
+    script::waitFrames(3);
+    script::key(SDLK_ESCAPE);
+    settle(10);
+    ASSERT_EQ(hero->skillLevel[tree], 1);
+    script::click(buttonX(kHudButtonSkills), rowY);
+    script::waitFrames(3);
+    script::click(322, 154);
+    script::waitFrames(2);
+    script::key(SDLK_ESCAPE);
+    settle(10);
+    EXPECT_EQ(hero->skillLevel[tree], 2);
+
+    // The add-skill button over the first empty quick slot opens the pop-up, and a click on one of
+    // its abilities puts that ability in the slot.
+    int slot = 0;
+    while (slot < kQuickSlots && hero->quickSlots[slot]) ++slot;
+    ASSERT_LT(slot, kQuickSlots);
+    const int addX = g_hudX + 626 + 36 * slot + 21 + 5, addY = hudBarTop() + 68 + 5;
+    script::mouseMove(addX, addY);
+    settle(3);
+    script::click(addX, addY);
+    settle(3);
+    ASSERT_EQ(g_abilityPopupOpen, 1);
+    const AbilityPopupEntry* offered = nullptr;
+    const std::vector<AbilityPopupEntry> entries = abilityPopupEntries(slot, hero->skillLevel, g_hudX, hudBarTop());
+    for (const AbilityPopupEntry& entry : entries) {
+        if (entry.ability->spell && !offered) offered = &entry;
+    }
+    ASSERT_NE(offered, nullptr);
+    clickScreen(offered->x + 16, offered->y + 16);
+    EXPECT_EQ(g_abilityPopupOpen, 0);
+    ASSERT_NE(hero->quickSlots[slot], nullptr);
+    ASSERT_TRUE(hero->quickSlots[slot]->isSkillItem());
+    EXPECT_EQ(static_cast<SkillItem*>(hero->quickSlots[slot])->ability, offered->ability);
 }

@@ -1,6 +1,7 @@
 // A soak run: a hero made by the real skills and name screens takes random actions through the
-// game screen's input (steps, waits, walks to clicked squares, clicks on monsters) over depths 0
-// to 9 of generated, peopled and furnished levels, going down by walking to a down staircase as a
+// game screen's input (steps, waits, walks to clicked squares, clicks on monsters, the bottom
+// bar's pack button and add-skill button) over depths 0 to 9 of generated, peopled and furnished
+// levels, going down by walking to a down staircase as a
 // player does: clicks along his path, on the doors in his way (opened, or kicked when locked) and
 // on the monsters that bar it. After every turn of the world the
 // current level must hold each object on its square's list and in its own, no square two objects
@@ -47,6 +48,7 @@
 #include "interface/char_panel.h"
 #include "engine/modal_dialog.h"
 #include "interface/hiscores.h"
+#include "interface/hud.h"
 #include "interface/portrait.h"
 #include "interface/skill_select.h"
 #include "levels/branch_db.h"
@@ -65,7 +67,6 @@
 #include "support/stair_walk.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
-#include "interface/hud.h"
 #include "things/item.h"
 #include "things/inventory.h"
 #include "things/item_db.h"
@@ -157,6 +158,8 @@ struct SoakState {
     // Meals and drinks taken from the belt, and wands zapped at monsters.
     int meals = 0;
     int zaps = 0;
+    // Clicks on the bottom bar's buttons.
+    int hudClicks = 0;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -573,6 +576,30 @@ void consumableAction(std::mt19937& random) {
     if (g_player && (wand->entropy != entropyBefore || wand->burntOut)) ++g_soak.zaps;
 }
 
+// The bottom bar as a player uses it: the pack's button twice (open, then close), or the
+// add-skill button over a quick slot, whose pop-up takes the next click on its last row or beside
+// it (with nothing to offer, that click lands on the bar).
+void hudAction(std::mt19937& random, bool packButton) {
+    const int barTop = hudBarTop();
+    ++g_soak.hudClicks;
+    if (packButton) {
+        const int x = g_hudX + 56 * kHudButtonInventory + 28, y = barTop + 30;
+        script::click(x, y);
+        script::waitFrames(1);
+        script::click(x, y);
+        settle();
+        return;
+    }
+    const int slot = static_cast<int>(random() % kQuickSlots);
+    const int x = g_hudX + 626 + 36 * slot + 26, y = barTop + 73;
+    script::mouseMove(x, y);
+    script::waitFrames(3);
+    script::click(x, y);
+    script::waitFrames(2);
+    script::click(g_hudX + 626 + 36 * (slot + static_cast<int>(random() % 3)) + 16, barTop + 11 + 16);
+    settle();
+}
+
 // Counts what his action took up or put down.
 void countItemMoves(int goldBefore, int droppedBefore) {
     if (!g_player) return;
@@ -618,6 +645,8 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
                     g_player->y + static_cast<int>(random() % (2 * radius + 1)) - radius);
     } else if (roll < 82) {
         furnitureAction(random);
+    } else if (roll < 85) {
+        hudAction(random, random() % 2 == 0);
     } else if (roll < 95) {
         script::key(SDLK_SPACE, ' ');
     } else {
@@ -743,6 +772,9 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     script::setExhaustedHandler(answerWaitingWindow, kFramesBeforeAnswering);
     std::mt19937 random(seed);
     const int turnsPerDepth = std::max(1, targetTurns / 10);
+    // Both uses of the bottom bar once for sure; more come by chance.
+    hudAction(random, true);
+    hudAction(random, false);
     bool playing = true;
     // The walks down take turns of their own: the run goes on until the deepest level is reached.
     for (int action = 0; playing && (g_soak.turns < targetTurns || g_currentLevel->depth < 9) && action < 40 * targetTurns;
@@ -791,11 +823,11 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
                 "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_lever_pulls %d\nsoak_trap_clicks %d\n"
-                "soak_meals %d\nsoak_zaps %d\nsoak_peak_rss_mib %ld\n",
+                "soak_meals %d\nsoak_zaps %d\nsoak_hud_clicks %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
                 g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks, g_soak.meals,
-                g_soak.zaps, peakResidentMib());
+                g_soak.zaps, g_soak.hudClicks, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);
@@ -811,6 +843,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.trapClicks, 0);
     EXPECT_GT(g_soak.meals, 0);
     EXPECT_GT(g_soak.zaps, 0);
+    EXPECT_GT(g_soak.hudClicks, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }

@@ -310,6 +310,14 @@ void addEffectAssets(Catalogue& cat, const Context&) {
     addAnimatedSpr(cat, "ui/cursorcorner.spr", 12, 12, 1, 1000, [](Image& img, float) {
         fillShape(img, polygon({1, 1, 10, 1, 1, 10}), rgb(0xffe070));
     });
+    // The attack cursor: a short blade whose point is the hot spot, a crossguard and a red grip.
+    addAnimatedSpr(cat, "ui/cursor_attack.spr", 24, 24, 1, 1000, [](Image& img, float) {
+        fillShape(img, polygon({1, 1, 6, 2, 16, 12, 12, 16, 2, 6}), linear(1, 1, rgb(0xffffff), 14, 14, rgb(0x9aa6b4)));
+        fillShape(img, capsule(2.5f, 2.5f, 13, 13, 0.6f), rgb(0x5a6270, 0.8f));
+        fillShape(img, capsule(11, 18, 18, 11, 1.6f), rgb(0xd0a040));
+        fillShape(img, capsule(15, 15, 21, 21, 1.8f), rgb(0xa01818));
+        fillShape(img, circle(21.5f, 21.5f, 1.8f), rgb(0xd0a040));
+    });
     addAnimatedSpr(cat, "ui/goto_b.spr", 16, 16, 1, 1000, [](Image& img, float) {
         strokeShape(img, circle(8, 8, 5.5f), rgb(0x5ab0ff), 2);
         fillShape(img, circle(8, 8, 1.8f), rgb(0xd0ecff));
