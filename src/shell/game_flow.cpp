@@ -4,6 +4,7 @@
 #include "creatures/hero_hand.h"
 #include "creatures/level_building.h"
 #include "creatures/player.h"
+#include "creatures/saved_game.h"
 #include "creatures/spawner.h"
 #include "engine/dungeon_music.h"
 #include "engine/eye_candy.h"
@@ -158,14 +159,7 @@ void endGameInVictory() {
 
 void endGameSession() {
     deleteHeldItem();
-    // The hero leaves his level's lists before the levels go.
-    delete g_player;
-    g_player = nullptr;
-    flushDestroyed();
-    clearPendingMoves();
-    g_currentLevel = nullptr;
-    for (Level* level : g_levels) delete level;
-    g_levels.clear();
+    releaseGame();
     purgeLevelSprites();
     // The glints of the items that lay about go with them.
     clearGlints();

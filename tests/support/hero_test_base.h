@@ -7,6 +7,7 @@
 #include "engine/screen.h"
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
+#include "levels/object_queues.h"
 #include "platform/input.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ struct HeroTestBase : testing::Test {
         script::end();
         delete g_player;
         g_player = nullptr;
+        // A starting item merged into a stack waits in the destroy queue.
+        flushDestroyed();
         freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
