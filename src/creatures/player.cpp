@@ -4,6 +4,7 @@
 
 #include "creatures/ability_quick_slots.h"
 #include "creatures/game_events.h"
+#include "creatures/monster.h"
 #include "creatures/hero_hand.h"
 #include "creatures/spawner.h"
 #include "magic/spell_on_square.h"
@@ -344,8 +345,23 @@ bool Player::advanceStep(int dx, int dy) {
     offset = target > 0 ? std::min(offset + slide, target) : std::max(offset - slide, target);
     if (offset != target) return false;
     offset = 0.0f;
+    // Whatever he did during the slide took turns of its own, and a creature may have come in
+    // meanwhile: he stays where he is rather than share its square.
+    if (unfriendlyCreatureAt(x + dx, y + dy)) {
+        setIdleSprite();
+        return true;
+    }
     finishStep(dx, dy);
     return true;
+}
+
+bool Player::unfriendlyCreatureAt(int toX, int toY) const {
+    Level* map = g_currentLevel;
+    if (!map || !map->inMap(toX, toY)) return false;
+    for (GameObj* object : map->squareAt(toX, toY)->objects) {
+        if (object->blocksMovement && !object->allied && dynamic_cast<Monster*>(object)) return true;
+    }
+    return false;
 }
 
 void Player::finishStep(int dx, int dy) {

@@ -179,6 +179,8 @@ public:
     // that way and slides toward it by the frame's time (64 pixels in 240 ms at animation speed
     // 1); on reaching it the step ends there (finishStep). True when it ended this frame.
     bool advanceStep(int dx, int dy);
+    // A monster not on his side stands on the square.
+    bool unfriendlyCreatureAt(int toX, int toY) const;
     // Ends a step onto the neighbouring square (dx, dy): allies standing there take the square he
     // leaves, he stands on it and the turn ends.
     void finishStep(int dx, int dy);

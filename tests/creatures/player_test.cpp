@@ -1,5 +1,7 @@
 #include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
+#include "creatures/monster.h"
+#include "creatures/monster_db.h"
 #include "creatures/player.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <list>
 #include <memory>
 
 #include "engine/animation_queue.h"
@@ -392,4 +395,38 @@ TEST_F(HeroFixture, StepsAndWaitsThroughHisOwnCalls) {
     // The hero leaves his level while it still exists.
     delete g_player;
     g_player = nullptr;
+}
+
+// An action during the slide takes turns of its own; a monster that comes into the square meanwhile
+// keeps it, and the hero stays where he stands.
+TEST_F(HeroFixture, FaultAStepEndsWhereHeStandsWhenAMonsterTookTheSquareMidSlide) {
+    testsupport::LevelFixture world;
+    Level* level = world.add({"....", "...."});
+    Player* hero = newHero({0});
+    hero->placeAt(1, 1, level, 0);
+    const std::string xml = R"(<monsters><monster name="Latecomer"/></monsters>)";
+    ASSERT_TRUE(parseMonDB("monsters", xml.data(), xml.size()));
+    g_animationSpeed = 1;
+    g_frameDeltaMs = 120;
+
+    EXPECT_FALSE(hero->advanceStep(1, 0));
+    auto* latecomer = new Monster(g_monsterDefs.back().get());
+    latecomer->placeAt(2, 1, level, 0);
+    EXPECT_TRUE(hero->advanceStep(1, 0)) << "the step is over";
+    EXPECT_EQ(hero->x, 1);
+    EXPECT_EQ(hero->pixelOffsetX, 0.0f);
+    EXPECT_EQ(level->squareAt(2, 1)->objects, std::list<GameObj*>{latecomer});
+
+    latecomer->allied = 1;
+    EXPECT_FALSE(hero->advanceStep(1, 0));
+    EXPECT_TRUE(hero->advanceStep(1, 0));
+    EXPECT_EQ(hero->x, 2) << "an ally trades squares with him";
+    EXPECT_EQ(latecomer->x, 1);
+
+    delete g_player;
+    g_player = nullptr;
+    level->removeObjectFromSquare(latecomer);
+    level->removeObject(latecomer);
+    delete latecomer;
+    freeMonDB();
 }

@@ -155,6 +155,9 @@ struct SoakState {
     int trapClicks = 0;
     // The last level that got a lever and traps near where he stood on arriving.
     const Level* laidLevel = nullptr;
+    // Depths whose levers and traps were laid: a fresh hero's catch-up warps lay none, or a
+    // level-one hero would meet four traps on every level on the way back down.
+    std::set<int> furnishedDepths;
     // Meals and drinks taken from the belt, and wands zapped at monsters.
     int meals = 0;
     int zaps = 0;
@@ -779,7 +782,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     // The walks down take turns of their own: the run goes on until the deepest level is reached.
     for (int action = 0; playing && (g_soak.turns < targetTurns || g_currentLevel->depth < 9) && action < 40 * targetTurns;
          ++action) {
-        if (g_currentLevel != g_soak.laidLevel) {
+        if (g_currentLevel != g_soak.laidLevel && g_soak.furnishedDepths.insert(g_currentLevel->depth).second) {
             g_soak.laidLevel = g_currentLevel;
             layLeverAndTrapsNearHero();
             // He goes for one of them at once, before the run takes him on.
