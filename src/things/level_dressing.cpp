@@ -333,6 +333,8 @@ void scatterGeneratorFurniture(Level& level) {
         if (!definition || !drawSquareAnywhere(level, fitsTrap, &x, &y)) continue;
         (new Trap(definition))->placeAt(x, y, &level, 0);
     }
+    // The traps' devices stand before the levers and statues look for empty squares.
+    flushMoves();
     const int levers = gameRand() / 8192;
     for (int i = 0; i < levers; ++i) {
         const int kind = oneChanceIn(2) ? kLeverToggle : kLeverSpringsTraps;

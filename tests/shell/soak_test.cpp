@@ -503,14 +503,8 @@ void layLeverAndTrapsNearHero() {
         (new Lever())->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
         next += 3;
     }
-    int laid = 0;
-    for (ItemDef* definition : g_trapDefs) {
-        if (definition->special || laid >= 4 || next >= squares.size()) continue;
-        (new Trap(definition))->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
-        next += 3;
-        ++laid;
-    }
-    // A chest with money, locked on a coin toss, and one of each shrine.
+    // Before the traps, whose devices keep off taken squares: a chest with money, locked on a
+    // coin toss, and one of each shrine.
     if (next < squares.size()) {
         auto* chest = new Chest(g_currentLevel);
         chest->contents = new Groats(25);
@@ -526,6 +520,13 @@ void layLeverAndTrapsNearHero() {
         } else {
             delete shrine;
         }
+    }
+    int laid = 0;
+    for (ItemDef* definition : g_trapDefs) {
+        if (definition->special || laid >= 4 || next >= squares.size()) continue;
+        (new Trap(definition))->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+        next += 3;
+        ++laid;
     }
     // Their devices stand at once, before he takes a step that could end on one's square.
     flushMoves();
