@@ -225,6 +225,14 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
                                 : 0;
             }
             traps += countOf<Trap>(*level);
+            // Nothing in the way shares a square with anything else in the way.
+            for (int x = 0; x < level->width; ++x) {
+                for (int y = 0; y < level->height; ++y) {
+                    int blockers = 0;
+                    for (GameObj* object : level->squareAt(x, y)->objects) blockers += object->blocksMovement ? 1 : 0;
+                    EXPECT_LE(blockers, 1) << depth << " at " << x << "," << y;
+                }
+            }
         }
     }
     testing::internal::GetCapturedStdout();
