@@ -2,7 +2,9 @@
 
 #include "engine/message_log.h"
 #include "engine/sound.h"
+#include "engine/sprite.h"
 #include "levels/object_queues.h"
+#include "levels/visual_effects.h"
 #include "things/chest.h"
 #include "things/furniture.h"
 
@@ -59,7 +61,10 @@ int GrandChest::activate() {
         addMessage("The GrandChest is locked!");
         return 1;
     }
+    // The lid opens from its first open frame to the end while the game screen keeps drawing.
     bob.frame = kOpenFrame;
+    bob.timer = 0;
+    if (bob.sprite && bob.sprite->frameCount > kOpenFrame) playAnimationBlocking(&bob, bob.sprite);
     bob.animating = 0;
     bob.loop = 0;
     blocksSight = 0;
