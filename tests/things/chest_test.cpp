@@ -19,6 +19,7 @@
 #include "things/furniture_fixture.h"
 #include "things/grand_chest.h"
 #include "things/inventory.h"
+#include "things/level_dressing.h"
 #include "things/lever.h"
 #include "things/misc_item.h"
 #include "things/money.h"
@@ -264,4 +265,35 @@ TEST_F(ChestTest, ACoffinOpensItsLidOnlyFromBesideIt) {
     heroAt(level, 2, 1);
     EXPECT_EQ(coffin.activate(), 1);
     EXPECT_EQ(coffin.bob.frame, 1);
+}
+
+TEST_F(ChestTest, AGrandChestWithoutRoomForItsLeverStandsUnlocked) {
+    setTweak("minimum blockers", 1);
+    setTweak("fountain chance", 32766);
+    setTweak("dispenser chance", 32766);
+    setTweak("grandchest chance", 1);
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        bool lever;
+    };
+    // Only the middle of three by three is open floor all round, and the chest takes it.
+    const Case cases[] = {{"no room", {"...", "...", "..."}, false}, {"room", std::vector<std::string>(6, "......"), true}};
+    for (const Case& c : cases) {
+        Level* floor = map(c.rows);
+        placeBranchBlockers(*floor);
+        GrandChest* chest = nullptr;
+        Lever* lever = nullptr;
+        for (GameObj* object : floor->allObjects) {
+            if (auto* found = dynamic_cast<GrandChest*>(object)) chest = found;
+            if (auto* found = dynamic_cast<Lever*>(object)) lever = found;
+        }
+        ASSERT_NE(chest, nullptr) << c.what;
+        EXPECT_EQ(lever != nullptr, c.lever) << c.what;
+        EXPECT_EQ(chest->locked, c.lever ? 1 : 0) << c.what;
+        if (lever) {
+            EXPECT_EQ(lever->kind, kLeverUnlocks);
+            EXPECT_EQ(lever->linkedObject, chest);
+        }
+    }
 }
