@@ -6,7 +6,9 @@
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
 #include "creatures/population.h"
+#include "engine/dialog_images.h"
 #include "engine/message_log.h"
+#include "engine/modal_dialog.h"
 #include "engine/screen_layout.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -157,8 +159,12 @@ TEST_F(ChestTest, DecliningToBashALockedChestChangesNothing) {
     ASSERT_TRUE(screen.ok());
     computeScreenLayout();
     Chest* chest = chestHolding(new Groats(9), 1);
-    // Without pictures the dialog's buttons answer on the centre line: "nay" right of the centre.
-    script::click(g_screenCentreX + 100, g_screenCentreY);
+    // The "nay" button answers right of the centre, on the band its picture's height fixes.
+    ImageButton nay;
+    nay.load("ui/dialog_but_nay");
+    const int alertHeight = g_dialogAlertSurface ? g_dialogAlertSurface->h : 0;
+    script::click(g_screenCentreX + 100, g_screenCentreY + alertHeight / 2 - nay.height());
+    nay.release();
     const int gold = g_player->gold;
     EXPECT_EQ(chest->activate(), 1);
     EXPECT_EQ(chest->locked, 1);
@@ -277,8 +283,8 @@ TEST_F(ChestTest, AGrandChestWithoutRoomForItsLeverStandsUnlocked) {
         std::vector<std::string> rows;
         bool lever;
     };
-    // Only the middle of three by three is open floor all round, and the chest takes it.
-    const Case cases[] = {{"no room", {"...", "...", "..."}, false}, {"room", std::vector<std::string>(6, "......"), true}};
+    // The middle of the walled room is its one square with floor all round, and the chest's.
+    const Case cases[] = {{"no room", {"#####", "#...#", "#...#", "#...#", "#####"}, false}, {"room", std::vector<std::string>(6, "......"), true}};
     for (const Case& c : cases) {
         Level* floor = map(c.rows);
         placeBranchBlockers(*floor);
