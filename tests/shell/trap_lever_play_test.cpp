@@ -133,7 +133,8 @@ TEST_F(TrapAndLeverPlay, TheHeroFailsToDisarmATrapIsStruckPullsTheLeverAndOpensA
     settle(30);
     EXPECT_EQ(hero->x, roomX + 2);
     EXPECT_EQ(hero->y, roomY + 2);
-    EXPECT_EQ(glyph->revealed, 1);
+    // The sprung once-trap is deleted by now: only what it did is left to look at.
+    glyph = nullptr;
     EXPECT_FALSE(logHas("You disarm the trap!"));
     // The hail struck him.
     EXPECT_LT(hero->hp, life);
