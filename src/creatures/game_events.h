@@ -19,10 +19,30 @@ enum class GameEventKind {
     kNewHero,
     // Harm left the hero alive: his portrait winces.
     kHeroHurt,
+    // A dispenser (object) was used: its vending window.
+    kDispenserUsed,
+    // A fountain (object) was used: the question whether to drink, then what the drink did.
+    kFountainUsed,
+    // The herring god counts the tithe (number) offered since his last gift.
+    kHerringTithe,
+    // The herring god gave his gift (item, now on the cursor).
+    kHerringGift,
+    // The anvil blessed (flag) or cursed the item, saying text.
+    kAnvilVerdict,
 };
 
+class GameObj;
+class Item;
+
+// The object, item, number, flag and text are those the kind names; the rest stay unset. The
+// objects outlive the delivery, which follows the action that posted them.
 struct GameEvent {
     GameEventKind kind;
+    GameObj* object = nullptr;
+    Item* item = nullptr;
+    int number = 0;
+    bool flag = false;
+    const char* text = nullptr;
 };
 
 // Who opens the window for an event: the shell installs its answer at start-up

@@ -1,9 +1,10 @@
 #pragma once
 // Every new level of the game is made here, on its first visit: the level generator lays out its
 // rooms, every doorway gets its door, the rooms get what their templates' records name, the
-// generator adds the staircases with their stairs and scatters breakables and dirt, and the level
-// gets what lies outside its rooms (the branch's blockers, the glyph pairs, the villain). Monster stats read the current
-// level's depth, which during a descent is still the level above.
+// generator adds the staircases with their stairs, the treasures and scatters breakables, dirt,
+// traps and levers, and the level gets what lies outside its rooms (the branch's features and
+// blockers, the glyph pairs, the villain). Monster stats read the current level's depth, which
+// during a descent is still the level above.
 
 #include <memory>
 
@@ -20,6 +21,6 @@ std::unique_ptr<Level> buildLevel(int depth, int width, int height);
 std::unique_ptr<Level> buildTutorialLevel(const char* roomName, int startDX, int startDY);
 
 // Opens the squares around every doorway, then puts in every room of the level's placedRooms
-// what its template's records name: its blockers and engravings, named traps, monsters and
-// hordes, elements and the decorations of its name (random traps and loot come with the items).
+// what its template's records name: its blockers and engravings, traps, monsters and hordes,
+// elements and the decorations of its name (the loot comes with the items).
 void furnishPlacedRooms(Level& level);

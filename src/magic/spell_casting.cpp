@@ -142,9 +142,15 @@ int castMissile(SpellDef* spell, Level* level, int fromX, int fromY, int toX, in
     return 1;
 }
 
+// The reach message is for the player's own casts from where the hero stands: a monster's or a
+// trap's adjacent spell aimed too far fails without a word.
+void tellHeroOutOfReach(int fromX, int fromY, Hittable* caster) {
+    if (g_player && caster == g_player && fromX == g_player->x && fromY == g_player->y) addMessage(kMustBeAdjacent);
+}
+
 int castAdjacent(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster) {
     if (squaredDistance(fromX, fromY, toX, toY) >= 2) {
-        addMessage(kMustBeAdjacent);
+        tellHeroOutOfReach(fromX, fromY, caster);
         return 0;
     }
     playSpellAnimationAt(*spell, toX, toY, 0);
@@ -353,7 +359,7 @@ int castSpell(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable*
         return castOnSquare(spell, level, toX, toY, caster, cause);
     case kTargetAdjacentCorpse:
         if (squaredDistance(fromX, fromY, toX, toY) > 1) {
-            addMessage(kMustBeAdjacent);
+            tellHeroOutOfReach(fromX, fromY, caster);
             return 0;
         }
         return castOnCorpse(spell, level, toX, toY, caster);

@@ -5,9 +5,19 @@
 #include "magic/spell_effect_handlers.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "things/anvil.h"
 #include "world/spell_db.h"
 
 namespace {
+
+// The Ancient Vorrunic Ritual on every anvil of the square.
+EffectOutcome rechargeAnvilEffect(const EffectCall& call) {
+    for (GameObj* object : objectsOnSquare(call.x, call.y)) {
+        if (!object->isAnvil()) continue;
+        if (auto* anvil = dynamic_cast<Anvil*>(object)) anvil->performRitual();
+    }
+    return EffectOutcome::Continue;
+}
 
 EffectOutcome runWithCaster(const EffectCall& call) {
     switch (call.effect->code) {
@@ -47,6 +57,7 @@ EffectOutcome runWithCaster(const EffectCall& call) {
     case kEffectRing: return ringEffect(call);
     case kEffectCreate: return createEffect(call);
     case kEffectRift: return riftEffect(call);
+    case kEffectRechargeAnvil: return rechargeAnvilEffect(call);
     // The item effects come with the items.
     default: return EffectOutcome::Continue;
     }

@@ -5,7 +5,24 @@
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
 #include "interface/portrait.h"
+#include "interface/shrine_dialogs.h"
+#include "interface/vending_window.h"
 #include "shell/game_screen.h"
+#include "things/dispenser.h"
+#include "things/fountain.h"
+#include "world/spell_db.h"
+
+namespace {
+
+// The question; a drink shows what the water does, then it does it.
+void askToDrinkFrom(Fountain& fountain) {
+    if (showFountainDialog() != 1) return;
+    const int entry = fountain.chooseDrink();
+    if (entry >= 0) showFountainResultDialog(g_fountainTexts[static_cast<size_t>(entry)].second.c_str());
+    fountain.drink(entry);
+}
+
+}  // namespace
 
 void openWindowForGameEvent(const GameEvent& event) {
     switch (event.kind) {
@@ -21,6 +38,21 @@ void openWindowForGameEvent(const GameEvent& event) {
         break;
     case GameEventKind::kHeroHurt:
         setPortraitExpression(kPortraitOw);
+        break;
+    case GameEventKind::kDispenserUsed:
+        if (auto* dispenser = dynamic_cast<Dispenser*>(event.object)) runVendingWindow(*dispenser);
+        break;
+    case GameEventKind::kFountainUsed:
+        if (auto* fountain = dynamic_cast<Fountain*>(event.object)) askToDrinkFrom(*fountain);
+        break;
+    case GameEventKind::kHerringTithe:
+        showTitheDialog(event.number);
+        break;
+    case GameEventKind::kHerringGift:
+        showHerringGodDialog(event.item);
+        break;
+    case GameEventKind::kAnvilVerdict:
+        showAnvilDialog(event.item, event.flag, event.text);
         break;
     }
 }

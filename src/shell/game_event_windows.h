@@ -7,5 +7,7 @@
 struct GameEvent;
 
 // A level-up: the notice, then the skill tome. A monster zoo found: its picture over the game
-// screen for two seconds. A new hero: the inventory and the character panel close.
+// screen for two seconds. A new hero: the inventory and the character panel close. A dispenser:
+// its vending window. A fountain: the question, and for a drink what it did. The herring god's
+// tithe count and gift, and the anvil's verdict: their notices.
 void openWindowForGameEvent(const GameEvent& event);

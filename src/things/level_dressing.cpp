@@ -5,7 +5,19 @@
 #include "levels/object_queues.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
+#include "things/anvil.h"
+#include "things/armour.h"
+#include "things/bbq.h"
 #include "things/breakable.h"
+#include "things/dispenser.h"
+#include "things/evil_chest.h"
+#include "things/fountain.h"
+#include "things/freezer.h"
+#include "things/grand_chest.h"
+#include "things/herring_statue.h"
+#include "things/weapon.h"
+#include "world/buff.h"
+#include "things/chest.h"
 #include "things/decorations.h"
 #include "things/dirt.h"
 #include "things/item.h"
@@ -55,6 +67,15 @@ bool fitsTreasureAlone(Level& level, int x, int y) {
     if (!level.canEnterSquare(nullptr, x, y, false, false)) return false;
     if (level.squareAt(x, y)->terrain == kTerrainShopFloor || !level.isSurroundedByFloor(x, y)) return false;
     if (!level.squareAt(x, y)->objects.empty()) return false;
+    return y < level.height - 1 && !wallBelow(level, x, y);
+}
+
+// Enterable with no object, not shop floor, in a room that allows traps, no wall face right below.
+bool fitsTrap(Level& level, int x, int y) {
+    if (!level.canEnterSquare(nullptr, x, y, false, false)) return false;
+    if (!level.squareAt(x, y)->objects.empty() || level.squareAt(x, y)->terrain == kTerrainShopFloor) return false;
+    RoomDef* room = roomOfSquare(level, x, y);
+    if (room && room->notraps) return false;
     return y < level.height - 1 && !wallBelow(level, x, y);
 }
 
@@ -112,6 +133,24 @@ ItemDef* findTrapDefByName(const std::string& name) {
     return nullptr;
 }
 
+// The furniture a room's element record names; null for a type made elsewhere or unknown.
+GameObj* makeRoomElement(const std::string& type) {
+    if (type == "lever") return new Lever();
+    if (type == "herringstatue") return new HerringStatue();
+    if (type == "anvil") return new Anvil();
+    if (type == "vashkelstatue") return new VashkelStatue();
+    if (type == "evilchest") return new EvilChest();
+    if (type == "freezer") return new Freezer();
+    if (type == "bbq") return new BBQ();
+    if (type == "fountain") return new Fountain();
+    if (type == "foodvending") return new Dispenser(kDispenserFood);
+    if (type == "boltvending") return new Dispenser(kDispenserBolts);
+    if (type == "drinkvending") return new Dispenser(kDispenserDrink);
+    if (type == "thrownvending") return new Dispenser(kDispenserThrown);
+    if (type == "dirt") return new Dirt();
+    return nullptr;
+}
+
 void placeInRoom(GameObj* object, Level& level, const PlacedRoom& placed, int x, int y) {
     object->placeAt(placed.x0 + x, placed.y0 + y, &level, 0);
 }
@@ -144,14 +183,8 @@ void placeRoomBlockersAndEngravings(Level& level, const PlacedRoom& placed) {
 void placeRoomElements(Level& level, const PlacedRoom& placed) {
     if (!placed.room) return;
     for (const RoomContentRecord& record : placed.room->elements) {
-        // The other furniture of the rooms is made here as it arrives.
-        if (record.type == "lever") {
-            placeInRoom(new Lever(), level, placed, record.x, record.y);
-        } else if (record.type == "vashkelstatue") {
-            placeInRoom(new VashkelStatue(), level, placed, record.x, record.y);
-        } else if (record.type == "dirt") {
-            placeInRoom(new Dirt(), level, placed, record.x, record.y);
-        }
+        GameObj* element = makeRoomElement(record.type);
+        if (element) placeInRoom(element, level, placed, record.x, record.y);
     }
 }
 
@@ -159,9 +192,7 @@ void placeRoomTraps(Level& level, const PlacedRoom& placed) {
     if (!placed.room) return;
     for (const RoomTrapRecord& record : placed.room->traps) {
         if (!passesPercentRoll(record.percent)) continue;
-        // A record without a name takes a random trap of the depth once the item pickers come.
-        if (record.name.empty()) continue;
-        ItemDef* definition = findTrapDefByName(record.name);
+        ItemDef* definition = record.name.empty() ? pickRandomTrapDef() : findTrapDefByName(record.name);
         if (definition) placeInRoom(new Trap(definition), level, placed, record.x, record.y);
     }
 }
@@ -186,18 +217,58 @@ void placeRoomDecorations(Level& level, const PlacedRoom& placed) {
     }
 }
 
+namespace {
+
+// A chest square: open floor amid floor in a room that allows treasure, no wall face below.
+bool fitsChest(Level& level, int x, int y) {
+    if (!fitsTreasureAlone(level, x, y) || level.squareAt(x, y)->terrain != kTerrainFloor) return false;
+    RoomDef* room = roomOfSquare(level, x, y);
+    return !(room && room->notreasure);
+}
+
+// A breakable square: plain open floor amid floor, no wall face below.
+bool fitsBreakableTreasure(Level& level, int x, int y) {
+    return fitsTreasureAlone(level, x, y) && level.squareAt(x, y)->terrain == kTerrainFloor;
+}
+
+void placeTreasureContainer(Level& level, Item* treasure) {
+    int x, y;
+    if (oneChanceIn(3)) {
+        if (!drawSquareAnywhere(level, fitsChest, &x, &y)) {
+            delete treasure;
+            return;
+        }
+        auto* chest = new Chest(&level);
+        chest->contents = treasure;
+        chest->placeAt(x, y, &level, 0);
+        chest->setUp();
+        return;
+    }
+    if (oneChanceIn(5) && breakableCount(level) > 0) {
+        const int entry = randomBelow(breakableCount(level));
+        if (!drawSquareAnywhere(level, fitsBreakableTreasure, &x, &y)) {
+            delete treasure;
+            return;
+        }
+        auto* breakable = new Breakable(&level, entry);
+        breakable->contents = treasure;
+        breakable->placeAt(x, y, &level, 0);
+        return;
+    }
+    if (!drawSquareAnywhere(level, fitsTreasureAlone, &x, &y)) {
+        delete treasure;
+        return;
+    }
+    treasure->placeAt(x, y, &level, 0);
+}
+
+}  // namespace
+
 void placeTreasures(Level& level) {
     const int count = randomBelow(getTweakInt("maximum additional treasures")) + getTweakInt("minimum number of treasures");
     for (int i = 0; i < count; ++i) {
-        // Chests and breakables take some of these once chests exist.
         Item* treasure = generateRandomTreasure();
-        if (!treasure) continue;
-        int x, y;
-        if (!drawSquareAnywhere(level, fitsTreasureAlone, &x, &y)) {
-            delete treasure;
-            continue;
-        }
-        treasure->placeAt(x, y, &level, 0);
+        if (treasure) placeTreasureContainer(level, treasure);
     }
     flushMoves();
 }
@@ -255,7 +326,15 @@ void scatterGeneratorFurniture(Level& level) {
         if (!drawSquareAnywhere(level, fitsOnOpenFloor, &x, &y)) continue;
         (new Dirt())->placeAt(x, y, &level, 0);
     }
-    // The traps, of random definitions of the depth, come here with the item pickers.
+    const int traps = randomBelow(level.depth + 3) + getTweakInt("num traps per level");
+    for (int i = 0; i < traps; ++i) {
+        ItemDef* definition = pickRandomTrapDef();
+        int x, y;
+        if (!definition || !drawSquareAnywhere(level, fitsTrap, &x, &y)) continue;
+        (new Trap(definition))->placeAt(x, y, &level, 0);
+    }
+    // The traps' devices stand before the levers and statues look for empty squares.
+    flushMoves();
     const int levers = gameRand() / 8192;
     for (int i = 0; i < levers; ++i) {
         const int kind = oneChanceIn(2) ? kLeverToggle : kLeverSpringsTraps;
@@ -265,7 +344,12 @@ void scatterGeneratorFurniture(Level& level) {
         lever->kind = kind;
         lever->placeAt(x, y, &level, 0);
     }
-    // The bookshelves and the other statues come before these once they exist.
+    // The bookshelves and the quest statues come before these once they exist.
+    for (int i = 0; i < getTweakInt("num herring statues"); ++i) {
+        int x, y;
+        if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
+        (new HerringStatue())->placeAt(x, y, &level, 0);
+    }
     for (int i = 0; i < getTweakInt("vashkel statues per level"); ++i) {
         int x, y;
         if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
@@ -273,6 +357,83 @@ void scatterGeneratorFurniture(Level& level) {
     }
     flushMoves();
 }
+
+namespace {
+
+// Its lever's square: anywhere on plain floor amid floor with nothing on it.
+bool fitsGrandChestLever(Level& level, int x, int y) {
+    return level.squareAt(x, y)->terrain == kTerrainFloor && level.squareAt(x, y)->objects.empty() &&
+           level.isSurroundedByFloor(x, y);
+}
+
+// An artifact a level deeper than the level being left; a weapon's bonus damage is all of one
+// holy or aethereal kind.
+Item* makeGrandTreasure() {
+    const int d = g_currentLevel ? g_currentLevel->depth : 0;
+    if (oneChanceIn(2)) {
+        ItemDef* definition = pickRandomWeaponOrArmourDef(d + 1, false, false);
+        if (!definition) return nullptr;
+        auto* weapon = new Weapon(definition);
+        weapon->isArtifactFlag = 1;
+        makeArtifact(&weapon->artifactInfo, d + 1, weapon);
+        if (Buff* stats = weapon->artifactInfo.stats) {
+            for (int& bonus : stats->damage) bonus = 0;
+        }
+        weapon->damage[oneChanceIn(2) ? kRighteous : kAethereal] += 2 * d + 2;
+        return weapon;
+    }
+    ItemDef* definition = pickRandomWeaponOrArmourDef(d + 1, false, true);
+    if (!definition) return nullptr;
+    auto* armour = new Armour(definition);
+    armour->isArtifactFlag = 1;
+    makeArtifact(&armour->artifactInfo, d + 1, armour);
+    return armour;
+}
+
+// The grand chest on (x, y) with its artifact, and its lever somewhere on open floor; without
+// a lever square the chest stands unlocked.
+void placeGrandChest(Level& level, int x, int y) {
+    auto* chest = new GrandChest();
+    chest->placeAt(x, y, &level, 0);
+    chest->contents = makeGrandTreasure();
+    int leverX, leverY;
+    if (!drawSquareAnywhere(level, fitsGrandChestLever, &leverX, &leverY)) {
+        chest->locked = 0;
+        chest->setUp();
+        return;
+    }
+    Lever* lever = new Lever();
+    lever->kind = kLeverUnlocks;
+    lever->linkedObject = chest;
+    lever->placeAt(leverX, leverY, &level, 0);
+    chest->setUp();
+}
+
+// The first feature whose chance comes up, else a blocker of the branch.
+void placeFeatureOrBlocker(Level& level, BranchDef& branch, int x, int y) {
+    GameObj* feature = nullptr;
+    if (oneChanceIn(static_cast<unsigned>(getTweakInt("fountain chance")))) {
+        feature = new Fountain();
+    } else if (oneChanceIn(static_cast<unsigned>(getTweakInt("dispenser chance")))) {
+        feature = new Dispenser(randomBelow(4));
+    } else if (oneChanceIn(static_cast<unsigned>(getTweakInt("grandchest chance")))) {
+        placeGrandChest(level, x, y);
+        return;
+    } else if (oneChanceIn(static_cast<unsigned>(getTweakInt("anvil chance")))) {
+        feature = new Anvil();
+    } else if (oneChanceIn(static_cast<unsigned>(getTweakInt("evilchest chance")))) {
+        feature = new EvilChest();
+    } else if (oneChanceIn(static_cast<unsigned>(getTweakInt("bbq chance")))) {
+        feature = new BBQ();
+    } else if (oneChanceIn(static_cast<unsigned>(getTweakInt("freezer chance")))) {
+        feature = new Freezer();
+    } else {
+        feature = new Blocker(&level, randomBelow(static_cast<int>(branch.blockers.size())));
+    }
+    feature->placeAt(x, y, &level, 0);
+}
+
+}  // namespace
 
 void placeBranchBlockers(Level& level) {
     const int a = randomBelow(getTweakInt("blocker number a"));
@@ -283,9 +444,7 @@ void placeBranchBlockers(Level& level) {
         if (!branch || branch->blockers.empty()) return;
         int x, y;
         if (!findRandomFreeFloor(&x, &y, &level)) continue;
-        // The fountains, dispensers, chests, anvils and kitchens take some of these once they exist.
-        const int entry = randomBelow(static_cast<int>(branch->blockers.size()));
-        (new Blocker(&level, entry))->placeAt(x, y, &level, 0);
+        placeFeatureOrBlocker(level, *branch, x, y);
     }
 }
 
@@ -370,7 +529,7 @@ bool placeLeverVault(Level& level) {
         }
         level.leverVaults.emplace_back(x, y);
         carveVault(level, v, y);
-        // The vault's treasure comes here once the treasure tables exist.
+        if (Item* treasure = generateRandomTreasure()) treasure->placeAt(v, y, &level, 0);
         placeVaultLever(level, v, y, x, y);
         return true;
     }

@@ -6,7 +6,11 @@
 #include "engine/sound.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
+#include "platform/random.h"
 #include "things/furniture.h"
+#include "things/grand_chest.h"
+#include "things/item_factory.h"
+#include "things/trap.h"
 
 namespace {
 
@@ -84,7 +88,7 @@ int Lever::activate() {
 void Lever::unlockLinkedObject() {
     playSound("lever");
     addMessage("You hear the sounds of machinery.");
-    // The linked chest's lock opens here once chests exist; it shows itself unlocked.
+    if (auto* chest = dynamic_cast<GrandChest*>(linkedObject)) chest->locked = 0;
     if (linkedObject) linkedObject->bob.frame = 1;
     used = 1;
     bob.frame = kPulledFrame;
@@ -94,8 +98,13 @@ void Lever::springTraps() {
     playSound("lever3");
     bob.frame = kPulledFrame;
     addMessage("Oh no! Traps have activated!");
-    // The traps it scatters around itself, of random definitions of the depth, come with the
-    // item pickers.
+    // Each test draws its bound afresh, so the first may make none.
+    for (int made = 0; level && made < randomBelow(10); ++made) {
+        ItemDef* definition = pickRandomTrapDef();
+        int trapX, trapY;
+        if (!definition || !findFreeFloorNear(level, &trapX, &trapY, x, y)) break;
+        (new Trap(definition))->placeAt(trapX, trapY, level, 0);
+    }
     used = 1;
 }
 

@@ -10,11 +10,19 @@
 #include "levels/level_generator.h"
 #include "support/level_fixture.h"
 #include "support/test_support.h"
+#include "things/anvil.h"
+#include "things/bbq.h"
 #include "things/breakable.h"
+#include "things/chest.h"
+#include "things/dispenser.h"
+#include "things/evil_chest.h"
+#include "things/fountain.h"
+#include "things/freezer.h"
 #include "things/consumables.h"
 #include "things/door.h"
 #include "things/goods.h"
 #include "things/item_db.h"
+#include "things/grand_chest.h"
 #include "things/lever.h"
 #include "things/stairs.h"
 #include "things/teleporter.h"
@@ -163,6 +171,13 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
         for (GameObj* object : level->allObjects) {
             Lever* lever = dynamic_cast<Lever*>(object);
             if (!lever || lever->kind != kLeverOpensWall) {
+                if (lever && lever->kind == kLeverUnlocks) {
+                    // A grand chest's lever, unlocking its chest of this level.
+                    auto* chest = dynamic_cast<GrandChest*>(lever->linkedObject);
+                    ASSERT_NE(chest, nullptr) << depth;
+                    EXPECT_EQ(chest->level, level) << depth;
+                    continue;
+                }
                 if (lever) EXPECT_TRUE(lever->kind == kLeverToggle || lever->kind == kLeverSpringsTraps) << depth;
                 continue;
             }
@@ -178,14 +193,15 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
     testing::internal::GetCapturedStdout();
 }
 
-// Food more the deeper, treasures lying alone, reagents and consumables hidden in breakables.
+// Food more the deeper, treasures lying alone or in chests, reagents and consumables hidden in
+// breakables, traps, and now and then a feature among the branch's blockers.
 TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
     const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
     testing::internal::CaptureStdout();
     ASSERT_TRUE(parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB());
-    int food[2] = {}, treasures = 0, hidden = 0, reagents = 0;
+    int food[2] = {}, treasures = 0, hidden = 0, reagents = 0, chests = 0, traps = 0, features = 0;
     for (int depth : {0, 5}) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             seedBoth(seed * 101 + static_cast<uint32_t>(depth));
@@ -199,6 +215,23 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
             for (GameObj* object : level->allObjects) {
                 Breakable* breakable = dynamic_cast<Breakable*>(object);
                 hidden += breakable && breakable->contents ? 1 : 0;
+                Chest* chest = dynamic_cast<Chest*>(object);
+                chests += chest && chest->contents && chest->blocksMovement ? 1 : 0;
+                features += dynamic_cast<Fountain*>(object) || dynamic_cast<Dispenser*>(object) ||
+                                    dynamic_cast<Anvil*>(object) || dynamic_cast<EvilChest*>(object) ||
+                                    dynamic_cast<BBQ*>(object) || dynamic_cast<Freezer*>(object) ||
+                                    dynamic_cast<GrandChest*>(object)
+                                ? 1
+                                : 0;
+            }
+            traps += countOf<Trap>(*level);
+            // Nothing in the way shares a square with anything else in the way.
+            for (int x = 0; x < level->width; ++x) {
+                for (int y = 0; y < level->height; ++y) {
+                    int blockers = 0;
+                    for (GameObj* object : level->squareAt(x, y)->objects) blockers += object->blocksMovement ? 1 : 0;
+                    EXPECT_LE(blockers, 1) << depth << " at " << x << "," << y;
+                }
             }
         }
     }
@@ -208,6 +241,9 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
     EXPECT_GT(treasures, 0);
     EXPECT_GT(hidden, 0);
     EXPECT_GT(reagents, 0);
+    EXPECT_GT(chests, 0);
+    EXPECT_GE(traps, 6 * 3);
+    EXPECT_GT(features, 0);
     freeItemDB();
     freeSpellDB();
 }

@@ -117,14 +117,32 @@ TEST_F(SpellCasting, EachTargetTypeReachesItsSquares) {
     }
 }
 
-TEST_F(SpellCasting, AdjacentSpellsAimedTooFarSayIt) {
+TEST_F(SpellCasting, OnlyTheHerosOwnAdjacentSpellsAimedTooFarSayIt) {
     map({"...", "..."});
     hero(0, 0);
-    for (const char* type : {"adjacent", "targetadjacentcorpse"}) {
-        clearMessageLog();
-        EXPECT_EQ(castSpell(marker(std::string("type=\"") + type + "\""), 0, 0, 1, 1, nullptr, nullptr), 0) << type;
-        ASSERT_FALSE(g_messageLog.empty()) << type;
-        EXPECT_EQ(g_messageLog.back().text, "You must be next to your target to use this ability!");
+    Monster* monsterCaster = monster(2, 1);
+    struct Case {
+        const char* what;
+        int fromX, fromY;
+        Hittable* caster;
+        bool told;
+    };
+    // A trap casts in the hero's name from its emitter, off his square.
+    const Case cases[] = {{"the hero's own", 0, 0, nullptr, true},
+                          {"a monster's", 2, 1, monsterCaster, false},
+                          {"a trap's from its emitter", 2, 0, g_player, false}};
+    for (const Case& c : cases) {
+        for (const char* type : {"adjacent", "targetadjacentcorpse"}) {
+            clearMessageLog();
+            const int toX = c.fromX == 0 ? 1 : 0;
+            EXPECT_EQ(castSpell(marker(std::string("type=\"") + type + "\""), c.fromX, c.fromY, toX, c.fromY == 0 ? 1 : 0,
+                                c.caster, nullptr),
+                      0)
+                << c.what << type;
+            const bool told = !g_messageLog.empty() &&
+                              g_messageLog.back().text == "You must be next to your target to use this ability!";
+            EXPECT_EQ(told, c.told) << c.what << " " << type;
+        }
     }
 }
 

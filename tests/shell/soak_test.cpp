@@ -71,7 +71,13 @@
 #include "things/inventory.h"
 #include "things/item_db.h"
 #include "things/item_factory.h"
+#include "things/anvil.h"
+#include "things/chest.h"
+#include "things/dispenser.h"
+#include "things/fountain.h"
+#include "things/herring_statue.h"
 #include "things/lever.h"
+#include "things/money.h"
 #include "things/wand.h"
 #include "things/weapon.h"
 #include "things/misc_item.h"
@@ -153,6 +159,9 @@ struct SoakState {
     // Clicks on levers and on the squares of traps.
     int leverPulls = 0;
     int trapClicks = 0;
+    // Clicks on chests and on the shrines (fountains, the herring statue, anvils, dispensers).
+    int chestClicks = 0;
+    int shrineClicks = 0;
     // The last level that got a lever and traps near where he stood on arriving.
     const Level* laidLevel = nullptr;
     // Depths whose levers and traps were laid: a fresh hero's catch-up warps lay none, or a
@@ -497,6 +506,24 @@ void layLeverAndTrapsNearHero() {
         (new Lever())->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
         next += 3;
     }
+    // Before the traps, whose devices keep off taken squares: a chest with money, locked on a
+    // coin toss, and one of each shrine.
+    if (next < squares.size()) {
+        auto* chest = new Chest(g_currentLevel);
+        chest->contents = new Groats(25);
+        chest->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+        chest->setUp();
+        next += 3;
+    }
+    const std::vector<GameObj*> shrines = {new Fountain(), new HerringStatue(), new Anvil(), new Dispenser(kDispenserFood)};
+    for (GameObj* shrine : shrines) {
+        if (next < squares.size()) {
+            shrine->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+            next += 3;
+        } else {
+            delete shrine;
+        }
+    }
     int laid = 0;
     for (ItemDef* definition : g_trapDefs) {
         if (definition->special || laid >= 4 || next >= squares.size()) continue;
@@ -508,6 +535,11 @@ void layLeverAndTrapsNearHero() {
     flushMoves();
 }
 
+bool isShrine(GameObj* object) {
+    return dynamic_cast<Fountain*>(object) || dynamic_cast<HerringStatue*>(object) || dynamic_cast<Anvil*>(object) ||
+           dynamic_cast<Dispenser*>(object);
+}
+
 // A lever or a trap on a square in his view, if any: he clicks the square of a trap he has not
 // found as any other.
 GameObj* furnitureInView(std::mt19937& random) {
@@ -515,7 +547,9 @@ GameObj* furnitureInView(std::mt19937& random) {
     for (GameObj* object : g_currentLevel->allObjects) {
         if (!object->square || !object->square->shown) continue;
         Trap* trap = dynamic_cast<Trap*>(object);
-        if (dynamic_cast<Lever*>(object) || (trap && !trap->sprung)) seen.push_back(object);
+        if (dynamic_cast<Lever*>(object) || (trap && !trap->sprung) || dynamic_cast<Chest*>(object) || isShrine(object)) {
+            seen.push_back(object);
+        }
     }
     return seen.empty() ? nullptr : seen[random() % seen.size()];
 }
@@ -525,7 +559,13 @@ GameObj* furnitureInView(std::mt19937& random) {
 void furnitureAction(std::mt19937& random) {
     GameObj* object = furnitureInView(random);
     if (!object) return;
-    ++(dynamic_cast<Lever*>(object) ? g_soak.leverPulls : g_soak.trapClicks);
+    if (dynamic_cast<Chest*>(object)) {
+        ++g_soak.chestClicks;
+    } else if (isShrine(object)) {
+        ++g_soak.shrineClicks;
+    } else {
+        ++(dynamic_cast<Lever*>(object) ? g_soak.leverPulls : g_soak.trapClicks);
+    }
     clickSquare(object->x, object->y);
     settle();
     if (g_player && g_heldItem) {
@@ -678,6 +718,12 @@ void answerWaitingWindow() {
     const int alertHeight = g_dialogAlertSurface ? g_dialogAlertSurface->h : 0;
     script::click(g_screenCentreX - 100, g_screenCentreY + alertHeight / 2 - yea.height());
     yea.release();
+    // The fountain's question closes only on its buttons: the right one, drink.
+    if (g_fountainDrinkSurface) {
+        script::waitFrames(2);
+        script::click(g_screenCentreX - g_fountainDrinkSurface->w / 2 + 300,
+                      g_screenCentreY - g_fountainDrinkSurface->h / 2 + 376);
+    }
 }
 
 // A hero of the skills and name screens (random skills, medium difficulty) in a new game, its
@@ -826,10 +872,11 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
                 "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_lever_pulls %d\nsoak_trap_clicks %d\n"
-                "soak_meals %d\nsoak_zaps %d\nsoak_hud_clicks %d\nsoak_peak_rss_mib %ld\n",
+                "soak_chest_clicks %d\nsoak_shrine_clicks %d\nsoak_meals %d\nsoak_zaps %d\nsoak_hud_clicks %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks, g_soak.meals,
+                g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks,
+                g_soak.chestClicks, g_soak.shrineClicks, g_soak.meals,
                 g_soak.zaps, g_soak.hudClicks, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
@@ -844,6 +891,8 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.reloads, 0);
     EXPECT_GT(g_soak.leverPulls, 0);
     EXPECT_GT(g_soak.trapClicks, 0);
+    EXPECT_GT(g_soak.chestClicks, 0);
+    EXPECT_GT(g_soak.shrineClicks, 0);
     EXPECT_GT(g_soak.meals, 0);
     EXPECT_GT(g_soak.zaps, 0);
     EXPECT_GT(g_soak.hudClicks, 0);

@@ -22,6 +22,8 @@
 #include "support/screen_support.h"
 #include "support/test_support.h"
 #include "support/title_fixture.h"
+#include "things/teleporter.h"
+#include "things/trap.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,14 @@ struct FirstSteps {
 
 // A floor square a few squares from the hero, on screen above the bottom bar, that he can walk
 // to; false when there is none.
+// A trap or a displacement glyph, which would take him off his way.
+bool holdsTrap(Level* map, int x, int y) {
+    for (GameObj* object : map->squareAt(x, y)->objects) {
+        if (dynamic_cast<Trap*>(object) || dynamic_cast<Teleporter*>(object)) return true;
+    }
+    return false;
+}
+
 bool farSquareInView(int* squareX, int* squareY) {
     Player* hero = g_player;
     Level* map = g_currentLevel;
@@ -261,7 +271,11 @@ bool farSquareInView(int* squareX, int* squareY) {
                 int length = 0;
                 AStarSquare** path = findPath(hero->x, hero->y, x, y, &length, 0, 0, 0, hero);
                 if (!path) continue;
+                // A trap or a glyph on the way would rightly cut the walk short.
+                bool trapOnTheWay = false;
+                for (int i = 0; i < length; ++i) trapOnTheWay = trapOnTheWay || holdsTrap(map, path[i]->x, path[i]->y);
                 delete[] path;
+                if (trapOnTheWay || holdsTrap(map, x, y)) continue;
                 *squareX = x;
                 *squareY = y;
                 return true;

@@ -1,6 +1,6 @@
 // The hero of the real new-game screens, on the one-room level a lesson makes from a fixture
 // room, clicks a trap of the shipped item database, tries to disarm it, fails and is struck; then
-// he pulls the room's lever. Everything goes through the game screen's mouse handling.
+// he pulls the room's lever and opens a chest. Everything goes through the game screen's mouse handling.
 
 #include "creatures/player.h"
 #include "engine/dialog_images.h"
@@ -23,7 +23,9 @@
 #include "support/test_support.h"
 #include "support/title_fixture.h"
 #include "things/item_db.h"
+#include "things/chest.h"
 #include "things/lever.h"
+#include "things/money.h"
 #include "things/trap.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +113,7 @@ Trap* trapOn(Level* level, int x, int y) {
 
 }  // namespace
 
-TEST_F(TrapAndLeverPlay, TheHeroFailsToDisarmATrapIsStruckAndPullsTheLever) {
+TEST_F(TrapAndLeverPlay, TheHeroFailsToDisarmATrapIsStruckPullsTheLeverAndOpensAChest) {
     Level* level = g_currentLevel;
     Player* hero = g_player;
     const int roomX = hero->x - 1, roomY = hero->y - 2;
@@ -131,7 +133,8 @@ TEST_F(TrapAndLeverPlay, TheHeroFailsToDisarmATrapIsStruckAndPullsTheLever) {
     settle(30);
     EXPECT_EQ(hero->x, roomX + 2);
     EXPECT_EQ(hero->y, roomY + 2);
-    EXPECT_EQ(glyph->revealed, 1);
+    // The sprung once-trap is deleted by now: only what it did is left to look at.
+    glyph = nullptr;
     EXPECT_FALSE(logHas("You disarm the trap!"));
     // The hail struck him.
     EXPECT_LT(hero->hp, life);
@@ -148,4 +151,17 @@ TEST_F(TrapAndLeverPlay, TheHeroFailsToDisarmATrapIsStruckAndPullsTheLever) {
     EXPECT_TRUE(logHas("You pull the lever.")) << hero->x << "," << hero->y << " life " << hero->hp;
     EXPECT_EQ(lever->bob.frame, 1);
     EXPECT_EQ(std::abs(hero->x - lever->x) + std::abs(hero->y - lever->y), 1);
+
+    // A chest in the room's far corner: he walks up to it and opens it, and its money is his.
+    auto* chest = new Chest(level);
+    chest->contents = new Groats(120);
+    chest->placeAt(roomX + 6, roomY + 3, level, 0);
+    chest->setUp();
+    chest->locked = 0;
+    const int gold = hero->gold;
+    script::click(screenX(chest->x), screenY(chest->y));
+    settle(60);
+    EXPECT_EQ(hero->gold, gold + 120);
+    EXPECT_EQ(chest->contents, nullptr);
+    EXPECT_FALSE(chest->blocksMovement);
 }

@@ -6,7 +6,8 @@
 #include "levels/game_obj.h"
 #include "levels/level.h"
 #include "platform/input.h"
-#include "things/lever.h"
+#include "things/breakable.h"
+#include "things/door.h"
 #include "things/teleporter.h"
 
 #include <algorithm>
@@ -39,14 +40,17 @@ bool clickOnSquare(int x, int y) {
 namespace {
 
 // Ground he may enter where nothing stands in the way that a click cannot clear: a door opens or
-// breaks, a breakable breaks, a monster is fought or moves on; a blocker stays, and so does a
-// lever, which a click only pulls. A glyph is gone round: it would send him elsewhere.
+// breaks, a breakable or a villain's statue breaks, a monster is fought or moves on; anything
+// else stays (a lever a click only pulls, a chest, a shrine or a dispenser that asks or shows a
+// window). A glyph is gone round: it would send him elsewhere.
 bool clearable(Level* level, int x, int y) {
     if (!level->canEnterSquare(g_player, x, y, true, false)) return false;
     for (GameObj* object : level->squareAt(x, y)->objects) {
         if (dynamic_cast<Teleporter*>(object)) return false;
         if (!object->blocksMovement || object == g_player || object->isMonster()) continue;
-        if (!object->getActionName() || dynamic_cast<Lever*>(object)) return false;
+        const bool breaksOrOpens =
+            dynamic_cast<Door*>(object) || dynamic_cast<Breakable*>(object) || dynamic_cast<VashkelStatue*>(object);
+        if (!object->getActionName() || !breaksOrOpens) return false;
     }
     return true;
 }

@@ -5,7 +5,10 @@
 #include "engine/message_log.h"
 #include "support/silent_sounds.h"
 #include "things/furniture_fixture.h"
+#include "platform/random.h"
 #include "things/item.h"
+#include "things/item_db.h"
+#include "things/trap.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +121,34 @@ TEST_F(FurnitureTest, AReloadedUnlockingLeverIsAToggleAndAWallTargetOffTheMapIsR
         std::string error;
         EXPECT_EQ(testsupport::reloadObject(lever, &error) != nullptr, c.loads) << c.targetX << "," << c.targetY << error;
     }
+}
+
+TEST_F(FurnitureTest, ATrapLeverDrawsItsBoundBeforeEveryTrapAndMayMakeNone) {
+    testsupport::SilentSoundEffects silent;
+    const std::string items = R"(<items><item name="Snare"><trap level="1" trigger="once" casts="Sting"/></item></items>)";
+    ASSERT_TRUE(parseItemDB("items", items.data(), items.size(), ItemIcons::Skip));
+    struct Case {
+        const char* what;
+        int draw;  // every draw of the C library range
+        int traps;
+    };
+    // The best draw bounds the count at 9; the worst makes none.
+    const Case cases[] = {{"none", 0, 0}, {"nine", 32767, 9}};
+    for (const Case& c : cases) {
+        Level* level = map(std::vector<std::string>(7, "......."));
+        g_currentLevel = level;
+        auto* lever = new Lever();
+        lever->kind = kLeverSpringsTraps;
+        lever->placeAt(3, 3, level, 0);
+        heroAt(level, 3, 2);
+        scriptGameRand(std::vector<int>(200, c.draw));
+        EXPECT_EQ(lever->activate(), 1) << c.what;
+        scriptGameRand({});
+        int traps = 0;
+        for (GameObj* object : level->allObjects) traps += dynamic_cast<Trap*>(object) ? 1 : 0;
+        EXPECT_EQ(traps, c.traps) << c.what;
+        EXPECT_EQ(lever->used, 1) << c.what;
+    }
+    g_currentLevel = nullptr;
+    freeItemDB();
 }
