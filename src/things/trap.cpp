@@ -47,6 +47,14 @@ bool emitterSquareFree(Level* level, int x, int y) {
     return true;
 }
 
+bool isFloorAt(Level* level, int x, int y) { return level->inMap(x, y) && level->squareAt(x, y)->terrain == kTerrainFloor; }
+
+// A floor square with no floor on either side across the way (dx, dy) runs.
+bool inNarrowPassage(Level* level, int x, int y, int dx, int dy) {
+    if (!isFloorAt(level, x, y)) return false;
+    return !isFloorAt(level, x + dy, y + dx) && !isFloorAt(level, x - dy, y - dx);
+}
+
 int heroStat(int stat) { return g_player ? g_player->secondaryTotal[stat] : 0; }
 
 // The trap roll of the C library generator's range: 0 to 99.
@@ -172,13 +180,15 @@ void Trap::placeWallEmitter(int dx, int dy) {
 
 void Trap::placeFloorEmitter(int dx, int dy) {
     int ex = x + dx, ey = y + dy;
-    // A trap at the map's edge has no device: its spell comes from its own square.
-    if (!level->inMap(ex, ey)) {
+    // A trap at the map's edge has no device: its spell comes from its own square. Nor has one
+    // whose device would stand in a passage one square wide, walling off all beyond it.
+    if (!level->inMap(ex, ey) || inNarrowPassage(level, ex, ey, dx, dy)) {
         emitterX = x;
         emitterY = y;
         return;
     }
-    while (level->inMap(ex + dx, ey + dy) && level->squareAt(ex + dx, ey + dy)->terrain == kTerrainFloor) {
+    while (level->inMap(ex + dx, ey + dy) && level->squareAt(ex + dx, ey + dy)->terrain == kTerrainFloor &&
+           !inNarrowPassage(level, ex + dx, ey + dy, dx, dy)) {
         ex += dx;
         ey += dy;
         if (oneChanceIn(3)) break;

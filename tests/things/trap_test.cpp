@@ -194,16 +194,31 @@ TEST_F(TrapTest, EmittersAreFoundBehindTheTrapAndAWallSearchThatMeetsStairsOrThe
     g_pendingDestroy.clear();
 
     // A floor device lies on the floor behind it, never off the map.
-    map({"......"});
+    map({"......", "......"});
     Trap* vent = trap("Vent", 5, 0);
     flushMoves();
     EXPECT_EQ(vent->emitterY, 0);
     EXPECT_GE(vent->emitterX, 0);
     EXPECT_LE(vent->emitterX, 4);
     EXPECT_EQ(level->squareAt(vent->emitterX, 0)->objects.size(), 1u);
-    Trap* edgeVent = trap("Vent", 0, 0);
+    Trap* edgeVent = trap("Vent", 0, 1);
     flushMoves();
     EXPECT_EQ(edgeVent->emitterX, 0);
+
+    // Fault mended: a device in a passage one square wide walled off all beyond it. None stands
+    // there; the spell comes from the trap's own square, and a device in a room stops short of
+    // the passage.
+    map({"......"});
+    Trap* corridorVent = trap("Vent", 5, 0);
+    flushMoves();
+    EXPECT_EQ(corridorVent->emitterX, 5);
+    for (int x = 0; x < 5; ++x) EXPECT_TRUE(level->squareAt(x, 0)->objects.empty()) << x;
+    map({"###...", "......", "###..."});
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Trap* roomVent = trap("Vent", 5, 1);
+        flushMoves();
+        EXPECT_GE(roomVent->emitterX, 3) << "never in the passage";
+    }
 }
 
 TEST_F(TrapTest, DisarmingOrPickingUpAsTheHerosTrapLevelAllows) {
