@@ -19,6 +19,7 @@
 #include "interface/char_panel.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
+#include "interface/settings_window.h"
 #include "engine/dialog_images.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
@@ -95,6 +96,7 @@ void shutDown() {
     freeBuffColumnSprites();
     freeMinimapResources();
     freeHudImages();
+    freeSaveThumbnail();
     freeDialogImages();
     stopMusic();
     shutDownAudio();
@@ -215,7 +217,11 @@ int gameMain(int argc, char** argv) {
     }
     buildExperienceTable();
 
-    runStartupConfigWindow();
+    if (!runStartupConfigWindow()) {
+        // Quit in the configuration window: the same way out as Quit on the title menu.
+        shutDown();
+        return 0;
+    }
 
     SDL_EnableUNICODE(1);
     setSoundEnabled(g_soundArgument);
