@@ -235,7 +235,8 @@ void loadGameMenu(std::string* outFile) {
     if (!listRead) logLine("The list of saved games could not be read: " + error);
 
     MenuImages images;
-    installMenuBackground(buildMenuBackground("ui/menus/menubg_sepia.jpg", "ui/menus/title_loadgame.png"));
+    // Shown once the buttons, the panel and the rows are on it.
+    installMenuBackground(buildMenuBackground("ui/menus/menubg_sepia.jpg", "ui/menus/title_loadgame.png"), true);
     images.corners.drawNormal();
     drawPanel(images);
     drawSaveList(images.book[0], images.book[1], -1);
