@@ -5,6 +5,7 @@
 
 #include "creatures/player.h"
 #include "creatures/saved_game.h"
+#include "engine/dialog_images.h"
 #include "engine/message_log.h"
 #include "engine/sprite_purge.h"
 #include "interface/skill_select.h"
@@ -170,4 +171,48 @@ TEST(SaveAndLoadPlay, ANewHeroSavedAndQuitFromTheSettingsWindowLoadsBackFromTheT
     testsupport::freeNewGameData();
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure()) std::fputs(output.c_str(), stderr);
+}
+
+TEST(SaveAndLoadPlay, AGameThatCannotBeLoadedIsToldAndTheTitleComesBackWithTheListAsItWas) {
+    testsupport::GameWorkingFolder folder;
+    testsupport::HeadlessScreen screen{1024, 768};
+    ASSERT_TRUE(screen.ok());
+    testsupport::TempDir documents;
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", documents.path());
+    testsupport::writeTitleFixtureArt();
+    loadDialogImages();
+    const bool titleShownBefore = g_titleShown;
+    g_titleShown = true;
+    SaveSlot slot;
+    slot.fileName = "Al.sav";
+    slot.heroLine = "Al the Hopeful";
+    ASSERT_TRUE(writeSaveSlots({slot}));
+    testsupport::writeFile(saveFile(), "not a saved game");
+    const std::string listBefore = testsupport::readFile(getSaveFolder() + "loadsave.dat");
+    script::begin();
+
+    testsupport::scriptMainMenuChoice(kMenuLoadGame);
+    for (int click = 0; click < 2; ++click) {
+        script::waitFrames(3);
+        script::click(kCentreX - 400 + 20, kCentreY - 180 + 20);
+    }
+    script::waitFrames(3);
+    testsupport::scriptMainMenuChoice(kMenuQuit);
+    testsupport::scriptConfirmQuit(true);
+    testing::internal::CaptureStderr();
+    runTitleLoop();
+    const std::string told = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(script::remaining(), 0u);
+    EXPECT_EQ(g_player, nullptr);
+    EXPECT_TRUE(g_levels.empty());
+    // The box (written out under the dummy driver) names the cause.
+    EXPECT_NE(told.find("cannot be loaded"), std::string::npos) << told;
+    EXPECT_EQ(testsupport::readFile(getSaveFolder() + "loadsave.dat"), listBefore);
+    EXPECT_TRUE(testsupport::exists(saveFile()));
+
+    script::end();
+    g_titleShown = titleShownBefore;
+    g_saveSlots.clear();
+    freeDialogImages();
 }
