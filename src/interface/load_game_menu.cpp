@@ -55,9 +55,15 @@ struct MenuImages {
     SDL_Surface* remove[2] = {loadInterfaceImage("ui/menus/loadgame_delete0.png"),
                               loadInterfaceImage("ui/menus/loadgame_delete1.png")};
 
+    // What lies under the arrows before any is drawn, to hide one again.
+    SDL_Surface* groundUp = nullptr;
+    SDL_Surface* groundDown = nullptr;
+
     MenuImages() { corners.load(); }
     ~MenuImages() {
         corners.release();
+        SDL_FreeSurface(groundUp);
+        SDL_FreeSurface(groundDown);
         for (SDL_Surface* image : {panel, book[0], book[1], scrollUp[0], scrollUp[1], scrollDown[0], scrollDown[1],
                                    remove[0], remove[1]}) {
             SDL_FreeSurface(image);
@@ -119,6 +125,17 @@ bool isThumbnailBmp(const std::string& bytes) {
            (compression == 0 || compression == 3);
 }
 
+void drawArrows(const MenuImages& images, int mouseX, int mouseY);
+
+void keepArrowGround(MenuImages& images) {
+    const Box up = scrollUpBox(), down = scrollDownBox();
+    images.groundUp = cutArea(g_menuBackground, up.x, up.y, up.w, up.h);
+    images.groundDown = cutArea(g_menuBackground, down.x, down.y, down.w, down.h);
+}
+
+// The arrows of a list longer than the rows, or scrolled and then shortened by deletions.
+bool showsArrows() { return slotCount() > kLoadListRows || g_loadListScroll > 0; }
+
 struct MenuState {
     int selected = -1;
     bool back = false;
@@ -139,6 +156,7 @@ void redrawAfterDelete(MenuImages& images, int mouseX, int mouseY) {
     drawSaveList(images.book[0], images.book[1], -1);
     queueDirtyRect(centreX() - 400, centreY() - 300, 800, 600);
     drawDeleteButton(images, mouseX, mouseY);
+    if (showsArrows()) drawArrows(images, mouseX, mouseY);
 }
 
 void selectRow(MenuImages& images, MenuState& state, int slot, int mouseX, int mouseY) {
@@ -149,6 +167,8 @@ void selectRow(MenuImages& images, MenuState& state, int slot, int mouseX, int m
     drawPanel(images);
     drawSlotDetails(g_saveSlots[static_cast<size_t>(slot)]);
     drawDeleteButton(images, mouseX, mouseY);
+    // The panel covered them.
+    if (showsArrows()) drawArrows(images, mouseX, mouseY);
     showMenuBackgroundNow();
 }
 
@@ -187,9 +207,15 @@ void handleRelease(MenuImages& images, MenuState& state, int x, int y) {
 
 void drawArrows(const MenuImages& images, int mouseX, int mouseY) {
     const Box up = scrollUpBox(), down = scrollDownBox();
-    if (g_loadListScroll > 0) drawOnBackground(images.scrollUp[up.contains(mouseX, mouseY) ? 1 : 0], up.x, up.y);
+    if (g_loadListScroll > 0) {
+        drawOnBackground(images.scrollUp[up.contains(mouseX, mouseY) ? 1 : 0], up.x, up.y);
+    } else {
+        drawOnBackground(images.groundUp, up.x, up.y);
+    }
     if (g_loadListScroll + kLoadListRows < slotCount()) {
         drawOnBackground(images.scrollDown[down.contains(mouseX, mouseY) ? 1 : 0], down.x, down.y);
+    } else {
+        drawOnBackground(images.groundDown, down.x, down.y);
     }
     queueDirtyRect(up.x, up.y, up.w, up.h);
     queueDirtyRect(down.x, down.y, down.w, down.h);
@@ -241,6 +267,7 @@ void loadGameMenu(std::string* outFile) {
     drawPanel(images);
     drawSaveList(images.book[0], images.book[1], -1);
     drawDeleteButton(images, -1, -1);
+    keepArrowGround(images);
     showMenuBackgroundNow();
     delayLogged(10);
 
@@ -249,8 +276,7 @@ void loadGameMenu(std::string* outFile) {
         presentMenuFrame();
         int mouseX = 0, mouseY = 0;
         getMouseStateLogged(&mouseX, &mouseY);
-        // A list scrolled and then shortened by deletions keeps its arrow back up.
-        if (slotCount() > kLoadListRows || g_loadListScroll > 0) {
+        if (showsArrows()) {
             drawSaveList(images.book[0], images.book[1], state.selected);
             drawArrows(images, mouseX, mouseY);
         }

@@ -89,12 +89,13 @@ void scriptAct(Act act, int row = 0) {
     }
 }
 
-// Whether any frame showed a scroll arrow.
+// Whether any frame showed a scroll arrow, and whether the last one showed the up arrow.
 bool g_arrowShown = false;
+bool g_upArrowLastShown = false;
+bool arrowShownAt(int top) { return testsupport::pixelRgb(g_screen, kCentreX - 248 + 48, top + 16) == kArrowRgb; }
 void noteArrows() {
-    for (int top : {kCentreY - 212, kCentreY + 268}) {
-        if (testsupport::pixelRgb(g_screen, kCentreX - 248 + 48, top + 16) == kArrowRgb) g_arrowShown = true;
-    }
+    g_upArrowLastShown = arrowShownAt(kCentreY - 212);
+    if (g_upArrowLastShown || arrowShownAt(kCentreY + 268)) g_arrowShown = true;
 }
 
 }  // namespace
@@ -108,21 +109,24 @@ TEST(LoadGameMenu, ScrollsChoosesLoadsDeletesAndWritesTheListBackHoweverItIsLeft
         int scroll;
         std::vector<int> kept;  // the slots left on file, by their first index
         bool arrows;
+        bool upArrowAtEnd;
     };
     const Case cases[] = {
-        {"seven slots never show the arrows", 7, {{kDown, 0}, {kBack, 0}}, "", 0, {0, 1, 2, 3, 4, 5, 6}, false},
+        {"seven slots never show the arrows", 7, {{kDown, 0}, {kBack, 0}}, "", 0, {0, 1, 2, 3, 4, 5, 6}, false, false},
         {"the eighth slot scrolled into view and clicked twice loads", 8, {{kDown, 0}, {kRow, 6}, {kRow, 6}}, "S8.sav", 1,
-         {0, 1, 2, 3, 4, 5, 6, 7}, true},
+         {0, 1, 2, 3, 4, 5, 6, 7}, true, true},
+        {"scrolled down and back up, the up arrow goes again", 8, {{kDown, 0}, {kUp, 0}, {kBack, 0}}, "", 0,
+         {0, 1, 2, 3, 4, 5, 6, 7}, true, false},
         {"another book only moves the choice; Done takes it", 3, {{kRow, 0}, {kRow, 1}, {kDone, 0}}, "S2.sav", 0, {0, 1, 2},
-         false},
+         false, false},
         {"deleting while scrolled keeps the scroll", 9, {{kDown, 0}, {kDown, 0}, {kRow, 0}, {kDelete, 0}, {kBack, 0}}, "", 2,
-         {0, 1, 3, 4, 5, 6, 7, 8}, true},
-        {"a deletion, then Done with nothing chosen", 3, {{kRow, 1}, {kDelete, 0}, {kDone, 0}}, "", 0, {0, 2}, false},
-        {"a deletion, then Back with a book chosen", 3, {{kRow, 0}, {kDelete, 0}, {kRow, 0}, {kBack, 0}}, "", 0, {1, 2}, false},
+         {0, 1, 3, 4, 5, 6, 7, 8}, true, true},
+        {"a deletion, then Done with nothing chosen", 3, {{kRow, 1}, {kDelete, 0}, {kDone, 0}}, "", 0, {0, 2}, false, false},
+        {"a deletion, then Back with a book chosen", 3, {{kRow, 0}, {kDelete, 0}, {kRow, 0}, {kBack, 0}}, "", 0, {1, 2}, false, false},
         {"a deletion, then Escape with a book chosen", 3, {{kRow, 2}, {kDelete, 0}, {kRow, 0}, {kEscape, 0}}, "", 0, {0, 1},
-         false},
-        {"delete with nothing chosen changes nothing", 2, {{kDelete, 0}, {kRow, 1}, {kRow, 1}}, "S2.sav", 0, {0, 1}, false},
-        {"no list at all", 0, {{kDone, 0}}, "", 0, {}, false},
+         false, false},
+        {"delete with nothing chosen changes nothing", 2, {{kDelete, 0}, {kRow, 1}, {kRow, 1}}, "S2.sav", 0, {0, 1}, false, false},
+        {"no list at all", 0, {{kDone, 0}}, "", 0, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,13 +134,14 @@ TEST(LoadGameMenu, ScrollsChoosesLoadsDeletesAndWritesTheListBackHoweverItIsLeft
         ASSERT_TRUE(fixture.screen.ok());
         if (c.slots > 0) writeSlots(c.slots);
         for (const auto& [act, row] : c.acts) scriptAct(act, row);
-        g_arrowShown = false;
+        g_arrowShown = g_upArrowLastShown = false;
         setFrameHook(noteArrows);
         std::string chosen = "unset";
         loadGameMenu(&chosen);
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(g_loadListScroll, c.scroll);
         EXPECT_EQ(g_arrowShown, c.arrows);
+        EXPECT_EQ(g_upArrowLastShown, c.upArrowAtEnd);
         EXPECT_EQ(script::remaining(), 0u);
         std::vector<std::string> kept;
         for (int i : c.kept) kept.push_back(slotName(i));
