@@ -220,6 +220,9 @@ int gameMain(int argc, char** argv) {
     std::printf("SDL version %d.%d.%d\n", linked->major, linked->minor, linked->patch);
     SDL_EnableUNICODE(1);
     std::atexit(SDL_Quit);
+    // A termination from here on leaves through the one shut-down (saving a game in play), before
+    // SDL goes.
+    std::atexit(finishAfterTermination);
 
     initLeaderboards();
     std::atexit(saveAchievements);
@@ -261,8 +264,6 @@ int gameMain(int argc, char** argv) {
 
     seedRandomGenerators();
     playMusic(kTitleTune, "");
-    // From here on a termination saves the game and shuts down first.
-    std::atexit(finishAfterTermination);
 
     runTitleLoop();
 
