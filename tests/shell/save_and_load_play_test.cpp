@@ -7,6 +7,7 @@
 #include "creatures/saved_game.h"
 #include "engine/dialog_images.h"
 #include "engine/message_log.h"
+#include "engine/screen_layout.h"
 #include "engine/sprite_purge.h"
 #include "interface/skill_select.h"
 #include "levels/level.h"
@@ -122,6 +123,7 @@ TEST(SaveAndLoadPlay, ANewHeroSavedAndQuitFromTheSettingsWindowLoadsBackFromTheT
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen{1024, 768};
     ASSERT_TRUE(screen.ok());
+    computeScreenLayout();
     testsupport::TempDir documents;
     testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", documents.path());
     // The title screens' art of known sizes; the rest is as shipped.
@@ -177,6 +179,7 @@ TEST(SaveAndLoadPlay, AGameThatCannotBeLoadedIsToldAndTheTitleComesBackWithTheLi
     testsupport::GameWorkingFolder folder;
     testsupport::HeadlessScreen screen{1024, 768};
     ASSERT_TRUE(screen.ok());
+    computeScreenLayout();
     testsupport::TempDir documents;
     testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", documents.path());
     testsupport::writeTitleFixtureArt();

@@ -40,6 +40,7 @@ class SettingsWindowPlay : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(screen.ok());
+        computeScreenLayout();
         testing::internal::CaptureStdout();
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         script::begin(0);
