@@ -124,6 +124,11 @@ void waitForMouseRelease() {
     }
 }
 
+// The hero's victory animation to its end; he keeps its last pose.
+void playHeroVictory() {
+    if (g_player && g_player->sprites[kHeroVictory]) playAnimationBlocking(&g_player->bob, g_player->sprites[kHeroVictory]);
+}
+
 }  // namespace
 
 void Monster::attack(Hittable* target) {
@@ -297,6 +302,7 @@ void Monster::dieWithoutAttacker() {
     if (def->name == kFinalBoss) {
         g_victory = true;
         playMusic("tunes/orb-unlooped.ogg", "");
+        playHeroVictory();
         waitForMouseRelease();
     }
 }
@@ -329,6 +335,7 @@ void Monster::dieOfAttack(Hittable*) {
         if (dieSprite) playAnimationBlocking(&bob, dieSprite);
         g_victory = true;
         playMusicOnce("tunes/orb-unlooped.ogg");
+        playHeroVictory();
         waitForMouseRelease();
     }
     dropStolenItem();

@@ -96,6 +96,7 @@ const HeroSpriteFile kHeroSpriteFiles[kHeroAnimationCount] = {
     {"playerPotion", "sprites/hero/hero_drink_r.spr"},
     {"playerEat", "sprites/hero/hero_eat_r.spr"},
     {"playerLevelUp", "sprites/hero/hero_levelup_r.spr"},
+    {"playerVictory", "sprites/hero/hero_victory.spr"},
 };
 
 namespace {

@@ -54,6 +54,8 @@ enum HeroAnimation {
     kHeroDrink,
     kHeroEat,
     kHeroLevelUp,
+    // Over Lord Vashkel's body.
+    kHeroVictory,
     kHeroAnimationCount
 };
 

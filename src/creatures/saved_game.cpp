@@ -21,6 +21,7 @@
 std::vector<SaveSlot> g_saveSlots;
 SDL_Surface* g_saveThumbnail = nullptr;
 std::string g_heroSaveFile;
+bool g_saveOnExit = false;
 
 namespace {
 
@@ -241,6 +242,8 @@ std::string formatSaveSlots(const std::vector<SaveSlot>& slots) {
 bool readSaveSlots(std::string* error) {
     return readSlotList(g_saveSlots, error) != SlotList::Refused;
 }
+
+bool writeSaveSlots(const std::vector<SaveSlot>& slots) { return writeSlotList(slots); }
 
 bool removeSaveSlot(const std::string& fileName, std::string* error) {
     std::vector<SaveSlot> slots;

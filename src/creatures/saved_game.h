@@ -38,6 +38,9 @@ extern std::vector<SaveSlot> g_saveSlots;
 // The picture of the game saved beside its file (a 360 x 240 surface the settings window makes
 // and refreshes); none: no thumbnail is written.
 extern SDL_Surface* g_saveThumbnail;
+// Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
+// its value into later games of the same run.
+extern bool g_saveOnExit;
 // The save file of the running game's hero once he was loaded or saved; "" for a new hero.
 // Cleared with the per-game state.
 extern std::string g_heroSaveFile;
@@ -73,6 +76,8 @@ bool readSaveSlots(std::string* error);
 // dropped with a log line, skill ids outside 0..33 become -1.
 std::vector<SaveSlot> parseSaveSlots(const std::string& text);
 std::string formatSaveSlots(const std::vector<SaveSlot>& slots);
+// Writes the list (writeFileReplacing); false when it could not be written.
+bool writeSaveSlots(const std::vector<SaveSlot>& slots);
 // Takes an entry off the list and writes the list (the file stays on disk). False, with the
 // reason, when the list cannot be read or written.
 bool removeSaveSlot(const std::string& fileName, std::string* error);

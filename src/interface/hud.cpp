@@ -6,6 +6,7 @@
 #include "engine/sound.h"
 #include "interface/char_panel.h"
 #include "interface/inventory_window.h"
+#include "interface/settings_window.h"
 #include "interface/skill_tome.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -105,12 +106,14 @@ void drawHudButtons() {
     }
 }
 
-void clickHudButton(int x, int y) {
+bool clickHudButton(int x, int y) {
     g_mouseButtonHeld = 0;
     const int button = hudButtonAt(x, y);
-    if (button < 0) return;
+    if (button < 0) return false;
     playSound("click");
     switch (button) {
+    case kHudButtonMenu:
+        return runSettingsWindow() == 1;
     case kHudButtonCharacter:
         g_charPanelOpen = g_charPanelOpen ? 0 : 1;
         break;
@@ -121,7 +124,8 @@ void clickHudButton(int x, int y) {
         runSkillTome();
         break;
     default:
-        // Menu and Quests open windows of their own once they exist.
+        // Quests opens a window of its own once it exists.
         break;
     }
+    return false;
 }

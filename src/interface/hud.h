@@ -36,5 +36,6 @@ void freeHudButtonImages();
 void drawHudButtons();
 // A release on the row: the button under it clicks and acts. Inventory puts a held item away
 // (the window stays closed; a full pack leaves it in the hand) or else opens or closes the
-// window; Skills runs the skill tome. Clears the held-button mark either way.
-void clickHudButton(int x, int y);
+// window; Skills runs the skill tome; Menu runs the settings window. Clears the held-button mark
+// either way. True when the game is to end (the settings window said so).
+bool clickHudButton(int x, int y);

@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include "platform/termination.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -161,6 +163,8 @@ Uint8 getMouseStateLogged(int* x, int* y) {
 }
 
 int pollEventLogged(SDL_Event* event) {
+    // Every loop of the game reads input here, so a termination ends it within a frame.
+    endProcessIfTerminationRequested();
     if (!g_script.active) {
         return SDL_PollEvent(event);
     }

@@ -1,6 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/log.h"
+#include "platform/termination.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -359,13 +360,21 @@ void dropPendingKeyPresses() {
 
 enum class BoxEnd { Ok, Quit };
 
+constexpr Uint32 kBoxPollMs = 10;
+
 // The box has its own event loop, as a system message box would: it reads SDL directly, not the
 // game's input wrappers, so scripted input is never consumed by it.
 BoxEnd waitForOk(const SDL_Rect& button) {
     dropPendingKeyPresses();
     bool pressedOnButton = false;
     SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
+    for (;;) {
+        // A termination must not wait for the player: the game ends at its next read of input.
+        if (terminationRequested()) return BoxEnd::Ok;
+        if (!SDL_PollEvent(&event)) {
+            SDL_Delay(kBoxPollMs);
+            continue;
+        }
         switch (event.type) {
         case SDL_KEYDOWN:
             if (closesBox(event.key.keysym.sym)) return BoxEnd::Ok;
@@ -385,8 +394,6 @@ BoxEnd waitForOk(const SDL_Rect& button) {
             break;
         }
     }
-    // The event queue failed: there is nothing left to wait for.
-    return BoxEnd::Ok;
 }
 
 SDL_Rect screenButton(const MessageBoxLayout& layout, int left, int top) {

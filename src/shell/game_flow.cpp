@@ -26,7 +26,6 @@
 #include "world/tweak_db.h"
 
 bool g_endSession = false;
-bool g_saveOnExit = false;
 
 namespace {
 

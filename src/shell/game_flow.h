@@ -16,9 +16,6 @@ struct SpellDef;
 
 // Ends the in-game loop after its current pass.
 extern bool g_endSession;
-// Save the hero when the in-game loop ends; only the settings window changes it, so it keeps
-// its value into later games of the same run.
-extern bool g_saveOnExit;
 
 // The first level of a new game, built and entered by the hero (who must exist); the game's
 // tuning values are those of the hero's difficulty; the game events posted so far (the new

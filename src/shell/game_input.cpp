@@ -6,7 +6,9 @@
 #include "creatures/player.h"
 #include "interface/belt.h"
 #include "interface/char_panel.h"
+#include "interface/hud.h"
 #include "interface/inventory_window.h"
+#include "interface/settings_window.h"
 #include "interface/skill_tome.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
@@ -92,6 +94,14 @@ const DirectionInfo kDirections[kDirectionCount] = {
 };
 
 const int kMaxAnimationSpeed = 8;
+
+// The game's menu; true when the player chose to end the game, whose loop then ends.
+bool openSettingsWindow() {
+    g_mouseButtonHeld = 0;
+    if (runSettingsWindow() != 1) return false;
+    g_endSession = true;
+    return true;
+}
 // The game-over banner stays at least this long, so a click or key meant for the fight that
 // killed him does not skip it.
 const Uint32 kDeathBannerMs = 1000;
@@ -229,6 +239,8 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
             g_inventoryOpen = 0;
         } else if (g_charPanelOpen) {
             g_charPanelOpen = 0;
+        } else if (g_player) {
+            return !openSettingsWindow();
         }
         return true;
     }
@@ -335,6 +347,10 @@ void handleInputPass() {
             } else if (g_player && !isWheel(event.button.button)) {
                 handleMouseButtonUp(event.button.x, event.button.y);
             }
+            break;
+        case SDL_QUIT:
+            // The window's close button is the way to the game's menu, not out of the game.
+            if (g_player && openSettingsWindow()) return;
             break;
         default:
             break;

@@ -260,7 +260,7 @@ void handleMouseButtonUp(int x, int y) {
         return;
     }
     if (onHudButtonRow(x, y)) {
-        clickHudButton(x, y);
+        if (clickHudButton(x, y)) g_endSession = true;
         return;
     }
     if (readyQuickSlotAt(x, y)) return;

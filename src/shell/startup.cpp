@@ -4,7 +4,10 @@
 #include "creatures/hero_skills.h"
 #include "creatures/man_template_db.h"
 #include "creatures/monster_db.h"
+#include "creatures/player.h"
 #include "creatures/population.h"
+#include "creatures/saved_game.h"
+#include "creatures/world_tick.h"
 #include "creatures/skill_db.h"
 #include "creatures/speech_db.h"
 #include "engine/dungeon_music.h"
@@ -19,6 +22,7 @@
 #include "interface/char_panel.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
+#include "interface/settings_window.h"
 #include "engine/dialog_images.h"
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
@@ -35,6 +39,7 @@
 #include "platform/physfs_rwops.h"
 #include "platform/platform_client.h"
 #include "platform/random.h"
+#include "platform/termination.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "shell/startup_config.h"
@@ -95,6 +100,7 @@ void shutDown() {
     freeBuffColumnSprites();
     freeMinimapResources();
     freeHudImages();
+    freeSaveThumbnail();
     freeDialogImages();
     stopMusic();
     shutDownAudio();
@@ -111,6 +117,18 @@ int failStartUp(int code, const std::string& what, bool logOpen) {
     messageBox(kCaption, text);
     shutDown();
     return code;
+}
+
+// The way out a termination takes from wherever the game was: a living hero's game is saved
+// (outside a lesson), then the one shut-down.
+void finishAfterTermination() {
+    if (!terminationRequested()) return;
+    if (g_player && !g_player->dead && !g_tutorialMode) {
+        const SaveOutcome outcome = saveGame();
+        if (!outcome.message.empty()) logLine(outcome.message);
+    }
+    if (g_player) endGameSession();
+    shutDown();
 }
 
 std::string databaseFailure(const char* path) { return std::string("Couldn't load the database ") + path + "."; }
@@ -197,10 +215,14 @@ int gameMain(int argc, char** argv) {
     if (!initSdl()) {
         return failStartUp(1, std::string("Unable to init SDL: ") + SDL_GetError(), logOpen);
     }
+    installTerminationSignal();
     const SDL_version* linked = SDL_Linked_Version();
     std::printf("SDL version %d.%d.%d\n", linked->major, linked->minor, linked->patch);
     SDL_EnableUNICODE(1);
     std::atexit(SDL_Quit);
+    // A termination from here on leaves through the one shut-down (saving a game in play), before
+    // SDL goes.
+    std::atexit(finishAfterTermination);
 
     initLeaderboards();
     std::atexit(saveAchievements);
@@ -215,7 +237,11 @@ int gameMain(int argc, char** argv) {
     }
     buildExperienceTable();
 
-    runStartupConfigWindow();
+    if (!runStartupConfigWindow()) {
+        // Quit in the configuration window: the same way out as Quit on the title menu.
+        shutDown();
+        return 0;
+    }
 
     SDL_EnableUNICODE(1);
     setSoundEnabled(g_soundArgument);

@@ -310,7 +310,7 @@ ConfigEventResult handleConfigEvent(const SDL_Event& event, ConfigDragState& dra
     }
 }
 
-void runStartupConfigWindow() {
+bool runStartupConfigWindow() {
     buildVideoModeList(SDL_ListModes(nullptr, SDL_FULLSCREEN));
     readConfig();
 
@@ -334,7 +334,7 @@ void runStartupConfigWindow() {
             ConfigEventResult result = handleConfigEvent(event, drag);
             if (result == ConfigEventResult::Quit) {
                 art.release();
-                std::exit(0);
+                return false;
             }
             if (result == ConfigEventResult::Start) started = true;
             if (result == ConfigEventResult::EndFrame) break;
@@ -345,4 +345,5 @@ void runStartupConfigWindow() {
     g_screenWidth = g_videoModes[g_videoModeIndex].width;
     g_screenHeight = g_videoModes[g_videoModeIndex].height;
     writeConfig();
+    return true;
 }

@@ -38,9 +38,9 @@ void readConfig();
 void writeConfig();
 
 // Builds the mode list, reads "config.txt", runs the window; on Start sets g_screenWidth and
-// g_screenHeight to the chosen mode, writes "config.txt" and returns. Quit, or closing the
-// window, ends the process with exit(0).
-void runStartupConfigWindow();
+// g_screenHeight to the chosen mode, writes "config.txt" and returns true. Quit, or closing the
+// window, returns false: the program ends through its one shut-down.
+bool runStartupConfigWindow();
 
 // --- The window's pieces, for tests -------------------------------------------------------
 

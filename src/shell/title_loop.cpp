@@ -5,6 +5,7 @@
 #include "engine/sound.h"
 #include "interface/credits.h"
 #include "interface/end_screens.h"
+#include "interface/load_game_menu.h"
 #include "interface/skill_select.h"
 #include "shell/game_flow.h"
 #include "engine/menu_frame.h"
@@ -13,6 +14,8 @@
 #include "engine/screen_layout.h"
 #include "shell/title_menu.h"
 #include "creatures/world_tick.h"
+
+#include <string>
 
 namespace {
 
@@ -95,6 +98,12 @@ void runTitleLoop() {
             g_tutorialMode = 0;
             if (runNewGameChain()) playNewGame();
             break;
+        case kMenuLoadGame: {
+            std::string fileName;
+            loadGameMenu(&fileName);
+            if (!fileName.empty()) playSavedGame(fileName);
+            break;
+        }
         case kMenuHighScores:
             showHighScores();
             break;
@@ -105,8 +114,7 @@ void runTitleLoop() {
             if (confirmQuit()) return;
             break;
         default:
-            // Load Game and Tutorial open their screens once those exist; a closed window is
-            // ignored.
+            // The tutorial opens its menu once it exists; a closed window is ignored.
             break;
         }
     }

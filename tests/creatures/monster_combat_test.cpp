@@ -14,6 +14,8 @@
 #include "world/spell_db.h"
 #include "world/text_db.h"
 
+#include "support/picture_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -235,12 +237,15 @@ TEST_F(MonsterCombat, TheLastZooMonsterDeadBringsTheDungeonMusicBack) {
     EXPECT_EQ(g_lastMusicChange, getTicksLogged());
 }
 
-TEST_F(MonsterCombat, LordVashkelsDeathWinsOnceAMouseButtonIsReleased) {
+TEST_F(MonsterCombat, LordVashkelsDeathWinsOnceTheHerosVictoryHasPlayedAndAMouseButtonIsReleased) {
+    const std::unique_ptr<Sprite> victory = testsupport::makeSolidSprite({40, 40, 40}, false, 8, 8);
     for (bool byAttack : {true, false}) {
         SCOPED_TRACE(byAttack);
         restart();
         levelOf({"....."});
         Player* hero = heroAt(0, 0);
+        Sprite* heroVictoryBefore = hero->sprites[kHeroVictory];
+        hero->sprites[kHeroVictory] = victory.get();
         Monster* boss = monsterAt(define("Lord Vashkel"), 1, 0);
         script::waitFrames(3);
         script::mouseUp(10, 10);
@@ -251,6 +256,11 @@ TEST_F(MonsterCombat, LordVashkelsDeathWinsOnceAMouseButtonIsReleased) {
         }
         EXPECT_TRUE(g_victory);
         EXPECT_EQ(script::remaining(), 0u);
+        // He stands in the animation's last pose.
+        EXPECT_EQ(hero->bob.sprite, victory.get());
+        EXPECT_EQ(hero->bob.frame, 2);
+        hero->sprites[kHeroVictory] = heroVictoryBefore;
+        hero->bob.sprite = nullptr;
     }
 }
 

@@ -46,6 +46,7 @@
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
 #include "interface/char_panel.h"
+#include "engine/menu_frame.h"
 #include "engine/modal_dialog.h"
 #include "interface/hiscores.h"
 #include "interface/hud.h"
@@ -172,6 +173,8 @@ struct SoakState {
     int zaps = 0;
     // Clicks on the bottom bar's buttons.
     int hudClicks = 0;
+    // Visits to the settings window.
+    int settingsVisits = 0;
     // The level and square of the last look at the hero on his way down, and how many looks in a
     // row found him there.
     const Level* lastLevel = nullptr;
@@ -643,6 +646,28 @@ void hudAction(std::mt19937& random, bool packButton) {
     settle();
 }
 
+// The settings window as a player visits it: "m" or the bar's Menu button, a click on the
+// effects volume, then Return. The volume is put back: the run is no player's.
+void settingsAction(std::mt19937& random) {
+    SDL_Surface* background = loadInterfaceImage("ui/gameplay/settings_bg.png");
+    int x = 0, y = 0;
+    dialogOrigin(background, &x, &y);
+    SDL_FreeSurface(background);
+    const int effectsBefore = g_effectsVolume;
+    if (random() % 2 == 0) {
+        script::key(SDLK_m, 'm');
+    } else {
+        script::click(g_hudX + 56 * kHudButtonMenu + 28, hudBarTop() + 30);
+    }
+    script::waitFrames(3);
+    script::click(x + 244 + static_cast<int>(random() % 288), y + 115);
+    script::waitFrames(2);
+    script::click(x + 374 + 70, y + 146 + 18);
+    settle();
+    g_effectsVolume = effectsBefore;
+    ++g_soak.settingsVisits;
+}
+
 // Counts what his action took up or put down.
 void countItemMoves(int goldBefore, int droppedBefore) {
     if (!g_player) return;
@@ -690,8 +715,10 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         furnitureAction(random);
     } else if (roll < 85) {
         hudAction(random, random() % 2 == 0);
-    } else if (roll < 95) {
+    } else if (roll < 93) {
         script::key(SDLK_SPACE, ' ');
+    } else if (roll < 95) {
+        settingsAction(random);
     } else {
         panelAction(random);
     }
@@ -824,6 +851,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     // Both uses of the bottom bar once for sure; more come by chance.
     hudAction(random, true);
     hudAction(random, false);
+    settingsAction(random);
     bool playing = true;
     // The walks down take turns of their own: the run goes on until the deepest level is reached.
     for (int action = 0; playing && (g_soak.turns < targetTurns || g_currentLevel->depth < 9) && action < 40 * targetTurns;
@@ -896,6 +924,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     EXPECT_GT(g_soak.meals, 0);
     EXPECT_GT(g_soak.zaps, 0);
     EXPECT_GT(g_soak.hudClicks, 0);
+    EXPECT_GT(g_soak.settingsVisits, 0);
     // Mended: the run loaded no spells, so no monster ever cast one.
     EXPECT_GT(g_soak.casts, 0);
 }

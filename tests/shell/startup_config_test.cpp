@@ -315,11 +315,11 @@ TEST(ConfigWindow, StartFixesTheWindowSizeAndTheChoiceIsOfferedNextTime) {
     EXPECT_EQ(testsupport::readFile(configFile()), "3\n0\n10\n20\n");
     EXPECT_EQ(testsupport::readFile(folder.file("achievements.dat")).size(), static_cast<size_t>(kAchievementsFileSize));
 
-    // Closing the window ends the program the same way.
+    // Closing the window ends the program the same way, through the one shut-down.
     code = testsupport::runInChildProcess([] {
         script::begin();
         script::quitEvent();
-        return runGame() + 100;
+        return runGame();
     });
     EXPECT_EQ(code, 0);
 }

@@ -200,6 +200,21 @@ Pose levelUpPose(float t) {
     return p;
 }
 
+Pose victoryPose(float t) {
+    // Both fists up, a hop at the height of it.
+    Pose p;
+    const float up = std::min(1.0f, t * 2.5f);
+    p.armFrontShoulder = 10 + 160 * up;
+    p.armBackShoulder = -10 + 170 * up;
+    p.armFrontElbow = -10 - 20 * up;
+    p.armBackElbow = -10 - 20 * up;
+    p.bob = -6 * std::sin(t * kPi);
+    p.crouch = 0.3f * std::max(0.0f, 1 - t * 4);
+    p.headTilt = -10 * up;
+    p.mouthOpen = up;
+    return p;
+}
+
 Pose sleepPose(float t) {
     Pose p;
     p.lie = 1;
@@ -263,6 +278,7 @@ void addHeroAssets(Catalogue& cat, const Context&) {
     addAnimation(cat, base + "drink_r.spr", Facing::Right, 6, 120, true, drinkPose);
     addAnimation(cat, base + "eat_r.spr", Facing::Right, 6, 120, true, eatPose);
     addAnimation(cat, base + "levelup_r.spr", Facing::Down, 8, 100, true, levelUpPose);
+    addAnimation(cat, base + "victory.spr", Facing::Down, 8, 110, true, victoryPose);
     addAnimation(cat, base + "slp_r.spr", Facing::Right, 4, 350, false, sleepPose);
     addAnimation(cat, base + "long_idle.spr", Facing::Down, 8, 160, true, longIdlePose);
     addAnimation(cat, base + "drown_r.spr", Facing::Right, 6, 150, true, drownPose);
