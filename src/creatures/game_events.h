@@ -19,10 +19,22 @@ enum class GameEventKind {
     kNewHero,
     // Harm left the hero alive: his portrait winces.
     kHeroHurt,
+    // A toolkit was used: its window (value: its place in g_toolkitWindows) opens or closes.
+    kToggleToolkitWindow,
+    // A toolkit was put down: its window (value) closes.
+    kCloseToolkitWindow,
+    // A bookshelf taught a recipe (value: its index): the recipe-found dialog shows it.
+    kRecipeFound,
+    // A pedestal (object) was read: its text over the game screen until a release.
+    kReadPedestal,
 };
+
+class GameObj;
 
 struct GameEvent {
     GameEventKind kind;
+    int value = 0;
+    GameObj* object = nullptr;
 };
 
 // Who opens the window for an event: the shell installs its answer at start-up

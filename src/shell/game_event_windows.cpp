@@ -5,6 +5,9 @@
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
 #include "interface/portrait.h"
+#include "interface/recipe_found_dialog.h"
+#include "interface/toolkit_windows.h"
+#include "things/craft_db.h"
 #include "shell/game_screen.h"
 
 void openWindowForGameEvent(const GameEvent& event) {
@@ -18,6 +21,18 @@ void openWindowForGameEvent(const GameEvent& event) {
     case GameEventKind::kNewHero:
         g_inventoryOpen = 0;
         g_charPanelOpen = 0;
+        closeAllToolkitWindows();
+        break;
+    case GameEventKind::kToggleToolkitWindow:
+        toggleToolkitWindow(event.value);
+        break;
+    case GameEventKind::kCloseToolkitWindow:
+        closeToolkitWindow(event.value);
+        break;
+    case GameEventKind::kRecipeFound:
+        if (event.value >= 0 && event.value < static_cast<int>(g_recipes.size())) showRecipeFoundDialog(*g_recipes[event.value]);
+        break;
+    case GameEventKind::kReadPedestal:
         break;
     case GameEventKind::kHeroHurt:
         setPortraitExpression(kPortraitOw);
