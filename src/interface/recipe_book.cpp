@@ -32,8 +32,22 @@ constexpr int kGridStep = 102;
 
 const char* const kToolNames[kToolTypeTags] = {"Alchemy Kit",   "Travel Still",   "Ingot Grinder",
                                                "Ingot Press",   "Tinkerer Parts", "Travel Anvil"};
-const char* const kTabFiles[kToolTypeTags] = {"alchemy_kit",  "distilling_kit", "ingot_grinder",
-                                              "ingot_press",  "tinkerer_kit",   "travel_anvil"};
+// Off and on, by tool type.
+const char* const kTabFiles[kToolTypeTags][2] = {
+    {"ui/crafting/recipes_tools_alchemy_kit0.png", "ui/crafting/recipes_tools_alchemy_kit1.png"},
+    {"ui/crafting/recipes_tools_distilling_kit0.png", "ui/crafting/recipes_tools_distilling_kit1.png"},
+    {"ui/crafting/recipes_tools_ingot_grinder0.png", "ui/crafting/recipes_tools_ingot_grinder1.png"},
+    {"ui/crafting/recipes_tools_ingot_press0.png", "ui/crafting/recipes_tools_ingot_press1.png"},
+    {"ui/crafting/recipes_tools_tinkerer_kit0.png", "ui/crafting/recipes_tools_tinkerer_kit1.png"},
+    {"ui/crafting/recipes_tools_travel_anvil0.png", "ui/crafting/recipes_tools_travel_anvil1.png"},
+};
+// By the number of ingredients: the row, then the selected row.
+const char* const kRowFiles[4][2] = {
+    {"ui/crafting/recipes_1ingredient_widget.png", "ui/crafting/recipes_1ingredient_widget_highlight.png"},
+    {"ui/crafting/recipes_2ingredient_widget.png", "ui/crafting/recipes_2ingredient_widget_highlight.png"},
+    {"ui/crafting/recipes_3ingredient_widget.png", "ui/crafting/recipes_3ingredient_widget_highlight.png"},
+    {"ui/crafting/recipes_4ingredient_widget.png", "ui/crafting/recipes_4ingredient_widget_highlight.png"},
+};
 const int kTabX[kToolTypeTags] = {656, 724, 656, 724, 656, 724};
 const int kTabY[kToolTypeTags] = {32, 32, 100, 100, 168, 168};
 
@@ -259,12 +273,12 @@ void loadCraftingWindowImages() {
     }
     for (int t = 0; t < kToolTypeTags; ++t) {
         for (int s = 0; s < 2; ++s) {
-            g_book.tabs[t][s] = load(std::string("ui/crafting/recipes_tools_") + kTabFiles[t] + std::to_string(s) + ".png");
+            g_book.tabs[t][s] = load(kTabFiles[t][s]);
         }
     }
     for (int n = 1; n <= 4; ++n) {
-        g_book.rows[n - 1] = load("ui/crafting/recipes_" + std::to_string(n) + "ingredient_widget.png");
-        g_book.rowHighlights[n - 1] = load("ui/crafting/recipes_" + std::to_string(n) + "ingredient_widget_highlight.png");
+        g_book.rows[n - 1] = load(kRowFiles[n - 1][0]);
+        g_book.rowHighlights[n - 1] = load(kRowFiles[n - 1][1]);
     }
 }
 

@@ -179,16 +179,17 @@ StartupFailure loadGameData() {
     loadPortraitImages();
     loadBuffColumnSprites();
     loadDialogImages();
-    std::string missingPicture;
-    if (!loadToolkitWindowImages(missingPicture)) {
-        return StartupFailure{1, "Couldn't load the toolkit window picture " + missingPicture + "."};
-    }
     loadCraftingWindowImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) return databaseFailed("game//rooms.xml");
     if (!loadTextDB()) return databaseFailed("game//text.xml");
     const std::string unresolved = checkDatabaseNames();
     if (!unresolved.empty()) return StartupFailure{1, unresolved};
+    // A toolkit's window is drawn from its background and crafts through its button.
+    std::string missingPicture;
+    if (!loadToolkitWindowImages(missingPicture)) {
+        return StartupFailure{1, "Couldn't load the toolkit window picture " + missingPicture + "."};
+    }
     return StartupFailure{};
 }
 

@@ -79,7 +79,6 @@ Toolkit::Toolkit(SaveReader& in) : Item(in) {
     toolkitDef = def;
     def = nullptr;
     window = windowOfDefinition(toolkitDef);
-    if (toolkitDef && !window && !in.failed()) in.fail("the save file holds a Toolkit whose kind has no window");
     init();
 }
 

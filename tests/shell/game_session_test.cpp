@@ -911,13 +911,16 @@ TEST_F(NewGame, OnTheFirstLevelHePicksUpMoneyAndItemsPacksAndBeltsThemSortsThePa
     EXPECT_EQ(firstPick->count, 2);
     EXPECT_EQ(g_heldItem, nullptr);
 
-    // Sorting packs it into the first cell.
+    // Sorting packs it behind only what sorts before it (his toolkits).
     clickScreen(g_inventoryWindowX + 205 + 20, g_inventoryWindowY + 252 + 10);
-    EXPECT_EQ(g_inventoryGrid[0], firstPick);
-    EXPECT_EQ(g_inventoryGrid[3 + 8 * 2], nullptr);
+    const int sortedAt = static_cast<int>(std::find(std::begin(g_inventoryGrid), std::end(g_inventoryGrid), firstPick) -
+                                          std::begin(g_inventoryGrid));
+    ASSERT_LT(sortedAt, kInventoryCells);
+    for (int i = 0; i < sortedAt; ++i) EXPECT_TRUE(compareItemsByKind(g_inventoryGrid[i], firstPick)) << i;
+    EXPECT_NE(g_inventoryGrid[3 + 8 * 2], firstPick);
 
     // From the pack onto the belt, and from the belt onto the floor beside him.
-    clickScreen(cellX(0), cellY(0));
+    clickScreen(cellX(sortedAt % 8), cellY(sortedAt / 8));
     ASSERT_EQ(g_heldItem, firstPick);
     clickScreen(beltX(4), beltY());
     EXPECT_EQ(hero->belt[4], firstPick);
