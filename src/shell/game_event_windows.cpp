@@ -4,10 +4,12 @@
 #include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
+#include "interface/pedestal_page.h"
 #include "interface/portrait.h"
 #include "interface/recipe_found_dialog.h"
 #include "interface/toolkit_windows.h"
 #include "things/craft_db.h"
+#include "things/pedestal.h"
 #include "shell/game_screen.h"
 
 void openWindowForGameEvent(const GameEvent& event) {
@@ -33,6 +35,7 @@ void openWindowForGameEvent(const GameEvent& event) {
         if (event.value >= 0 && event.value < static_cast<int>(g_recipes.size())) showRecipeFoundDialog(*g_recipes[event.value]);
         break;
     case GameEventKind::kReadPedestal:
+        if (auto* pedestal = dynamic_cast<Pedestal*>(event.object)) showPedestalPage(pedestal->text);
         break;
     case GameEventKind::kHeroHurt:
         setPortraitExpression(kPortraitOw);

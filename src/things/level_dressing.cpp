@@ -11,7 +11,9 @@
 #include "things/item.h"
 #include "things/item_db.h"
 #include "things/item_factory.h"
+#include "things/bookshelf.h"
 #include "things/lever.h"
+#include "things/pedestal.h"
 #include "things/random_treasure.h"
 #include "things/trap.h"
 #include "things/teleporter.h"
@@ -151,7 +153,21 @@ void placeRoomElements(Level& level, const PlacedRoom& placed) {
             placeInRoom(new VashkelStatue(), level, placed, record.x, record.y);
         } else if (record.type == "dirt") {
             placeInRoom(new Dirt(), level, placed, record.x, record.y);
+        } else if (record.type == "bookshelf") {
+            auto* shelf = new Bookshelf();
+            shelf->recipeName = record.contents;
+            placeInRoom(shelf, level, placed, record.x, record.y);
         }
+    }
+}
+
+void placeRoomPedestals(Level& level, const PlacedRoom& placed) {
+    if (!placed.room) return;
+    for (const RoomSpawnRecord& record : placed.room->pedestals) {
+        auto* pedestal = new Pedestal();
+        pedestal->text = record.text;
+        pedestal->name = record.name;
+        placeInRoom(pedestal, level, placed, record.x, record.y);
     }
 }
 
@@ -265,7 +281,12 @@ void scatterGeneratorFurniture(Level& level) {
         lever->kind = kind;
         lever->placeAt(x, y, &level, 0);
     }
-    // The bookshelves and the other statues come before these once they exist.
+    for (int i = 0; i < getTweakInt("num shelves per level"); ++i) {
+        int x, y;
+        if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
+        (new Bookshelf())->placeAt(x, y, &level, 0);
+    }
+    // The other statues come before these once they exist.
     for (int i = 0; i < getTweakInt("vashkel statues per level"); ++i) {
         int x, y;
         if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;

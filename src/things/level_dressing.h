@@ -13,6 +13,8 @@ struct PlacedRoom;
 void placeRoomBlockersAndEngravings(Level& level, const PlacedRoom& placed);
 // The room's trap records that name a trap definition, each after its percent roll.
 void placeRoomTraps(Level& level, const PlacedRoom& placed);
+// A pedestal for each of the room's, with its text and name.
+void placeRoomPedestals(Level& level, const PlacedRoom& placed);
 // The room's element records ("lever", "vashkelstatue", "dirt"), after its creatures.
 void placeRoomElements(Level& level, const PlacedRoom& placed);
 // The paintings, statues and floor pictures of every decoration that goes with the room's noun.

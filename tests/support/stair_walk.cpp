@@ -6,7 +6,10 @@
 #include "levels/game_obj.h"
 #include "levels/level.h"
 #include "platform/input.h"
+#include "things/bookshelf.h"
+#include "things/breakable.h"
 #include "things/lever.h"
+#include "things/pedestal.h"
 #include "things/teleporter.h"
 
 #include <algorithm>
@@ -40,13 +43,17 @@ namespace {
 
 // Ground he may enter where nothing stands in the way that a click cannot clear: a door opens or
 // breaks, a breakable breaks, a monster is fought or moves on; a blocker stays, and so does a
-// lever, which a click only pulls. A glyph is gone round: it would send him elsewhere.
+// lever, which a click only pulls, and the furniture that is read (a bookshelf, a pedestal). A glyph is gone round: it would send him elsewhere.
 bool clearable(Level* level, int x, int y) {
     if (!level->canEnterSquare(g_player, x, y, true, false)) return false;
     for (GameObj* object : level->squareAt(x, y)->objects) {
         if (dynamic_cast<Teleporter*>(object)) return false;
         if (!object->blocksMovement || object == g_player || object->isMonster()) continue;
         if (!object->getActionName() || dynamic_cast<Lever*>(object)) return false;
+        // Read, or broken for experience whose level-up notice would wait for a click.
+        if (dynamic_cast<Bookshelf*>(object) || dynamic_cast<Pedestal*>(object) || dynamic_cast<VashkelStatue*>(object)) {
+            return false;
+        }
     }
     return true;
 }
