@@ -29,6 +29,14 @@ enum class GameEventKind {
     kHerringGift,
     // The anvil blessed (flag) or cursed the item, saying text.
     kAnvilVerdict,
+    // A toolkit was used: its window (number: its place in g_toolkitWindows) opens or closes.
+    kToggleToolkitWindow,
+    // A toolkit was put down: its window (number) closes.
+    kCloseToolkitWindow,
+    // A bookshelf taught a recipe (number: its index): the recipe-found dialog shows it.
+    kRecipeFound,
+    // A pedestal (object) was read: its text over the game screen until a release.
+    kReadPedestal,
 };
 
 class GameObj;
@@ -44,6 +52,13 @@ struct GameEvent {
     bool flag = false;
     const char* text = nullptr;
 };
+
+// An event of that kind whose number says which one.
+inline GameEvent numberedEvent(GameEventKind kind, int number) {
+    GameEvent event{kind};
+    event.number = number;
+    return event;
+}
 
 // Who opens the window for an event: the shell installs its answer at start-up
 // (installGameHooks); until then a delivered event is dropped, as if no screen were shown.

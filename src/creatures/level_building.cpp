@@ -58,6 +58,7 @@ void furnishPlacedRooms(Level& level) {
         placeRoomBlockersAndEngravings(level, placed);
         placeRoomTraps(level, placed);
         furnishRoomCreatures(&level, placed);
+        placeRoomPedestals(level, placed);
         placeRoomElements(level, placed);
         // The loot comes here once items exist.
         placeRoomDecorations(level, placed);

@@ -29,6 +29,7 @@
 #include "things/inventory.h"
 #include "things/item.h"
 #include "things/trap.h"
+#include "things/toolkit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,7 +168,10 @@ Player::Player() {
 
 Player::~Player() {
     // What he carries goes with him; the backpack is his while he is the hero.
-    if (g_player == this) deleteInventoryItems();
+    if (g_player == this) {
+        deleteInventoryItems();
+        deleteToolkitWindowItems();
+    }
     // The buffs his equipment holds belong to the items, which delete them.
     buffs.erase(std::remove_if(buffs.begin(), buffs.end(), [](const Buff* buff) { return buff->fromItem && buff->sourceItem; }),
                 buffs.end());

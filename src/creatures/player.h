@@ -308,6 +308,8 @@ private:
     // The loader's parts (player_record.cpp).
     void readHeroFields(SaveReader& in);
     void readCarriedItems(SaveReader& in, Item* grid[]);
+    // What the toolkits' windows hold, window by window: the output, then the input slots.
+    static std::vector<Item*> readToolkitWindowItems(SaveReader& in);
     void wearLoadedEquipment();
     void writeHeroFields(SaveWriter& out);
     void writeCarriedItems(SaveWriter& out);

@@ -11,6 +11,7 @@
 #include "things/item_factory.h"
 #include "things/misc_item.h"
 #include "things/weapon.h"
+#include "things/toolkit.h"
 
 namespace {
 
@@ -118,6 +119,9 @@ void Player::createStartingItem(int itemType, int kind, int count) {
     switch (itemType) {
     case kItemMisc: item = new Misc(kind); break;
     case kItemGem: item = createItem(pickRandomGemDef()); break;
+    case kItemToolkit:
+        if (kind >= 0 && kind < static_cast<int>(g_toolkitDefs.size())) item = new Toolkit(g_toolkitDefs[kind]);
+        break;
     default: break;
     }
     if (!item) return;
@@ -169,9 +173,14 @@ void Player::handOutStartingKit(int fighters, int wizards, int rogues) {
         for (int i = 0; i < 2; ++i) createStartingItem(kItemMisc, kMiscSpores, 1);
     }
     if (skillLevel[kSkillAlchemy]) {
+        for (int toolkit : {1, 2}) createStartingItem(kItemToolkit, toolkit, 1);
         for (const char* name : {"Aqua Vitae", "Aqua Regia", "Aqua Fortis"}) giveItem(name, 1);
     }
+    if (skillLevel[kSkillSmithing]) {
+        for (int toolkit : {0, 3}) createStartingItem(kItemToolkit, toolkit, 1);
+    }
     if (skillLevel[kSkillTinkering]) {
+        for (int toolkit : {4, 5, 3}) createStartingItem(kItemToolkit, toolkit, 1);
         for (const char* name : {"Copper Wire", "Brass Mechanisms", "Brass Piping", "Pressure Plate"}) giveItem(name, 1);
     }
 }

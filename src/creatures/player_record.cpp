@@ -10,6 +10,7 @@
 #include "levels/level.h"
 #include "things/inventory.h"
 #include "things/item.h"
+#include "things/toolkit.h"
 #include "world/buff.h"
 
 #include <algorithm>
@@ -212,6 +213,12 @@ void Player::writeCarriedItems(SaveWriter& out) {
         out.writeInt(static_cast<int32_t>(recipes.size()));
         for (int recipe : recipes) out.writeInt(recipe);
     }
+    // The windows' slots, by the windows' order in the item database, with no count: a toolkit
+    // added to the database changes what older saves hold.
+    for (const auto& window : g_toolkitWindows) {
+        writeOptionalObject(out, window->output);
+        for (int i = 0; i < window->layout().numSlots; ++i) writeOptionalObject(out, window->input[i]);
+    }
 }
 
 void Player::readCarriedItems(SaveReader& in, Item* grid[]) {
@@ -242,6 +249,16 @@ void Player::readCarriedItems(SaveReader& in, Item* grid[]) {
             recipes.push_back(recipe);
         }
     }
+}
+
+std::vector<Item*> Player::readToolkitWindowItems(SaveReader& in) {
+    std::vector<Item*> items;
+    for (const auto& window : g_toolkitWindows) {
+        for (int i = 0; i <= window->layout().numSlots; ++i) {
+            items.push_back(in.failed() ? nullptr : readCarriedItem(in, "in a toolkit's window"));
+        }
+    }
+    return items;
 }
 
 void Player::wearLoadedEquipment() {
@@ -324,13 +341,23 @@ Player::Player(SaveReader& in) : Hittable(in) {
     readHeroFields(in);
     Item* grid[kInventoryCells] = {};
     if (!in.failed()) readCarriedItems(in, grid);
+    std::vector<Item*> windowItems;
+    if (!in.failed()) windowItems = readToolkitWindowItems(in);
     if (in.failed()) {
         for (Item* item : grid) delete item;
+        for (Item* item : windowItems) delete item;
         return;
     }
 
     g_heldItem = nullptr;
     std::copy(std::begin(grid), std::end(grid), std::begin(g_inventoryGrid));
+    // Output first, then the input slots, window by window.
+    deleteToolkitWindowItems();
+    size_t next = 0;
+    for (const auto& window : g_toolkitWindows) {
+        window->output = windowItems[next++];
+        for (int i = 0; i < window->layout().numSlots; ++i) window->input[i] = windowItems[next++];
+    }
     g_player = this;
     if (GameObj::level) GameObj::level->hero = this;
     postGameEvent({GameEventKind::kNewHero});

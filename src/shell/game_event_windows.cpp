@@ -4,9 +4,14 @@
 #include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
+#include "interface/pedestal_page.h"
 #include "interface/portrait.h"
 #include "interface/shrine_dialogs.h"
 #include "interface/vending_window.h"
+#include "interface/recipe_found_dialog.h"
+#include "interface/toolkit_windows.h"
+#include "things/craft_db.h"
+#include "things/pedestal.h"
 #include "shell/game_screen.h"
 #include "things/dispenser.h"
 #include "things/fountain.h"
@@ -35,6 +40,19 @@ void openWindowForGameEvent(const GameEvent& event) {
     case GameEventKind::kNewHero:
         g_inventoryOpen = 0;
         g_charPanelOpen = 0;
+        closeAllToolkitWindows();
+        break;
+    case GameEventKind::kToggleToolkitWindow:
+        toggleToolkitWindow(event.number);
+        break;
+    case GameEventKind::kCloseToolkitWindow:
+        closeToolkitWindow(event.number);
+        break;
+    case GameEventKind::kRecipeFound:
+        if (event.number >= 0 && event.number < static_cast<int>(g_recipes.size())) showRecipeFoundDialog(*g_recipes[event.number]);
+        break;
+    case GameEventKind::kReadPedestal:
+        if (auto* pedestal = dynamic_cast<Pedestal*>(event.object)) showPedestalPage(pedestal->text);
         break;
     case GameEventKind::kHeroHurt:
         setPortraitExpression(kPortraitOw);

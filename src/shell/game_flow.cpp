@@ -14,6 +14,7 @@
 #include "engine/sound.h"
 #include "engine/sprite_purge.h"
 #include "interface/end_screens.h"
+#include "things/craft_db.h"
 #include "levels/level.h"
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
@@ -67,6 +68,7 @@ bool startNewGame() {
     g_musicOverride = false;
     if (!enterFirstLevel(buildLevel(0, kLevelSize, kLevelSize))) return false;
     placeHeroAtStart();
+    learnStandardRecipes(*g_player);
     flushInput();
     deliverGameEvents();
     stopHeroForDialog();

@@ -10,6 +10,7 @@
 #include "interface/inventory_window.h"
 #include "interface/settings_window.h"
 #include "interface/skill_tome.h"
+#include "interface/toolkit_windows.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_mouse.h"
@@ -34,7 +35,6 @@ Uint8 g_targetPreviewActive = 0;
 Uint8 g_rightButtonHeld = 0;
 Uint8 g_wheelUp = 0;
 Uint8 g_wheelDown = 0;
-Uint8 g_draggingToolkitWindow = 0;
 
 namespace {
 
@@ -235,7 +235,8 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
         return true;
     }
     if (key == SDLK_ESCAPE || key == SDLK_m) {
-        if (g_inventoryOpen) {
+        if (closeFrontmostToolkitWindow()) {
+        } else if (g_inventoryOpen) {
             g_inventoryOpen = 0;
         } else if (g_charPanelOpen) {
             g_charPanelOpen = 0;
@@ -318,6 +319,7 @@ void handleInputPass() {
         case SDL_MOUSEMOTION:
             g_idleMs = 0;
             if (g_draggingInventory) dragInventoryWindow(event.motion.x, event.motion.y);
+            if (g_draggingToolkitWindow) dragToolkitWindow(event.motion.x, event.motion.y);
             if (!g_draggingToolkitWindow && g_targetPreviewActive && g_selectedSpell && g_currentLevel) {
                 // The area follows the mouse while the right button is held.
                 g_currentLevel->clearScratchMap();

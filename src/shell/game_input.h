@@ -19,7 +19,6 @@ extern Uint8 g_targetPreviewActive;
 extern Uint8 g_rightButtonHeld;
 extern Uint8 g_wheelUp;
 extern Uint8 g_wheelDown;
-extern Uint8 g_draggingToolkitWindow;
 
 // One pass of input handling: the queued events (focus, keys, mouse), then the keyboard step;
 // the game events the rules posted are delivered before it and after it, so whatever the pass's

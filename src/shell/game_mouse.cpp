@@ -24,6 +24,7 @@
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
 #include "interface/minimap.h"
+#include "interface/toolkit_windows.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "platform/file_util.h"
@@ -226,6 +227,7 @@ void handleMouseButtonDown(int x, int y) {
         map->clearScratchMap();
         previewTargeting(x, y);
     }
+    if (beginToolkitWindowDrag(x, y)) return;
     if (startInventoryDrag(x, y)) return;
     int squareX, squareY;
     squareUnderPoint(x, y, &squareX, &squareY);
@@ -278,6 +280,7 @@ void handleMouseButtonUp(int x, int y) {
     }
     // The rest of the quick bar is no way onto the map.
     if (quickSlotAt(x, y) >= 0) return;
+    if (handleToolkitWindowClick(x, y)) return;
     clickMap(x, y);
 }
 

@@ -30,6 +30,7 @@
 #include "interface/item_tooltips.h"
 #include "interface/minimap.h"
 #include "interface/portrait.h"
+#include "interface/toolkit_windows.h"
 #include "things/skill_item.h"
 #include "world/spell_db.h"
 #include "world/stat_tooltips.h"
@@ -266,6 +267,7 @@ void drawGameScreen() {
     drawBuffColumn();
     drawMinimap();
     drawBelts();
+    drawToolkitWindows();
     if (g_inventoryOpen) drawInventoryWindow();
     if (g_charPanelOpen) drawCharPanel(kCharPanelX, kCharPanelY);
     if (g_player) showSlotAndStatusTooltips(*g_player, barTop);

@@ -27,6 +27,10 @@
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "interface/hiscores.h"
+#include "interface/recipe_book.h"
+#include "interface/toolkit_windows.h"
+#include "things/craft_db.h"
+#include "things/toolkit.h"
 #include "platform/achievements.h"
 #include "platform/platform.h"
 #include "platform/file_util.h"
@@ -102,6 +106,10 @@ void shutDown() {
     freeHudImages();
     freeSaveThumbnail();
     freeDialogImages();
+    freeToolkitWindowImages();
+    freeCraftingWindowImages();
+    freeToolkitWindows();
+    freeCraftDB();
     stopMusic();
     shutDownAudio();
     SDL_Quit();
@@ -173,6 +181,9 @@ StartupFailure loadGameData() {
     if (!loadSkillDB()) return databaseFailed("game//skillDB.xml");
     buildMonsterDefsByLevel();
     if (!loadItemDB()) return databaseFailed("game//itemDB.xml");
+    createToolkitWindows();
+    // Recipes name items: the item database comes first.
+    if (!loadCraftDB()) return databaseFailed(kCraftDBPath);
     if (!loadBranchDB()) return databaseFailed("game//branchDB.xml");
     if (!loadManTemplateDB()) return databaseFailed("game//manTemplateDB.xml");
     loadImpactAnimations();
@@ -186,11 +197,17 @@ StartupFailure loadGameData() {
     loadPortraitImages();
     loadBuffColumnSprites();
     loadDialogImages();
+    loadCraftingWindowImages();
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) return databaseFailed("game//rooms.xml");
     if (!loadTextDB()) return databaseFailed("game//text.xml");
     const std::string unresolved = checkDatabaseNames();
     if (!unresolved.empty()) return StartupFailure{1, unresolved};
+    // A toolkit's window is drawn from its background and crafts through its button.
+    std::string missingPicture;
+    if (!loadToolkitWindowImages(missingPicture)) {
+        return StartupFailure{1, "Couldn't load the toolkit window picture " + missingPicture + "."};
+    }
     return StartupFailure{};
 }
 

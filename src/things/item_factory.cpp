@@ -11,6 +11,7 @@
 #include "things/trap.h"
 #include "things/wand.h"
 #include "things/weapon.h"
+#include "things/toolkit.h"
 #include "world/tweak_db.h"
 
 namespace {
@@ -109,6 +110,7 @@ Item* createItem(ItemDef* def) {
     case kItemWand: return new Wand(def);
     case kItemFood: return new Food(def);
     case kItemMushroom: return new Mushroom(def);
+    case kItemToolkit: return new Toolkit(def);
     default: return nullptr;
     }
 }
@@ -126,6 +128,7 @@ Item* createAlchemicalItem(ItemDef* def) {
     case kItemGem: return new Gem(def);
     case kItemPotion: return new Potion(def);
     case kItemFood: return new Food(def);
+    case kItemToolkit: return new Toolkit(def);
     default: return new Reagent(def);
     }
 }

@@ -23,7 +23,9 @@
 #include "things/item.h"
 #include "things/item_db.h"
 #include "things/item_factory.h"
+#include "things/bookshelf.h"
 #include "things/lever.h"
+#include "things/pedestal.h"
 #include "things/random_treasure.h"
 #include "things/trap.h"
 #include "things/teleporter.h"
@@ -134,7 +136,13 @@ ItemDef* findTrapDefByName(const std::string& name) {
 }
 
 // The furniture a room's element record names; null for a type made elsewhere or unknown.
-GameObj* makeRoomElement(const std::string& type) {
+GameObj* makeRoomElement(const RoomContentRecord& record) {
+    const std::string& type = record.type;
+    if (type == "bookshelf") {
+        auto* shelf = new Bookshelf();
+        shelf->recipeName = record.contents;
+        return shelf;
+    }
     if (type == "lever") return new Lever();
     if (type == "herringstatue") return new HerringStatue();
     if (type == "anvil") return new Anvil();
@@ -183,8 +191,18 @@ void placeRoomBlockersAndEngravings(Level& level, const PlacedRoom& placed) {
 void placeRoomElements(Level& level, const PlacedRoom& placed) {
     if (!placed.room) return;
     for (const RoomContentRecord& record : placed.room->elements) {
-        GameObj* element = makeRoomElement(record.type);
+        GameObj* element = makeRoomElement(record);
         if (element) placeInRoom(element, level, placed, record.x, record.y);
+    }
+}
+
+void placeRoomPedestals(Level& level, const PlacedRoom& placed) {
+    if (!placed.room) return;
+    for (const RoomSpawnRecord& record : placed.room->pedestals) {
+        auto* pedestal = new Pedestal();
+        pedestal->text = record.text;
+        pedestal->name = record.name;
+        placeInRoom(pedestal, level, placed, record.x, record.y);
     }
 }
 
@@ -344,7 +362,12 @@ void scatterGeneratorFurniture(Level& level) {
         lever->kind = kind;
         lever->placeAt(x, y, &level, 0);
     }
-    // The bookshelves and the quest statues come before these once they exist.
+    for (int i = 0; i < getTweakInt("num shelves per level"); ++i) {
+        int x, y;
+        if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
+        (new Bookshelf())->placeAt(x, y, &level, 0);
+    }
+    // The quest statues come before these once they exist.
     for (int i = 0; i < getTweakInt("num herring statues"); ++i) {
         int x, y;
         if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;

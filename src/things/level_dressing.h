@@ -13,6 +13,8 @@ void placeRoomBlockersAndEngravings(Level& level, const PlacedRoom& placed);
 // The room's trap records, each after its percent roll: the named definition (none for a name no
 // trap has), or a random trap of the depth for a record without a name.
 void placeRoomTraps(Level& level, const PlacedRoom& placed);
+// A pedestal for each of the room's, with its text and name.
+void placeRoomPedestals(Level& level, const PlacedRoom& placed);
 // The room's element records (levers, shrines, dispensers, chests of evil, statues, dirt), after
 // its creatures.
 void placeRoomElements(Level& level, const PlacedRoom& placed);

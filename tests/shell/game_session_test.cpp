@@ -56,6 +56,9 @@
 #include "interface/portrait.h"
 #include "interface/minimap.h"
 #include "interface/skill_tome.h"
+#include "interface/toolkit_windows.h"
+#include "things/craft_db.h"
+#include "things/toolkit.h"
 #include "platform/platform.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
@@ -911,13 +914,16 @@ TEST_F(NewGame, OnTheFirstLevelHePicksUpMoneyAndItemsPacksAndBeltsThemSortsThePa
     EXPECT_EQ(firstPick->count, 2);
     EXPECT_EQ(g_heldItem, nullptr);
 
-    // Sorting packs it into the first cell.
+    // Sorting packs it behind only what sorts before it (his toolkits).
     clickScreen(g_inventoryWindowX + 205 + 20, g_inventoryWindowY + 252 + 10);
-    EXPECT_EQ(g_inventoryGrid[0], firstPick);
-    EXPECT_EQ(g_inventoryGrid[3 + 8 * 2], nullptr);
+    const int sortedAt = static_cast<int>(std::find(std::begin(g_inventoryGrid), std::end(g_inventoryGrid), firstPick) -
+                                          std::begin(g_inventoryGrid));
+    ASSERT_LT(sortedAt, kInventoryCells);
+    for (int i = 0; i < sortedAt; ++i) EXPECT_TRUE(compareItemsByKind(g_inventoryGrid[i], firstPick)) << i;
+    EXPECT_NE(g_inventoryGrid[3 + 8 * 2], firstPick);
 
     // From the pack onto the belt, and from the belt onto the floor beside him.
-    clickScreen(cellX(0), cellY(0));
+    clickScreen(cellX(sortedAt % 8), cellY(sortedAt / 8));
     ASSERT_EQ(g_heldItem, firstPick);
     clickScreen(beltX(4), beltY());
     EXPECT_EQ(hero->belt[4], firstPick);
@@ -1220,4 +1226,71 @@ TEST_F(NewGame, TheBottomBarsButtonsOpenThePackAndTheTomeAndTheAddSkillButtonPut
     ASSERT_NE(hero->quickSlots[slot], nullptr);
     ASSERT_TRUE(hero->quickSlots[slot]->isSkillItem());
     EXPECT_EQ(static_cast<SkillItem*>(hero->quickSlots[slot])->ability, offered->ability);
+}
+
+namespace {
+
+// A tinkerer of the real skill screen: his starting toolkits, parts and the standard recipes.
+class TinkererNewGame : public NewGame {
+protected:
+    void scriptSkills() override {
+        testsupport::scriptSkillsThenDone({kSkillTinkering, kSkillSwords, 9, 10, 11, 12, kSkillPerception});
+    }
+    static int packCellOf(const std::string& name) {
+        for (int i = 0; i < kInventoryCells; ++i) {
+            if (g_inventoryGrid[i] && g_inventoryGrid[i]->getName() == name) return i;
+        }
+        return -1;
+    }
+    static void toggleInventory() {
+        script::key(SDLK_i, 'i');
+        settle(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(TinkererNewGame, HeOpensHisToolkitFromThePackAndCraftsFromHisParts) {
+    ASSERT_FALSE(g_player->knownRecipes[kToolTinkerer].empty());
+    toggleInventory();
+    const int kitCell = packCellOf("Tinkerer Parts");
+    ASSERT_GE(kitCell, 0);
+    auto* kit = dynamic_cast<Toolkit*>(g_inventoryGrid[kitCell]);
+    ASSERT_NE(kit, nullptr);
+    const int window = toolkitWindowIndex(kit->window);
+    rightClick(cellX(kitCell % 8), cellY(kitCell / 8));
+    settle(2);
+    ASSERT_TRUE(isToolkitWindowOpen(window));
+    int wx, wy;
+    toolkitWindowPosition(window, &wx, &wy);
+    const ToolkitLayout& layout = kit->window->layout();
+    // Each part from the pack into a slot of the window, the pack closed so it covers nothing.
+    int slot = 0;
+    for (const char* part : {"Pressure Plate", "Copper Wire"}) {
+        const int cell = packCellOf(part);
+        ASSERT_GE(cell, 0) << part;
+        clickScreen(cellX(cell % 8), cellY(cell / 8));
+        ASSERT_NE(g_heldItem, nullptr);
+        toggleInventory();
+        clickScreen(wx + layout.slotX1[slot] + 4, wy + layout.slotY1[slot] + 4);
+        EXPECT_EQ(g_heldItem, nullptr);
+        EXPECT_NE(kit->window->input[slot], nullptr);
+        toggleInventory();
+        ++slot;
+    }
+    toggleInventory();
+    clickScreen(wx + layout.craftButtonX + 4, wy + layout.craftButtonY + 4);
+    ASSERT_NE(kit->window->output, nullptr);
+    ASSERT_NE(kit->window->output->def, nullptr);
+    EXPECT_EQ(kit->window->output->def->name, "Snare");
+    EXPECT_EQ(kit->window->input[0], nullptr);
+    EXPECT_EQ(kit->window->input[1], nullptr);
+    // The result into his hand, then the window closes from the keyboard.
+    clickScreen(wx + layout.outputX1 + 4, wy + layout.outputY1 + 4);
+    ASSERT_NE(g_heldItem, nullptr);
+    EXPECT_EQ(g_heldItem->craftedMark, 1);
+    script::key(SDLK_ESCAPE);
+    settle(2);
+    EXPECT_FALSE(isToolkitWindowOpen(window));
+    drawGameScreen();
 }

@@ -52,6 +52,7 @@
 #include "interface/hud.h"
 #include "interface/portrait.h"
 #include "interface/skill_select.h"
+#include "interface/toolkit_windows.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
@@ -83,6 +84,7 @@
 #include "things/weapon.h"
 #include "things/misc_item.h"
 #include "things/trap.h"
+#include "things/toolkit.h"
 #include "world/damage_types.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
@@ -171,6 +173,7 @@ struct SoakState {
     // Meals and drinks taken from the belt, and wands zapped at monsters.
     int meals = 0;
     int zaps = 0;
+    int crafts = 0;
     // Clicks on the bottom bar's buttons.
     int hudClicks = 0;
     // Visits to the settings window.
@@ -472,6 +475,32 @@ void panelAction(std::mt19937& random) {
     ++g_soak.panelViews;
 }
 
+// He opens a toolkit he carries, lays what his hand holds in its first slot, presses the craft
+// button and closes the window with Escape.
+void craftAction() {
+    Toolkit* kit = nullptr;
+    for (Item* item : g_inventoryGrid) {
+        if (auto* candidate = dynamic_cast<Toolkit*>(item)) kit = candidate->window ? candidate : kit;
+    }
+    if (!kit) return;
+    const int index = toolkitWindowIndex(kit->window);
+    if (!isToolkitWindowOpen(index)) kit->use();
+    settle();
+    if (!g_player || !isToolkitWindowOpen(index)) return;
+    int x, y;
+    toolkitWindowPosition(index, &x, &y);
+    const ToolkitLayout& layout = kit->window->layout();
+    if (layout.numSlots > 0) script::click(x + layout.slotX1[0] + 4, y + layout.slotY1[0] + 4);
+    settle();
+    if (!g_player) return;
+    script::click(x + layout.craftButtonX + 4, y + layout.craftButtonY + 4);
+    settle();
+    if (!g_player) return;
+    if (isToolkitWindowOpen(index)) script::key(SDLK_ESCAPE);
+    settle();
+    ++g_soak.crafts;
+}
+
 // A few lockpicks round his start, so there is more than money to carry about.
 void layLockpicksAroundHero() {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -586,6 +615,10 @@ void packProvisions() {
         if (!item) continue;
         item->count = item->stackable ? 5 : 1;
         if (!addItemToInventory(item, 0)) delete item;
+    }
+    // A toolkit to craft with.
+    if (Item* kit = createItemByName("Tinkerer Parts")) {
+        if (!addItemToInventory(kit, 0)) delete kit;
     }
 }
 
@@ -719,6 +752,8 @@ void randomAction(std::mt19937& random, int turnsPerDepth) {
         script::key(SDLK_SPACE, ' ');
     } else if (roll < 95) {
         settingsAction(random);
+    } else if (roll < 97) {
+        craftAction();
     } else {
         panelAction(random);
     }
@@ -900,12 +935,13 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
                 "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_lever_pulls %d\nsoak_trap_clicks %d\n"
-                "soak_chest_clicks %d\nsoak_shrine_clicks %d\nsoak_meals %d\nsoak_zaps %d\nsoak_hud_clicks %d\nsoak_peak_rss_mib %ld\n",
+                "soak_chest_clicks %d\nsoak_shrine_clicks %d\nsoak_meals %d\nsoak_zaps %d\nsoak_hud_clicks %d\nsoak_crafts %d\n"
+                "soak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
                 g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks,
                 g_soak.chestClicks, g_soak.shrineClicks, g_soak.meals,
-                g_soak.zaps, g_soak.hudClicks, peakResidentMib());
+                g_soak.zaps, g_soak.hudClicks, g_soak.crafts, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);
     EXPECT_EQ(g_soak.depths.size(), 10u);

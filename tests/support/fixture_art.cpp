@@ -14,6 +14,8 @@ void useFixtureUi(const GameWorkingFolder& folder) {
     // folder so only the test's own fixtures are found there.
     removeTree(folder.file("ui"));
     mkdir(folder.file("ui").c_str(), 0755);
+    // The toolkits' windows cannot start without theirs.
+    mirrorTree(builtDataFolder() + "/ui/crafting", folder.file("ui/crafting"));
 }
 
 void writeFixturePicture(const std::string& path, int width, int height, Uint32 rgb) {

@@ -16,7 +16,11 @@
 #include "levels/branch_db.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
+#include "things/craft_db.h"
 #include "things/item_db.h"
+#include "things/toolkit.h"
+#include "interface/recipe_book.h"
+#include "interface/toolkit_windows.h"
 #include "shell/game_screen.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
@@ -28,6 +32,10 @@ bool loadNewGameData(unsigned seed) {
     if (!loadTweakDB() || !loadSpellDB() || !loadSkillDB() || !loadBranchDB() || !loadRooms() || !loadItemDB()) {
         return false;
     }
+    createToolkitWindows();
+    std::string missingPicture;
+    if (!loadCraftDB() || !loadToolkitWindowImages(missingPicture)) return false;
+    loadCraftingWindowImages();
     buildExperienceTable();
     loadHudImages();
     loadGlobalUiResources();
@@ -51,6 +59,10 @@ void freeNewGameData() {
     freeBuffColumnSprites();
     freeMinimapResources();
     freeDialogImages();
+    freeToolkitWindowImages();
+    freeCraftingWindowImages();
+    freeToolkitWindows();
+    freeCraftDB();
     freeItemDB();
     freeRooms();
     freeBranchDB();

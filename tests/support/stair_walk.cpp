@@ -40,16 +40,16 @@ bool clickOnSquare(int x, int y) {
 namespace {
 
 // Ground he may enter where nothing stands in the way that a click cannot clear: a door opens or
-// breaks, a breakable or a villain's statue breaks, a monster is fought or moves on; anything
-// else stays (a lever a click only pulls, a chest, a shrine or a dispenser that asks or shows a
-// window). A glyph is gone round: it would send him elsewhere.
+// breaks, a breakable breaks, a monster is fought or moves on; anything else stays (a lever a
+// click only pulls, a chest, a shrine or a dispenser that asks or shows a window, the furniture
+// that is read, a villain's statue whose breaking may bring a level-up notice that waits for a
+// click). A glyph is gone round: it would send him elsewhere.
 bool clearable(Level* level, int x, int y) {
     if (!level->canEnterSquare(g_player, x, y, true, false)) return false;
     for (GameObj* object : level->squareAt(x, y)->objects) {
         if (dynamic_cast<Teleporter*>(object)) return false;
         if (!object->blocksMovement || object == g_player || object->isMonster()) continue;
-        const bool breaksOrOpens =
-            dynamic_cast<Door*>(object) || dynamic_cast<Breakable*>(object) || dynamic_cast<VashkelStatue*>(object);
+        const bool breaksOrOpens = dynamic_cast<Door*>(object) || dynamic_cast<Breakable*>(object);
         if (!object->getActionName() || !breaksOrOpens) return false;
     }
     return true;
