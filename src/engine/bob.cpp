@@ -83,19 +83,20 @@ void Bob::draw() {
     const int index = std::max(0, std::min(frame, static_cast<int>(sprite->frames.size()) - 1));
     SDL_Rect where = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     blitSurface(sprite->frames[index], nullptr, g_screen, &where);
-    if (highlightOnce && static_cast<size_t>(index) < sprite->outlineFrames.size()) {
+    if (highlightOnce && static_cast<size_t>(index) < sprite->outlines().size()) {
         drawOutline();
         highlightOnce = 0;
     }
 }
 
 void Bob::drawOutline() {
-    if (!sprite || sprite->outlineFrames.empty()) {
+    if (!sprite || sprite->outlines().empty()) {
         return;
     }
-    const int index = std::max(0, std::min(frame, static_cast<int>(sprite->outlineFrames.size()) - 1));
+    const std::vector<SDL_Surface*>& outlines = sprite->outlines();
+    const int index = std::max(0, std::min(frame, static_cast<int>(outlines.size()) - 1));
     SDL_Rect around = {static_cast<Sint16>(x - 1), static_cast<Sint16>(y - 1), 0, 0};
-    blitSurface(sprite->outlineFrames[index], nullptr, g_screen, &around);
+    blitSurface(outlines[index], nullptr, g_screen, &around);
 }
 
 void Bob::highlight() { highlightOnce = 1; }

@@ -9,6 +9,10 @@
 #include <physfs.h>
 #include <stb_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -95,6 +99,40 @@ void enlargeEightInside(const Uint8* row, const Uint8* above, const Uint8* below
     storeInterleaved(out1 + 2 * x, e2, e3);
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels at a time where the processor has 16-byte registers: the same rules as
+// enlargeEightInside, byte for byte.
+__m128i load16(const Uint8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+void store16(Uint8* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// `ifSet` where the mask's byte is 0xFF, else `otherwise`.
+__m128i pickBytes16(__m128i mask, __m128i ifSet, __m128i otherwise) {
+    return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+
+// Pixels x to x + 15, which have a left and a right neighbour in the row.
+void enlargeSixteenInside(const Uint8* row, const Uint8* above, const Uint8* below, int x, Uint8* out0, Uint8* out1,
+                          bool smooth) {
+    const __m128i e = load16(row + x);
+    __m128i e0 = e, e1 = e, e2 = e, e3 = e;
+    if (smooth) {
+        const __m128i b = load16(above + x), h = load16(below + x);
+        const __m128i d = load16(row + x - 1), f = load16(row + x + 1);
+        // Bytes where b == h or d == f keep their pixel in all four places.
+        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi8(b, h), _mm_cmpeq_epi8(d, f));
+        e0 = pickBytes16(_mm_andnot_si128(kept, _mm_cmpeq_epi8(d, b)), d, e);
+        e1 = pickBytes16(_mm_andnot_si128(kept, _mm_cmpeq_epi8(b, f)), f, e);
+        e2 = pickBytes16(_mm_andnot_si128(kept, _mm_cmpeq_epi8(d, h)), d, e);
+        e3 = pickBytes16(_mm_andnot_si128(kept, _mm_cmpeq_epi8(h, f)), f, e);
+    }
+    store16(out0 + 2 * x, _mm_unpacklo_epi8(e0, e1));
+    store16(out0 + 2 * x + 16, _mm_unpackhi_epi8(e0, e1));
+    store16(out1 + 2 * x, _mm_unpacklo_epi8(e2, e3));
+    store16(out1 + 2 * x + 16, _mm_unpackhi_epi8(e2, e3));
+}
+#endif
+
 }  // namespace
 
 template <>
@@ -109,7 +147,17 @@ void enlarge2x<Uint8>(const Uint8* src, int width, int height, size_t srcStride,
         Uint8* out1 = out0 + dstStride;
         int x = 0;
         if (width > 0) enlargePixel(row, above, below, x++, width, out0, out1, smooth);
-        // The eight loaded right of x reach x + 8, which must lie inside the row.
+        // The pixels loaded right of x reach x + 16 (or x + 8), which must lie inside the row.
+#if defined(__SSE2__)
+        if (width >= 18) {
+            for (; x + 16 < width; x += 16) enlargeSixteenInside(row, above, below, x, out0, out1, smooth);
+            // The last block may overlap the one before it, which writes the same pixels.
+            if (x < width - 1) {
+                enlargeSixteenInside(row, above, below, width - 17, out0, out1, smooth);
+                x = width - 1;
+            }
+        }
+#endif
         for (; wordsInMemoryOrder && x + 8 < width; x += 8) enlargeEightInside(row, above, below, x, out0, out1, smooth);
         for (; x < width; ++x) enlargePixel(row, above, below, x, width, out0, out1, smooth);
     }

@@ -91,7 +91,7 @@ void enlarge2x(const T* src, int width, int height, size_t srcStride, T* dst, si
     }
 }
 
-// Palette indices are doubled eight at a time: the same picture, several times faster. Sprite
+// Palette indices are doubled sixteen or eight at a time: the same picture, several times faster. Sprite
 // files are doubled as they load, and a level's monsters load theirs when their room is seen.
 template <>
 void enlarge2x<Uint8>(const Uint8* src, int width, int height, size_t srcStride, Uint8* dst, size_t dstStride,

@@ -9,6 +9,10 @@
 
 #include <physfs.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -74,9 +78,22 @@ uint64_t load8(const Uint8* p) {
     return v;
 }
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time where the processor has 16-byte registers, by the same rules.
+__m128i load16(const Uint8* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+void store16(Uint8* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+#endif
+
 // to[x] = 1 where the colour index is not 0 (transparent), else 0.
 void markOpaqueIndices(const Uint8* indices, Uint8* to, int w) {
     int x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= w; x += 16) {
+        const __m128i transparent = _mm_cmpeq_epi8(load16(indices + x), _mm_setzero_si128());
+        store16(to + x, _mm_andnot_si128(transparent, _mm_set1_epi8(1)));
+    }
+#endif
     for (; x + 8 <= w; x += 8) {
         const uint64_t v = load8(indices + x);
         // A byte's top bit ends up set exactly when the byte is not 0.
@@ -89,6 +106,13 @@ void markOpaqueIndices(const Uint8* indices, Uint8* to, int w) {
 // One row of the outline from three rows of the mask (`here[-1]` and `here[w]` exist).
 void outlineRow(Uint8* out, const Uint8* above, const Uint8* here, const Uint8* below, int w) {
     int x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= w; x += 16) {
+        const __m128i beside = _mm_or_si128(_mm_or_si128(load16(here + x - 1), load16(here + x + 1)),
+                                            _mm_or_si128(load16(above + x), load16(below + x)));
+        store16(out + x, _mm_and_si128(_mm_xor_si128(load16(here + x), _mm_set1_epi8(1)), beside));
+    }
+#endif
     for (; x + 8 <= w; x += 8) {
         const uint64_t ring = (load8(here + x) ^ kOnes) &
                               (load8(here + x - 1) | load8(here + x + 1) | load8(above + x) | load8(below + x));
@@ -226,6 +250,16 @@ public:
         }
         return shown_;
     }
+    // Tells it that `from` turns into `turned` (256 colours each), worked out already.
+    void knowTurned(const Uint8 from[256][3], const Uint8 turned[256][3]) {
+        if (fixed_) return;
+        for (int c = 0; c < 256; ++c) {
+            from_[c] = {from[c][0], from[c][1], from[c][2], 0};
+            shown_[c] = {turned[c][0], turned[c][1], turned[c][2], 0};
+        }
+        count_ = 256;
+        turned_ = true;
+    }
 
 private:
     int hueShift_;
@@ -359,6 +393,7 @@ void Sprite::freeFrames() {
     pixelOwners_.clear();
     frames.clear();
     outlineFrames.clear();
+    outlined_ = false;
     frameDelays.clear();
     frameCount = 0;
     width = 0;
@@ -373,14 +408,19 @@ void Sprite::addFrame(SDL_Surface* frame, Uint16 delayMs, bool withOutline) {
     }
     frames.push_back(frame);
     frameDelays.push_back(delayMs);
-    if (withOutline) {
-        outlineFrames.push_back(buildOutline(frame));
-    }
+    if (withOutline) outlined_ = true;
     frameCount = static_cast<Uint16>(frames.size());
     if (frames.size() == 1) {
         width = static_cast<Uint16>(frame->w);
         height = static_cast<Uint16>(frame->h);
     }
+}
+
+const std::vector<SDL_Surface*>& Sprite::outlines() {
+    if (outlined_) {
+        for (size_t i = outlineFrames.size(); i < frames.size(); ++i) outlineFrames.push_back(buildOutline(frames[i]));
+    }
+    return outlineFrames;
 }
 
 void Sprite::addPlaceholderFrame(bool withOutline) {
@@ -459,6 +499,8 @@ void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hue
         }
     }
     Recolouring recolouring(useExternal ? external : nullptr, hueShift);
+    // The base's frames mostly show its palette, which is turned above already.
+    recolouring.knowTurned(base.palette, palette);
     for (size_t i = 0; i < base.frames.size(); ++i) {
         SDL_Surface* frame = frameRecoloured(base.frames[i], recolouring);
         if (frame && frame != base.frames[i] && frame->pixels == base.frames[i]->pixels) {
@@ -474,11 +516,13 @@ void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hue
         frames.push_back(frame);
         frameDelays.push_back(i < base.frameDelays.size() ? base.frameDelays[i] : 1000);
     }
-    // The outline depends only on which pixels are opaque: the base's surfaces serve both.
+    // The outline depends only on which pixels are opaque: the base's surfaces made so far serve
+    // both, and the copy makes the rest from its own frames, which show the same pixels.
     for (SDL_Surface* outline : base.outlineFrames) {
         if (outline) ++outline->refcount;
         outlineFrames.push_back(outline);
     }
+    outlined_ = base.outlined_ || !base.outlineFrames.empty();
     frameCount = static_cast<Uint16>(frames.size());
     width = base.width;
     height = base.height;

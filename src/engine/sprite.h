@@ -62,8 +62,11 @@ public:
     // Set by the sprite cache: such sprites are dropped at every level change.
     Uint8 purgeOnLevelChange;
     std::vector<SDL_Surface*> frames;
-    // 8-bit surfaces two pixels wider and taller than the frames (index 1 red, index 0
-    // transparent); empty for PNG series and surface sprites.
+    // One per frame: 8-bit surfaces two pixels wider and taller than the frames (index 1 red,
+    // index 0 transparent); none for PNG series and surface sprites. Made the first time they
+    // are asked for, since most sprites are never outlined on screen.
+    const std::vector<SDL_Surface*>& outlines();
+    // What outlines() returns once it has made them; a sprite built by hand may fill it itself.
     std::vector<SDL_Surface*> outlineFrames;
     Uint16 frameCount;
     // Milliseconds each frame is shown at animation speed 1.
@@ -79,6 +82,8 @@ private:
     std::vector<SDL_Surface*> screenFrames_;
     // The frames whose pixels recoloured frames show, one reference held on each.
     std::vector<SDL_Surface*> pixelOwners_;
+    // Frames past the last outline made get theirs from outlines().
+    bool outlined_ = false;
     void addPlaceholderFrame(bool withOutline);
 };
 

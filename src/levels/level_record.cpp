@@ -130,7 +130,7 @@ void checkObjectLanded(SaveReader& in, GameObj* object, Level* level, Square* sq
     if (!object->level) delete object;
 }
 
-void loadSquareSpells(SaveReader& in, Square* square) {
+void loadSquareSpells(SaveReader& in, Level* level, Square* square) {
     int count = in.readCount(kMostSpellsOnSquare, "spells on a square");
     for (int i = 0; i < count && !in.failed(); ++i) {
         int turnsLeft = in.readInt();
@@ -146,6 +146,7 @@ void loadSquareSpells(SaveReader& in, Square* square) {
         spell->spell = g_spellDefs[static_cast<size_t>(spellIndex)].get();
         spell->turnsLeft = turnsLeft;
         square->spells.push_back(spell);
+        level->spells.push_back(spell);
     }
 }
 
@@ -173,7 +174,7 @@ void loadSquare(SaveReader& in, Level* level, int x, int y) {
         GameObj* object = readObject(in);
         if (object) checkObjectLanded(in, object, level, square, x, y);
     }
-    loadSquareSpells(in, square);
+    loadSquareSpells(in, level, square);
     uint32_t marker = static_cast<uint32_t>(in.readInt());
     if (!in.failed() && marker != kSquareEndMarker) {
         in.fail("the save file's square " + std::to_string(x) + "," + std::to_string(y) + " does not end where it should");
@@ -266,7 +267,6 @@ bool Level::load(SaveReader& in) {
         for (int y = 0; y < height && !in.failed(); ++y) {
             if (traceSquares) logDebug("loading square: " + std::to_string(x) + " " + std::to_string(y));
             loadSquare(in, this, x, y);
-            for (SquareSpell* spell : squareAt(x, y)->spells) spells.push_back(spell);
         }
     }
     if (in.failed()) return false;

@@ -43,7 +43,7 @@ bool SaveReader::readBytes(void* out, size_t size) {
     return true;
 }
 
-int32_t SaveReader::readInt() {
+int32_t SaveReader::readIntSlow() {
     unsigned char b[4];
     if (!readBytes(b, 4)) return 0;
     uint32_t bits = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
@@ -57,7 +57,7 @@ float SaveReader::readFloat() {
     return value;
 }
 
-uint8_t SaveReader::readByte() {
+uint8_t SaveReader::readByteSlow() {
     uint8_t value = 0;
     readBytes(&value, 1);
     return value;
@@ -88,7 +88,8 @@ std::string readString(SaveReader& in) {
                 std::to_string(kMaxSavedStringLength) + " are allowed)");
         return std::string();
     }
-    char buffer[kMaxSavedStringLength + 1] = {};
-    if (!in.readBytes(buffer, static_cast<size_t>(length))) return std::string();
-    return std::string(buffer);
+    std::string text(static_cast<size_t>(length), '\0');
+    if (!in.readBytes(text.data(), text.size())) return std::string();
+    text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+    return text;
 }

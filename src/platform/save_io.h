@@ -30,9 +30,19 @@ public:
     SaveReader(const char* data, size_t size);
     explicit SaveReader(const std::string& bytes) : SaveReader(bytes.data(), bytes.size()) {}
 
-    int32_t readInt();
+    // A level's record is thousands of small reads: the plain case is kept inline.
+    int32_t readInt() {
+        if (failed_ || size_ - position_ < 4) return readIntSlow();
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(data_ + position_);
+        position_ += 4;
+        return static_cast<int32_t>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+                                    (uint32_t(b[3]) << 24));
+    }
     float readFloat();
-    uint8_t readByte();
+    uint8_t readByte() {
+        if (failed_ || position_ >= size_) return readByteSlow();
+        return static_cast<uint8_t>(data_[position_++]);
+    }
     // Fills `size` bytes, zeroes when the read fails.
     bool readBytes(void* out, size_t size);
     // A count of records that follow: fails the load when it is negative or above `most`.
@@ -46,6 +56,9 @@ public:
     bool atEnd() const { return position_ == size_; }
 
 private:
+    int32_t readIntSlow();
+    uint8_t readByteSlow();
+
     const char* data_;
     size_t size_;
     size_t position_ = 0;
@@ -53,7 +66,7 @@ private:
     std::string error_;
 };
 
-// The longest string a save file may hold; the reader's buffer has room for this and a NUL.
+// The longest string a save file may hold.
 constexpr int kMaxSavedStringLength = 4095;
 
 // Writes the string up to its first NUL (and at most kMaxSavedStringLength bytes, so that what

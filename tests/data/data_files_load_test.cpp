@@ -71,7 +71,7 @@ TEST(DataFiles, EverySpriteFileLoads) {
         sprite.loadSpr(path, nullptr, -1, false, false);
         EXPECT_EQ(sprite.frameCount, file.frames.size()) << path;
         EXPECT_EQ(sprite.width, 2 * file.width) << path;
-        EXPECT_EQ(sprite.outlineFrames.size(), file.frames.size()) << path;
+        EXPECT_EQ(sprite.outlines().size(), file.frames.size()) << path;
     }
 }
 

@@ -242,7 +242,7 @@ TEST(LoadImage, DecodesJpgPictures) {
     SDL_FreeSurface(picture);
 }
 
-// Indices are doubled eight at a time; whole pixels one at a time by the same rules. Pictures of
+// Indices are doubled sixteen or eight at a time; whole pixels one at a time by the same rules. Pictures of
 // a few colours (so that neighbours often match) at widths around the eight-pixel steps must
 // come out the same both ways, smooth and plain.
 TEST(Enlarge2x, IndicesEightAtATimeMatchWholePixelsOneAtATime) {
@@ -252,7 +252,7 @@ TEST(Enlarge2x, IndicesEightAtATimeMatchWholePixelsOneAtATime) {
         return static_cast<int>((state >> 8) % static_cast<uint32_t>(below));
     };
     for (int smooth = 0; smooth <= 1; ++smooth) {
-        for (int width : {1, 2, 7, 8, 9, 10, 16, 17, 25, 40}) {
+        for (int width : {1, 2, 7, 8, 9, 10, 16, 17, 18, 25, 33, 40, 64}) {
             for (int height : {1, 2, 5}) {
                 SCOPED_TRACE("width " + std::to_string(width) + ", height " + std::to_string(height) +
                              (smooth ? ", smooth" : ", plain"));

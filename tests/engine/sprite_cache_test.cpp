@@ -90,7 +90,7 @@ TEST_F(CacheFixture, AnimationsPickAPictureOrASeriesByTheExactExtension) {
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(findCachedSprite(c.key), sprite);
         EXPECT_EQ(sprite->frameCount, c.frames);
-        EXPECT_EQ(!sprite->outlineFrames.empty(), c.outlined);
+        EXPECT_EQ(!sprite->outlines().empty(), c.outlined);
         EXPECT_EQ(sprite->purgeOnLevelChange, 0);
     }
     EXPECT_EQ(findCachedSprite("spark")->frameDelays, (std::vector<Uint16>{70, 70}));

@@ -55,15 +55,15 @@ TEST(SpriteFile, LoadsDoubledByDefaultAndAsStoredWithNoZoom) {
     EXPECT_EQ(doubled.width, 6);
     EXPECT_EQ(doubled.height, 4);
     EXPECT_EQ(doubled.frameDelays, (std::vector<Uint16>{100, 101}));
-    ASSERT_EQ(doubled.outlineFrames.size(), 2u);
+    ASSERT_EQ(doubled.outlines().size(), 2u);
     for (int f = 0; f < 2; ++f) {
         EXPECT_EQ(doubled.frames[f]->w, 6);
         EXPECT_EQ(doubled.frames[f]->h, 4);
         EXPECT_EQ(doubled.frames[f]->format->BitsPerPixel, 8);
         EXPECT_TRUE(doubled.frames[f]->flags & SDL_SRCCOLORKEY);
         EXPECT_EQ(doubled.frames[f]->format->colorkey, 0u);
-        EXPECT_EQ(doubled.outlineFrames[f]->w, 8);
-        EXPECT_EQ(doubled.outlineFrames[f]->h, 6);
+        EXPECT_EQ(doubled.outlines()[f]->w, 8);
+        EXPECT_EQ(doubled.outlines()[f]->h, 6);
     }
     EXPECT_EQ(indices(doubled.frames[0]), (std::vector<std::vector<int>>{
                                               {0, 0, 1, 1, 2, 2}, {0, 0, 1, 1, 2, 2}, {3, 3, 4, 4, 5, 5}, {3, 3, 4, 4, 5, 5}}));
@@ -79,8 +79,8 @@ TEST(SpriteFile, LoadsDoubledByDefaultAndAsStoredWithNoZoom) {
     EXPECT_EQ(asStored.width, 3);
     EXPECT_EQ(asStored.height, 2);
     EXPECT_EQ(indices(asStored.frames[1]), (std::vector<std::vector<int>>{{5, 4, 3}, {2, 1, 0}}));
-    EXPECT_EQ(asStored.outlineFrames[0]->w, 5);
-    EXPECT_EQ(asStored.outlineFrames[0]->h, 4);
+    EXPECT_EQ(asStored.outlines()[0]->w, 5);
+    EXPECT_EQ(asStored.outlines()[0]->h, 4);
 
     // Loading again into a sprite that has frames replaces them.
     asStored.loadSpr("walk.spr", nullptr, -1, false, false);
@@ -177,20 +177,20 @@ TEST(SpriteOutline, RingsTheOpaquePixelsAndNeverCoversThem) {
     testing::internal::CaptureStdout();
     sprite.loadSpr("o.spr", nullptr, -1, false, true);
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(sprite.outlineFrames.size(), 2u);
-    SDL_Surface* outline = sprite.outlineFrames[0];
+    ASSERT_EQ(sprite.outlines().size(), 2u);
+    SDL_Surface* outline = sprite.outlines()[0];
     EXPECT_EQ(indices(outline), (std::vector<std::vector<int>>{
                                     {0, 1, 0, 0, 0}, {1, 0, 1, 1, 0}, {0, 1, 1, 0, 1}, {0, 0, 0, 1, 0}}));
     EXPECT_TRUE(sameColour(shownColour(outline, 1), {255, 0, 0, 0}));
     EXPECT_TRUE(outline->flags & SDL_SRCCOLORKEY);
     EXPECT_EQ(outline->format->colorkey, 0u);
-    EXPECT_EQ(indices(sprite.outlineFrames[1]), std::vector<std::vector<int>>(4, std::vector<int>(5, 0)));
+    EXPECT_EQ(indices(sprite.outlines()[1]), std::vector<std::vector<int>>(4, std::vector<int>(5, 0)));
 }
 
 TEST(SpriteOutline, AWideFrameIsRingedByTheSameRuleAcrossItsWholeRows) {
     PictureFolder folder;
-    // Wide enough that rows are worked eight pixels at a time, with a remainder.
-    const int w = 21, h = 7;
+    // Wide enough that rows are worked sixteen and eight pixels at a time, with a remainder.
+    const int w = 45, h = 7;
     std::vector<uint8_t> pixels(static_cast<size_t>(w * h));
     for (int i = 0; i < w * h; ++i) pixels[static_cast<size_t>(i)] = (i * 7 + i / 5) % 3 == 0 ? static_cast<uint8_t>(1 + i % 200) : 0;
     writeSpr(folder.file("wide.spr"), makeSpr(w, h, {pixels}));
@@ -198,7 +198,7 @@ TEST(SpriteOutline, AWideFrameIsRingedByTheSameRuleAcrossItsWholeRows) {
     testing::internal::CaptureStdout();
     sprite.loadSpr("wide.spr", nullptr, -1, false, true);
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(sprite.outlineFrames.size(), 1u);
+    ASSERT_EQ(sprite.outlines().size(), 1u);
     auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && pixels[static_cast<size_t>(y * w + x)] != 0; };
     std::vector<std::vector<int>> expected(h + 2, std::vector<int>(w + 2));
     for (int y = 0; y < h + 2; ++y) {
@@ -207,7 +207,7 @@ TEST(SpriteOutline, AWideFrameIsRingedByTheSameRuleAcrossItsWholeRows) {
             expected[y][x] = !opaque(fx, fy) && (opaque(fx - 1, fy) || opaque(fx + 1, fy) || opaque(fx, fy - 1) || opaque(fx, fy + 1));
         }
     }
-    EXPECT_EQ(indices(sprite.outlineFrames[0]), expected);
+    EXPECT_EQ(indices(sprite.outlines()[0]), expected);
 }
 
 TEST(SpriteRecolouredCopy, ShowsWhatLoadingWithThatColouringShowsAndOutlivesItsBase) {
@@ -245,18 +245,19 @@ TEST(SpriteRecolouredCopy, ShowsWhatLoadingWithThatColouringShowsAndOutlivesItsB
             }
             EXPECT_TRUE(copied.frames[f]->flags & SDL_SRCCOLORKEY);
             EXPECT_EQ(copied.frames[f]->format->colorkey, loaded.frames[f]->format->colorkey);
-            EXPECT_EQ(indices(copied.outlineFrames[f]), indices(loaded.outlineFrames[f]));
+            EXPECT_EQ(indices(copied.outlines()[f]), indices(loaded.outlines()[f]));
         }
     }
     // A palette that cannot be read is said once per copy, as once per load.
     EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.pal"), std::string::npos);
-    // The copy keeps the pixels and outlines it shares when the base goes first.
+    // The copy keeps the pixels and outlines it shares when the base goes first (the copies
+    // above made their own outlines: the base had made none yet).
+    const std::vector<std::vector<int>> ring = indices(base->outlines()[0]);
+    const std::vector<std::vector<int>> figure = indices(base->frames[0]);
     Sprite copied;
     copied.copyRecoloured(*base, nullptr, 40);
-    const std::vector<std::vector<int>> ring = indices(base->outlineFrames[0]);
-    const std::vector<std::vector<int>> figure = indices(base->frames[0]);
     base.reset();
-    EXPECT_EQ(indices(copied.outlineFrames[0]), ring);
+    EXPECT_EQ(indices(copied.outlines()[0]), ring);
     EXPECT_EQ(indices(copied.frames[0]), figure);
     testing::internal::GetCapturedStdout();
 }
@@ -272,10 +273,10 @@ TEST(SpriteFile, OnlyALowerCasePngExtensionMeansAPicture) {
     EXPECT_EQ(png.width, 2);
     EXPECT_EQ(png.height, 4);
     EXPECT_EQ(png.frames[0]->format->BitsPerPixel, 32);
-    ASSERT_EQ(png.outlineFrames.size(), 1u);
+    ASSERT_EQ(png.outlines().size(), 1u);
     // Only the opaque top half is ringed: the outline holds the transparent bottom half's top row.
-    EXPECT_EQ(indices(png.outlineFrames[0])[3], (std::vector<int>{0, 1, 1, 0}));
-    EXPECT_EQ(indices(png.outlineFrames[0])[4], (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(indices(png.outlines()[0])[3], (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(indices(png.outlines()[0])[4], (std::vector<int>{0, 0, 0, 0}));
 
     Sprite notZoomed;
     notZoomed.loadSpr("a.png", nullptr, -1, false, true);
@@ -324,7 +325,7 @@ TEST(SpriteFile, BrokenPictureFaultGivesAPlaceholderAndAMessageNotACrash) {
         ASSERT_NE(sprite.frames[0], nullptr);
         EXPECT_GT(sprite.width, 0);
         EXPECT_EQ(sprite.width, sprite.frames[0]->w);
-        ASSERT_EQ(sprite.outlineFrames.size(), 1u);
+        ASSERT_EQ(sprite.outlines().size(), 1u);
         // The placeholder is opaque: two colours, no transparent pixel.
         for (const auto& row : indices(sprite.frames[0]))
             for (int index : row) EXPECT_NE(index, 0);
@@ -355,7 +356,7 @@ TEST(PngSeries, NumbersFramesFromTheFirstAndFillsGapsWithAPlaceholder) {
     EXPECT_EQ(series.frameDelays, (std::vector<Uint16>{80, 80}));
     EXPECT_EQ(series.width, 4);
     EXPECT_EQ(series.height, 2);
-    EXPECT_TRUE(series.outlineFrames.empty());
+    EXPECT_TRUE(series.outlines().empty());
     EXPECT_EQ(pixelAt(series.frames[1], 3, 1) & 0xFF, 4u);
 
     Sprite stored;
@@ -396,7 +397,7 @@ TEST(Sprite, SurfaceSpritesAndFrameBlitsStayInBounds) {
     EXPECT_EQ(sprite.frameDelays, (std::vector<Uint16>{1000}));
     EXPECT_EQ(sprite.width, 2);
     EXPECT_EQ(sprite.height, 3);
-    EXPECT_TRUE(sprite.outlineFrames.empty());
+    EXPECT_TRUE(sprite.outlines().empty());
 
     // Indices past either end draw the nearest frame.
     sprite.blitFrame(5, 4, 7);

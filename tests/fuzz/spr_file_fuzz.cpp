@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_smoothScaling = flags & 1;
     Sprite loaded;
     loaded.loadSpr("fuzz.spr", nullptr, (flags & 2) ? data[1] * 3 - 200 : -1, flags & 4, flags & 8);
-    if (loaded.frameCount != sprite.frames.size() || loaded.outlineFrames.size() != loaded.frames.size()) {
+    if (loaded.frameCount != sprite.frames.size() || loaded.outlines().size() != loaded.frames.size()) {
         std::abort();
     }
     return 0;

@@ -1170,6 +1170,8 @@ TEST_F(NewGame, TheHeroFindsFoodEatsAndZapsAWandAtACreature) {
     EXPECT_TRUE(isKindIdentified(wand));
     EXPECT_TRUE(wand->entropy > 0 || wand->burntOut);
     endGameSession();
+    // The kinds the zap made known would stay known for the tests after this one.
+    resetIdentification();
     freeMonDB();
 }
 
