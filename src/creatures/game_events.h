@@ -19,10 +19,23 @@ enum class GameEventKind {
     kNewHero,
     // Harm left the hero alive: his portrait winces.
     kHeroHurt,
+    // The hero asks to buy a pedestal's good (object: the pedestal): the shop dialog.
+    kShopPurchase,
+    // The hero offers an item (item) on an empty pedestal (object): the shop dialog.
+    kShopSale,
+    // A statue offers a quest (object: the statue): the quest offer dialog.
+    kQuestOffer,
+    // A quest is done and its reward (item) handed out: the quest complete dialog.
+    kQuestComplete,
 };
+
+class GameObj;
+class Item;
 
 struct GameEvent {
     GameEventKind kind;
+    GameObj* object = nullptr;
+    Item* item = nullptr;
 };
 
 // Who opens the window for an event: the shell installs its answer at start-up

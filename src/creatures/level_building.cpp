@@ -8,6 +8,7 @@
 #include "things/item_factory.h"
 #include "things/level_dressing.h"
 #include "things/money.h"
+#include "things/shop.h"
 #include "things/stairs.h"
 #include "world/tweak_db.h"
 
@@ -61,5 +62,6 @@ void furnishPlacedRooms(Level& level) {
         placeRoomElements(level, placed);
         // The loot comes here once items exist.
         placeRoomDecorations(level, placed);
+        furnishShop(level, placed);
     }
 }

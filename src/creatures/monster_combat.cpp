@@ -2,6 +2,7 @@
 // (messages, experience, its group's flight, the corpse, the end of the game with the final
 // boss), and the noise of fighting that wakes its neighbours.
 
+#include "creatures/event_music.h"
 #include "creatures/monster.h"
 
 #include "creatures/combat.h"
@@ -266,7 +267,7 @@ void Monster::countZooDeath() {
     if (!zooMonster || !g_player) return;
     if (--g_player->zooMonstersLeft <= 0) {
         g_player->zooMonstersLeft = 0;
-        updateBackgroundMusic(true);
+        endEventTune();
     }
 }
 

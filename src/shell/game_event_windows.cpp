@@ -5,7 +5,28 @@
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
 #include "interface/portrait.h"
+#include "interface/shop_dialog.h"
 #include "shell/game_screen.h"
+#include "things/shop.h"
+#include "creatures/world_tick.h"
+
+namespace {
+
+void askShopPurchase(const GameEvent& event) {
+    ShopPedestal* pedestal = livePedestal(event.object);
+    if (!pedestal || !pedestal->stock) return;
+    const int answer =
+        showShopDialog(pedestal->stock, "ui/dialog_but_Buy", "ui/dialog_but_DontBuy", "ui/dialog_but_PickUp");
+    if (pedestal->answerPurchase(answer)) endTurn();
+}
+
+void askShopSale(const GameEvent& event) {
+    ShopPedestal* pedestal = livePedestal(event.object);
+    if (!pedestal || pedestal->stock || !event.item) return;
+    pedestal->answerSale(event.item, showShopDialog(event.item, "ui/dialog_but_Sell", "ui/dialog_but_DontSell", nullptr));
+}
+
+}  // namespace
 
 void openWindowForGameEvent(const GameEvent& event) {
     switch (event.kind) {
@@ -21,6 +42,15 @@ void openWindowForGameEvent(const GameEvent& event) {
         break;
     case GameEventKind::kHeroHurt:
         setPortraitExpression(kPortraitOw);
+        break;
+    case GameEventKind::kShopPurchase:
+        askShopPurchase(event);
+        break;
+    case GameEventKind::kShopSale:
+        askShopSale(event);
+        break;
+    case GameEventKind::kQuestOffer:
+    case GameEventKind::kQuestComplete:
         break;
     }
 }
