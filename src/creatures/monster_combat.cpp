@@ -2,7 +2,6 @@
 // (messages, experience, its group's flight, the corpse, the end of the game with the final
 // boss), and the noise of fighting that wakes its neighbours.
 
-#include "creatures/event_music.h"
 #include "creatures/monster.h"
 
 #include "creatures/combat.h"
@@ -31,6 +30,8 @@
 #include "world/spell_db.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
+#include "creatures/event_music.h"
+#include "things/quest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +293,7 @@ void Monster::dieWithoutAttacker() {
         g_player->score += 4 * xpAwarded;
     }
     dead = 1;
+    noteQuestMonsterDeath(this);
     if (dieSprite) queueAnimation(&bob, dieSprite);
     becomeCorpse();
     dropStolenItem();
@@ -319,6 +321,7 @@ void Monster::dieOfAttack(Hittable*) {
     deathMark = 1;
     int corpseX = x, corpseY = y;
     chooseCorpseSquare(&corpseX, &corpseY);
+    noteQuestMonsterDeath(this);
     cancelAnimationsOf(&bob);
     if (dieSprite) queueAnimation(&bob, dieSprite);
     becomeCorpse();

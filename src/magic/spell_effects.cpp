@@ -5,6 +5,7 @@
 #include "magic/spell_effect_handlers.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "things/shop.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -48,7 +49,9 @@ EffectOutcome runWithCaster(const EffectCall& call) {
     case kEffectCreate: return createEffect(call);
     case kEffectRift: return riftEffect(call);
     // The item effects come with the items.
-    default: return EffectOutcome::Continue;
+    default:
+        if (call.effect->code == kEffectStealItem) stealShopGoodsAt(call.x, call.y);
+        return EffectOutcome::Continue;
     }
 }
 

@@ -5,9 +5,11 @@
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
 #include "interface/portrait.h"
+#include "interface/quest_dialogs.h"
 #include "interface/shop_dialog.h"
 #include "shell/game_screen.h"
 #include "things/shop.h"
+#include "things/statue.h"
 #include "creatures/world_tick.h"
 
 namespace {
@@ -50,7 +52,13 @@ void openWindowForGameEvent(const GameEvent& event) {
         askShopSale(event);
         break;
     case GameEventKind::kQuestOffer:
+        if (Statue* statue = liveStatue(event.object)) {
+            statue->answerOffer(
+                showQuestOfferDialog(statue->offerText.c_str(), "ui/dialog_gbut_accept", "ui/dialog_gbut_decline"));
+        }
+        break;
     case GameEventKind::kQuestComplete:
+        showQuestCompleteDialog(event.item);
         break;
     }
 }

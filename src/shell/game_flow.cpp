@@ -24,6 +24,7 @@
 #include "things/item.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
+#include "things/quest.h"
 
 bool g_endSession = false;
 bool g_saveOnExit = false;
@@ -102,6 +103,7 @@ void resetGameState() {
     deleteHeldItem();
     g_monsterZooActive = 0;
     g_heroInShop = 0;
+    clearQuests();
     resetSpawner();
     g_heroSaveFile.clear();
 }

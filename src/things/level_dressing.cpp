@@ -15,6 +15,7 @@
 #include "things/random_treasure.h"
 #include "things/trap.h"
 #include "things/teleporter.h"
+#include "things/statue.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
@@ -147,6 +148,8 @@ void placeRoomElements(Level& level, const PlacedRoom& placed) {
         // The other furniture of the rooms is made here as it arrives.
         if (record.type == "lever") {
             placeInRoom(new Lever(), level, placed, record.x, record.y);
+        } else if (record.type == "statue") {
+            placeInRoom(new Statue(), level, placed, record.x, record.y);
         } else if (record.type == "vashkelstatue") {
             placeInRoom(new VashkelStatue(), level, placed, record.x, record.y);
         } else if (record.type == "dirt") {
@@ -266,6 +269,11 @@ void scatterGeneratorFurniture(Level& level) {
         lever->placeAt(x, y, &level, 0);
     }
     // The bookshelves and the other statues come before these once they exist.
+    for (int i = 0; i < getTweakInt("num quest statues"); ++i) {
+        int x, y;
+        if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
+        (new Statue())->placeAt(x, y, &level, 0);
+    }
     for (int i = 0; i < getTweakInt("vashkel statues per level"); ++i) {
         int x, y;
         if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;

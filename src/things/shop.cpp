@@ -376,3 +376,40 @@ void furnishShop(Level& level, const PlacedRoom& placed) {
         pedestal->placeAt(placed.x0 + position.first, placed.y0 + position.second, &level, 0);
     }
 }
+
+namespace {
+
+void rollCaughtStealing(Item* item) {
+    const int level = item && item->def ? item->def->level : 0;
+    const int chance = std::min(90, 10 * level);
+    if (randomBelow(100) < 100 - chance) return;
+    notify("You've been caught!");
+    raiseShopAlarm(g_currentLevel);
+    playMusic("tunes/thief-open.ogg", "tunes/thief-repeat.ogg");
+    g_musicOverride = true;
+}
+
+}  // namespace
+
+void stealShopGoodsAt(int x, int y) {
+    Level* level = g_currentLevel;
+    if (!level || !level->inMap(x, y)) return;
+    const std::vector<GameObj*> objects(level->squareAt(x, y)->objects.begin(), level->squareAt(x, y)->objects.end());
+    for (GameObj* object : objects) {
+        ShopPedestal* pedestal = dynamic_cast<ShopPedestal*>(object);
+        if (pedestal && pedestal->stock) {
+            Item* good = pedestal->stock;
+            good->unpaid = 0;
+            queueMove(good, pedestal->x, pedestal->y, level);
+            pedestal->stock = nullptr;
+            queueDestroy(pedestal);
+            rollCaughtStealing(good);
+            return;
+        }
+        if (object->isItem() && static_cast<Item*>(object)->unpaid == 1) {
+            Item* item = static_cast<Item*>(object);
+            item->unpaid = 0;
+            rollCaughtStealing(item);
+        }
+    }
+}

@@ -107,5 +107,9 @@ void updateShopkeeperPosts(Level* level);
 void catchThiefLeavingShop();
 // A shop room's keeper at his home cell and a good on a pedestal at every item position.
 void furnishShop(Level& level, const PlacedRoom& placed);
+// A thief's spell on a square of the current level: the good of a stocked pedestal drops there
+// paid for and the pedestal goes; unpaid items lying there lose the mark. Each good stolen may be
+// seen: min(90, 10 x its level) in 100, and the shop alarm is raised.
+void stealShopGoodsAt(int x, int y);
 // The pedestal still standing on the current level, or null (a posted question may outlive it).
 ShopPedestal* livePedestal(GameObj* object);
