@@ -7,6 +7,7 @@
 #include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/skill_tome.h"
+#include "interface/quest_log.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "things/inventory.h"
@@ -120,8 +121,11 @@ void clickHudButton(int x, int y) {
     case kHudButtonSkills:
         runSkillTome();
         break;
+    case kHudButtonQuests:
+        runQuestLogWindow();
+        break;
     default:
-        // Menu and Quests open windows of their own once they exist.
+        // The Menu button's window is the shell's.
         break;
     }
 }

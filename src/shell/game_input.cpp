@@ -8,6 +8,7 @@
 #include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/skill_tome.h"
+#include "interface/quest_log.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
 #include "shell/game_mouse.h"
@@ -242,6 +243,10 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
     }
     if (key == SDLK_k) {
         if (g_player) runSkillTome();
+        return true;
+    }
+    if (key == SDLK_q) {
+        if (g_player) runQuestLogWindow();
         return true;
     }
     if (!g_player || g_player->dead) return true;
