@@ -5,6 +5,7 @@
 
 #include "creatures/event_music.h"
 #include "creatures/hero_hand.h"
+#include "creatures/level_change.h"
 #include "creatures/monster_fight_fixture.h"
 #include "engine/dungeon_music.h"
 #include "engine/screen_layout.h"
@@ -227,6 +228,10 @@ TEST_F(ShopTest, AnEventTuneEndsOnlyWhenNoOtherCauseHoldsIt) {
         endEventTune();
         EXPECT_EQ(g_musicOverride, c.overrideAfter) << c.what;
     }
+    // Whatever held it, leaving the level gives the dungeon back.
+    g_musicOverride = true;
+    resumeLevelMusic(0);
+    EXPECT_FALSE(g_musicOverride);
     g_monsterZooActive = savedZoo;
 }
 
