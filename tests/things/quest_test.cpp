@@ -175,12 +175,12 @@ TEST_F(QuestTest, ThePrayerAndTheOfferSpendTheStatueAsAnswered) {
     Statue* statue = new Statue();
     statue->placeAt(5, 0, map, 0);
     // "Nay": usable still, nothing offered.
-    script::click(g_screenCentreX + 50, g_screenCentreY);
+    testsupport::clickMessageDialogButton("ui/dialog_but_Yea", false);
     EXPECT_EQ(statue->activate(), 1);
     EXPECT_EQ(statue->prayersLeft, 1);
     EXPECT_TRUE(pendingGameEvents().empty());
     // "Yea": the offer is posted; declining spends the statue without a quest.
-    script::click(g_screenCentreX - 100, g_screenCentreY);
+    testsupport::clickMessageDialogButton("ui/dialog_but_Yea", true);
     EXPECT_EQ(statue->activate(), 1);
     ASSERT_EQ(pendingGameEvents().size(), 1u);
     EXPECT_EQ(pendingGameEvents()[0].kind, GameEventKind::kQuestOffer);

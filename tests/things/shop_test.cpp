@@ -73,8 +73,8 @@ struct ShopTest : MonsterFight {
         return keeper;
     }
     static void answerNotice() { script::key(SDLK_RETURN, '\r'); }
-    static void answerLeft() { script::click(g_screenCentreX - 100, g_screenCentreY); }
-    static void answerRight() { script::click(g_screenCentreX + 50, g_screenCentreY); }
+    static void answerLeft() { testsupport::clickMessageDialogButton("ui/dialog_but_DontBuy", true); }
+    static void answerRight() { testsupport::clickMessageDialogButton("ui/dialog_but_DontBuy", false); }
 
     ItemDef arrowsDef;
     MonsterDef* fenwick = nullptr;
