@@ -72,6 +72,9 @@
 #include "things/item_db.h"
 #include "things/item_factory.h"
 #include "things/lever.h"
+#include "things/shop.h"
+#include "things/quest.h"
+#include "things/statue.h"
 #include "things/wand.h"
 #include "things/weapon.h"
 #include "things/misc_item.h"
@@ -152,6 +155,8 @@ struct SoakState {
     int panelViews = 0;
     // Clicks on levers and on the squares of traps.
     int leverPulls = 0;
+    int shopVisits = 0;
+    int prayers = 0;
     int trapClicks = 0;
     // The last level that got a lever and traps near where he stood on arriving.
     const Level* laidLevel = nullptr;
@@ -227,6 +232,7 @@ void freeEveryDatabase() {
     freeSpellDB();
     freeTextDB();
     freeSpeech();
+    freeQuests();
     clearTweakDB();
 }
 
@@ -512,7 +518,9 @@ GameObj* furnitureInView(std::mt19937& random) {
     for (GameObj* object : g_currentLevel->allObjects) {
         if (!object->square || !object->square->shown) continue;
         Trap* trap = dynamic_cast<Trap*>(object);
-        if (dynamic_cast<Lever*>(object) || (trap && !trap->sprung)) seen.push_back(object);
+        const bool stocked = dynamic_cast<ShopPedestal*>(object) && static_cast<ShopPedestal*>(object)->stock;
+        const bool unspent = dynamic_cast<Statue*>(object) && static_cast<Statue*>(object)->prayersLeft;
+        if (dynamic_cast<Lever*>(object) || (trap && !trap->sprung) || stocked || unspent) seen.push_back(object);
     }
     return seen.empty() ? nullptr : seen[random() % seen.size()];
 }
@@ -522,7 +530,13 @@ GameObj* furnitureInView(std::mt19937& random) {
 void furnitureAction(std::mt19937& random) {
     GameObj* object = furnitureInView(random);
     if (!object) return;
-    ++(dynamic_cast<Lever*>(object) ? g_soak.leverPulls : g_soak.trapClicks);
+    if (dynamic_cast<ShopPedestal*>(object)) {
+        ++g_soak.shopVisits;
+    } else if (dynamic_cast<Statue*>(object)) {
+        ++g_soak.prayers;
+    } else {
+        ++(dynamic_cast<Lever*>(object) ? g_soak.leverPulls : g_soak.trapClicks);
+    }
     clickSquare(object->x, object->y);
     settle();
     if (g_player && g_heldItem) {
@@ -675,6 +689,18 @@ void answerWaitingWindow() {
     const int alertHeight = g_dialogAlertSurface ? g_dialogAlertSurface->h : 0;
     script::click(g_screenCentreX - 100, g_screenCentreY + alertHeight / 2 - yea.height());
     yea.release();
+    // The shop dialog closes on its first button (buy); a quest offer on its accept button.
+    script::waitFrames(2);
+    ImageButton buy;
+    buy.load("ui/dialog_but_Buy");
+    const int biggerWidth = g_dialogAlertBiggerSurface ? g_dialogAlertBiggerSurface->w : 0;
+    const int biggerHeight = g_dialogAlertBiggerSurface ? g_dialogAlertBiggerSurface->h : 0;
+    script::click(g_screenCentreX - biggerWidth / 3, g_screenCentreY + biggerHeight / 2 - buy.height());
+    buy.release();
+    script::waitFrames(2);
+    const int offerWidth = g_questOfferSurface ? g_questOfferSurface->w : 0;
+    const int offerHeight = g_questOfferSurface ? g_questOfferSurface->h : 0;
+    script::click(g_screenCentreX - offerWidth / 2 + 120, g_screenCentreY - offerHeight / 2 + 388);
 }
 
 // A hero of the skills and name screens (random skills, medium difficulty) in a new game, its
@@ -823,10 +849,11 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
                 "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_lever_pulls %d\nsoak_trap_clicks %d\n"
+                "soak_shop_visits %d\nsoak_prayers %d\n"
                 "soak_meals %d\nsoak_zaps %d\nsoak_hud_clicks %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
-                g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks, g_soak.meals,
+                g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks, g_soak.shopVisits, g_soak.prayers, g_soak.meals,
                 g_soak.zaps, g_soak.hudClicks, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);

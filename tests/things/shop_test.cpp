@@ -10,7 +10,9 @@
 #include "engine/dungeon_music.h"
 #include "engine/screen_layout.h"
 #include "interface/shop_dialog.h"
+#include "levels/object_queues.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "things/item.h"
 #include "things/shop.h"
 
@@ -253,6 +255,38 @@ TEST_F(ShopTest, PedestalsAndKeepersKeepTheirSavedState) {
     ASSERT_NE(loadedKeeper, nullptr);
     EXPECT_EQ(loadedKeeper->hostile, 1);
     EXPECT_EQ(loadedKeeper->getName(), "Fenwick");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, AThiefsSpellTakesAPedestalsGoodAndMayBeSeen) {
+    arrowsDef.level = 5;
+    struct Case {
+        const char* what;
+        int draw;
+        bool caught;
+    };
+    // min(90, 10 x level 5) = 50 in 100: seen from the draw of 50 up.
+    const Case cases[] = {{"unseen", 0, false}, {"seen", 32767, true}};
+    for (const Case& c : cases) {
+        shop->shopAlarm = 0;
+        ShopPedestal* pedestal = pedestalAt(3, 1, arrows());
+        Item* good = pedestal->stock;
+        scriptGameRand({c.draw});
+        if (c.caught) answerNotice();
+        stealShopGoodsAt(3, 1);
+        flushMoves();
+        flushDestroyed();
+        EXPECT_EQ(good->unpaid, 0) << c.what;
+        EXPECT_EQ(good->x, 3) << c.what;
+        EXPECT_EQ(shop->shopAlarm, c.caught ? 1 : 0) << c.what;
+        for (GameObj* object : shop->squareAt(3, 1)->objects) {
+            EXPECT_EQ(dynamic_cast<ShopPedestal*>(object), nullptr) << c.what;
+        }
+        scriptGameRand({});
+    }
 }
 
 }  // namespace
