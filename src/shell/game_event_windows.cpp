@@ -1,6 +1,7 @@
 #include "shell/game_event_windows.h"
 
 #include "creatures/game_events.h"
+#include "creatures/world_tick.h"
 #include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
@@ -10,7 +11,6 @@
 #include "shell/game_screen.h"
 #include "things/shop.h"
 #include "things/statue.h"
-#include "creatures/world_tick.h"
 
 namespace {
 

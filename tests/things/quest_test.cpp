@@ -5,6 +5,7 @@
 #include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
 #include "creatures/monster_fight_fixture.h"
+#include "creatures/population.h"
 #include "engine/message_log.h"
 #include "engine/screen_layout.h"
 #include "levels/object_queues.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -51,6 +54,7 @@ struct QuestTest : MonsterFight {
             delete held;
         }
         clearQuests();
+        if (listsSaved) g_monsterDefsByLevel = savedLists;
         scriptGameRand({});
         clearMessageLog();
         MonsterFight::TearDown();
@@ -92,6 +96,8 @@ struct QuestTest : MonsterFight {
     }
 
     MonsterDef* ghoul = nullptr;
+    std::array<std::vector<MonsterDef*>, kMonsterLevelCount> savedLists;
+    bool listsSaved = false;
     Level* map = nullptr;
     Player* hero = nullptr;
     QuestBlocker* blocker = nullptr;
@@ -151,6 +157,26 @@ TEST_F(QuestTest, TheLastHordeDeathDropsTheArtifactWhichTheBlockerTakes) {
     EXPECT_NE(g_heldItem, nullptr);
     EXPECT_NE(g_heldItem, artifact);
     flushDestroyed();
+}
+
+TEST_F(QuestTest, ASecondStepMonsterWithNoRoomNearTheStepGoesAnywhereFree) {
+    savedLists = g_monsterDefsByLevel;
+    listsSaved = true;
+    for (auto& list : g_monsterDefsByLevel) list.assign(1, ghoul);
+    // Walls over the whole 7 x 7 block around (1, 1); free floor remains east of it.
+    for (int y = 0; y < map->height; ++y)
+        for (int x = 0; x <= 4; ++x) map->squareAt(x, y)->terrain = kTerrainWall;
+    hero->placeAt(7, 0, map, 0);
+    Quest* quest = accept(kQuestHorde, kQuestNamedMonster);
+    Quest::advance(quest, 1, 1);
+    flushMoves();
+    Monster* named = nullptr;
+    for (Monster* monster : map->monsters) {
+        if (monster->quest == quest) named = monster;
+    }
+    ASSERT_NE(named, nullptr);
+    EXPECT_GE(named->x, 5);
+    EXPECT_EQ(named->getName(), "Grizzik");
 }
 
 TEST_F(QuestTest, AnAbandonedQuestIsNeverAdvancedThroughItsTargets) {
