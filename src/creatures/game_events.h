@@ -37,6 +37,14 @@ enum class GameEventKind {
     kRecipeFound,
     // A pedestal (object) was read: its text over the game screen until a release.
     kReadPedestal,
+    // The hero asks to buy a pedestal's good (object: the pedestal): the shop dialog.
+    kShopPurchase,
+    // The hero offers an item (item) on an empty pedestal (object): the shop dialog.
+    kShopSale,
+    // A statue offers a quest (object: the statue): the quest offer dialog.
+    kQuestOffer,
+    // A quest is done and its reward (item) handed out: the quest complete dialog.
+    kQuestComplete,
 };
 
 class GameObj;

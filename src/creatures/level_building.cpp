@@ -8,6 +8,8 @@
 #include "things/item_factory.h"
 #include "things/level_dressing.h"
 #include "things/money.h"
+#include "things/quest.h"
+#include "things/shop.h"
 #include "things/stairs.h"
 #include "world/tweak_db.h"
 
@@ -36,7 +38,8 @@ std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     placeTreasures(*level);
     scatterGeneratorFurniture(*level);
     level->listWaterSquares();
-    // The quest blocker comes first here once it exists.
+    placeQuestBlocker(*level);
+    flushMoves();
     placeBranchBlockers(*level);
     placeTeleporterPairs(*level);
     scatterGroats(*level, getTweakInt("groats per level") * (depth + 1), 30);
@@ -62,5 +65,6 @@ void furnishPlacedRooms(Level& level) {
         placeRoomElements(level, placed);
         // The loot comes here once items exist.
         placeRoomDecorations(level, placed);
+        furnishShop(level, placed);
     }
 }

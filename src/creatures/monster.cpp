@@ -20,6 +20,7 @@
 #include "things/item.h"
 #include "world/serializable.h"
 #include "world/tweak_db.h"
+#include "things/quest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,10 +155,13 @@ Monster::Monster(MonsterDef* definition) : def(definition) {
 Monster::Monster(SaveReader& in) : Hittable(in) {
     int definitionIndex = in.readInt();
     if (in.readByte() != 0) {
-        int questIndex = in.readInt();
-        // No quest can be active yet: whatever the save names is not there.
-        in.fail("the save file gives a monster the quest " + std::to_string(questIndex) + ", which does not exist");
-        return;
+        const int savedQuest = in.readInt();
+        // The quests were read before the levels.
+        if (in.failed() || savedQuest < 0 || savedQuest >= static_cast<int>(g_quests.size())) {
+            in.fail("the save file gives a monster the quest " + std::to_string(savedQuest) + ", which does not exist");
+            return;
+        }
+        quest = g_quests[savedQuest];
     }
     def = findMonsterDefByIndex(definitionIndex);
     if (!def && !in.failed()) {
@@ -252,8 +256,9 @@ void Monster::save(SaveWriter& out) {
     tameTarget = nullptr;
     Hittable::save(out);
     out.writeInt(def ? def->index : -1);
-    // Quests are not kept yet, so no monster is the target of one.
-    out.writeByte(0);
+    const int savedQuest = questIndex(quest);
+    out.writeByte(savedQuest >= 0 ? 1 : 0);
+    if (savedQuest >= 0) out.writeInt(savedQuest);
     for (int word : {insolent, aware, hordeMember, awareTurns, zomby, reservedA, reservedB, paralysedTurns,
                      statusCounter, rootTurns, tameTurns, tame, hasCustomName}) {
         out.writeInt(word);

@@ -155,12 +155,14 @@ public:
     std::string customName;
     int zomby = 0;
 
+protected:
+    void drawStatusOverlays();
+
 private:
     // An invisible monster the hero is too far from to sense.
     bool hiddenFromHero() const;
     // The Bob shows the resting sprite, or a corpse the last frame of its death.
     void showRestingSprite();
-    void drawStatusOverlays();
     void drawHealthBar();
     // The screen row of the figure's head in its current frame (the Bob placed).
     int headTop() const;

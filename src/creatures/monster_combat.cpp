@@ -30,6 +30,8 @@
 #include "world/spell_db.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
+#include "creatures/event_music.h"
+#include "things/quest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -271,7 +273,7 @@ void Monster::countZooDeath() {
     if (!zooMonster || !g_player) return;
     if (--g_player->zooMonstersLeft <= 0) {
         g_player->zooMonstersLeft = 0;
-        updateBackgroundMusic(true);
+        endEventTune();
     }
 }
 
@@ -296,6 +298,7 @@ void Monster::dieWithoutAttacker() {
         g_player->score += 4 * xpAwarded;
     }
     dead = 1;
+    noteQuestMonsterDeath(this);
     if (dieSprite) queueAnimation(&bob, dieSprite);
     becomeCorpse();
     dropStolenItem();
@@ -324,6 +327,7 @@ void Monster::dieOfAttack(Hittable*) {
     deathMark = 1;
     int corpseX = x, corpseY = y;
     chooseCorpseSquare(&corpseX, &corpseY);
+    noteQuestMonsterDeath(this);
     cancelAnimationsOf(&bob);
     if (dieSprite) queueAnimation(&bob, dieSprite);
     becomeCorpse();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "creatures/event_music.h"
 #include "creatures/world_tick.h"
 #include "engine/dungeon_music.h"
 #include "engine/eye_candy.h"
@@ -12,6 +13,8 @@
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "things/inventory.h"
+#include "things/shop.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
@@ -107,10 +110,12 @@ void checkHeroTile() {
         g_musicOverride = true;
         g_heroInShop = 1;
     } else if (!onShopFloor && g_heroInShop) {
-        // Nothing can be carried out unpaid until there are items; leaving gives the dungeon back.
-        g_musicOverride = false;
-        updateBackgroundMusic(true);
         g_heroInShop = 0;
+        if (hasUnpaidItems()) {
+            catchThiefLeavingShop();
+        } else {
+            endEventTune();
+        }
     }
 
     // An empty list offers nothing.

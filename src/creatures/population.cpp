@@ -9,6 +9,7 @@
 #include "platform/random.h"
 #include "world/text_generators.h"
 #include "world/tweak_db.h"
+#include "things/quest.h"
 
 #include <algorithm>
 
@@ -91,11 +92,11 @@ bool passesPercentRoll(int percent) {
     return !(r > percent && percent != 100);
 }
 
-void makeLeader(Monster& leader) {
+void makeLeader(Monster& leader, Quest* quest) {
     leader.customName = makeRandomName();
     for (int& percent : leader.primaryPercent) percent += 10;
     leader.primaryPercent[0] += 10;
-    leader.groupName = makeHordeName();
+    leader.groupName = quest ? quest->hordeName : makeHordeName();
     leader.commander = nullptr;
     leader.loadPalettedSprites(-1);
     leader.recomputeStats();
@@ -155,7 +156,7 @@ Monster* spawnMonsterAt(Level* level, int x, int y, bool allowSwimmers) {
     return monster;
 }
 
-Monster* spawnHorde(Level* level, int x, int y, const char* monsterName) {
+Monster* spawnHorde(Level* level, int x, int y, const char* monsterName, Quest* quest) {
     if (!level) return nullptr;
     int d = level->depth;
     if (!oneChanceIn(static_cast<unsigned>(getTweakInt("horde is overpowered change")))) d = level->depth - 1;
@@ -167,7 +168,8 @@ Monster* spawnHorde(Level* level, int x, int y, const char* monsterName) {
         if (!drawSquare(*level, isPlainFloor, &x, &y)) return nullptr;
     }
     Monster* leader = new Monster(def);
-    makeLeader(*leader);
+    makeLeader(*leader, quest);
+    leader->quest = quest;
     // Placed at once, not queued: the followers' squares are chosen among those still empty.
     leader->placeAt(x, y, level, 0);
     RoomNode* room = roomAt(*level, x, y);
@@ -178,8 +180,10 @@ Monster* spawnHorde(Level* level, int x, int y, const char* monsterName) {
         follower->placeAt(fx, fy, level, 0);
         follower->hordeMember = 1;
         follower->commander = leader;
+        follower->quest = quest;
         leader->groupMembers.push_back(follower);
     }
+    if (quest) quest->reserved = 1 + static_cast<int>(leader->groupMembers.size());
     return leader;
 }
 

@@ -12,6 +12,7 @@
 class DatabaseNameCheck;
 class Level;
 class Monster;
+class Quest;
 struct MonsterDef;
 struct PlacedRoom;
 
@@ -34,9 +35,10 @@ Monster* spawnMonsterAt(Level* level, int x, int y, bool allowSwimmers);
 // A horde on the level: a leader on (x, y) (drawn on empty floor when either is -1) with a name,
 // a horde name and better stats, and up to size + 1 followers on free floor of the leader's room,
 // all of one kind: `monsterName` (a display name) or one drawn that does not swim, of the depth
-// above the level's unless the horde is overpowered. Returns the leader; null when no horde can
-// be made (unknown name, empty list, no square).
-Monster* spawnHorde(Level* level, int x, int y, const char* monsterName);
+// above the level's unless the horde is overpowered. With a quest every member carries it, the
+// horde takes the quest's horde name and the quest counts its members. Returns the leader; null
+// when no horde can be made (unknown name, empty list, no square).
+Monster* spawnHorde(Level* level, int x, int y, const char* monsterName, Quest* quest = nullptr);
 
 // A named monster of the level's depth plus `levelBonus` (within 0..9), with extra stat points
 // and extra damage and resistances of the non-physical types, not placed. Null when the list of

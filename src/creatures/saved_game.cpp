@@ -12,6 +12,7 @@
 #include "things/door.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
+#include "things/quest.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,8 @@ const char kMagic[4] = {'V', 'S', 'K', 'L'};
 const char kSlotListName[] = "loadsave.dat";
 constexpr size_t kSaveNameLength = 6;
 constexpr int kMostLevels = 10;
+// Far beyond the statues of ten levels.
+constexpr int kMostQuests = 10000;
 constexpr int kMostNumberedName = 99;
 // A saved game of ten full levels is a few megabytes; far more is no save of this game.
 constexpr size_t kMostSaveBytes = 64u << 20;
@@ -262,8 +265,8 @@ std::string savedGameBytes() {
     out.writeInt(static_cast<int32_t>(g_spellDefs.size()));
     for (const auto& spell : g_spellDefs) out.writeInt(spell->downtimeLeft);
     out.writeInt(static_cast<int32_t>(g_levels.size()));
-    // No quests yet.
-    out.writeInt(0);
+    out.writeInt(static_cast<int32_t>(g_quests.size()));
+    for (Quest* quest : g_quests) quest->save(out);
     for (Level* level : g_levels) level->save(out);
     return out.bytes();
 }
@@ -319,9 +322,16 @@ SaveOutcome loadGameFromBytes(const char* data, size_t size) {
     std::vector<int> downtimes;
     for (int i = 0; i < spells && !in.failed(); ++i) downtimes.push_back(in.readInt());
     const int levels = in.readCount(kMostLevels, "levels");
-    in.readCount(0, "quests");
+    const int quests = in.readCount(kMostQuests, "quests");
+    for (int i = 0; i < quests && !in.failed(); ++i) {
+        g_quests.push_back(new Quest());
+        g_quests.back()->load(in);
+    }
     readLevels(in, levels);
     finishLoad(in);
+    if (!in.failed()) {
+        for (Quest* quest : g_quests) quest->relinkItem();
+    }
     if (in.failed()) {
         releaseGame();
         outcome.message = "The saved game cannot be loaded: " + in.error() + ".";
@@ -361,4 +371,5 @@ void releaseGame() {
     for (Level* level : g_levels) delete level;
     g_levels.clear();
     flushDestroyed();
+    clearQuests();
 }

@@ -8,6 +8,7 @@
 #include "interface/inventory_window.h"
 #include "interface/settings_window.h"
 #include "interface/skill_tome.h"
+#include "interface/quest_log.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "things/inventory.h"
@@ -123,8 +124,10 @@ bool clickHudButton(int x, int y) {
     case kHudButtonSkills:
         runSkillTome();
         break;
+    case kHudButtonQuests:
+        runQuestLogWindow();
+        break;
     default:
-        // Quests opens a window of its own once it exists.
         break;
     }
     return false;

@@ -136,14 +136,6 @@ Growth growAtConnector(Level& level, int cx, int cy) {
             level.roomNodes.push_back(std::move(node));
             level.stampRoom(room, x, y, 0);
             g_roomUseCounts[static_cast<size_t>(index)] = 1;
-            if (room->shop) {
-                PlacedRoom& placed = level.placedRooms.back();
-                placed.isShop = 1;
-                placed.shopkeeperPostX = x + room->shopkeeperPostX;
-                placed.shopkeeperPostY = y + room->shopkeeperPostY;
-                placed.shopkeeperHomeX = x + room->shopkeeperHomeX;
-                placed.shopkeeperHomeY = y + room->shopkeeperHomeY;
-            }
             if (room->zoo) level.zooPlaced = 1;
             return Growth::Placed;
         }
@@ -280,6 +272,14 @@ void Level::stampRoom(RoomDef* room, int x, int y, int) {
     placed.x1 = x + room->width;
     placed.y1 = y + room->height;
     placed.room = room;
+    // Every stamped shop gets its keeper's cells, the first room and a lesson's room too.
+    if (room->shop) {
+        placed.isShop = 1;
+        placed.shopkeeperPostX = x + room->shopkeeperPostX;
+        placed.shopkeeperPostY = y + room->shopkeeperPostY;
+        placed.shopkeeperHomeX = x + room->shopkeeperHomeX;
+        placed.shopkeeperHomeY = y + room->shopkeeperHomeY;
+    }
     placedRooms.push_back(placed);
     ++roomCount;
     if (room->shop) ++shopCount;

@@ -6,6 +6,7 @@
 #include "levels/level.h"
 #include "levels/visual_effects.h"
 #include "things/anvil.h"
+#include "things/shop.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -59,7 +60,9 @@ EffectOutcome runWithCaster(const EffectCall& call) {
     case kEffectRift: return riftEffect(call);
     case kEffectRechargeAnvil: return rechargeAnvilEffect(call);
     // The item effects come with the items.
-    default: return EffectOutcome::Continue;
+    default:
+        if (call.effect->code == kEffectStealItem) stealShopGoodsAt(call.x, call.y);
+        return EffectOutcome::Continue;
     }
 }
 

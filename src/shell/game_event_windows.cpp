@@ -1,20 +1,25 @@
 #include "shell/game_event_windows.h"
 
 #include "creatures/game_events.h"
+#include "creatures/world_tick.h"
 #include "interface/char_panel.h"
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
 #include "interface/pedestal_page.h"
 #include "interface/portrait.h"
-#include "interface/shrine_dialogs.h"
-#include "interface/vending_window.h"
+#include "interface/quest_dialogs.h"
 #include "interface/recipe_found_dialog.h"
+#include "interface/shop_dialog.h"
+#include "interface/shrine_dialogs.h"
 #include "interface/toolkit_windows.h"
-#include "things/craft_db.h"
-#include "things/pedestal.h"
+#include "interface/vending_window.h"
 #include "shell/game_screen.h"
+#include "things/craft_db.h"
 #include "things/dispenser.h"
 #include "things/fountain.h"
+#include "things/pedestal.h"
+#include "things/shop.h"
+#include "things/statue.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -25,6 +30,20 @@ void askToDrinkFrom(Fountain& fountain) {
     const int entry = fountain.chooseDrink();
     if (entry >= 0) showFountainResultDialog(g_fountainTexts[static_cast<size_t>(entry)].second.c_str());
     fountain.drink(entry);
+}
+
+void askShopPurchase(const GameEvent& event) {
+    ShopPedestal* pedestal = livePedestal(event.object);
+    if (!pedestal || !pedestal->stock) return;
+    const int answer =
+        showShopDialog(pedestal->stock, "ui/dialog_but_Buy", "ui/dialog_but_DontBuy", "ui/dialog_but_PickUp");
+    if (pedestal->answerPurchase(answer)) endTurn();
+}
+
+void askShopSale(const GameEvent& event) {
+    ShopPedestal* pedestal = livePedestal(event.object);
+    if (!pedestal || pedestal->stock || !event.item) return;
+    pedestal->answerSale(event.item, showShopDialog(event.item, "ui/dialog_but_Sell", "ui/dialog_but_DontSell", nullptr));
 }
 
 }  // namespace
@@ -71,6 +90,21 @@ void openWindowForGameEvent(const GameEvent& event) {
         break;
     case GameEventKind::kAnvilVerdict:
         showAnvilDialog(event.item, event.flag, event.text);
+        break;
+    case GameEventKind::kShopPurchase:
+        askShopPurchase(event);
+        break;
+    case GameEventKind::kShopSale:
+        askShopSale(event);
+        break;
+    case GameEventKind::kQuestOffer:
+        if (Statue* statue = liveStatue(event.object)) {
+            statue->answerOffer(
+                showQuestOfferDialog(statue->offerText.c_str(), "ui/dialog_gbut_accept", "ui/dialog_gbut_decline"));
+        }
+        break;
+    case GameEventKind::kQuestComplete:
+        showQuestCompleteDialog(event.item);
         break;
     }
 }

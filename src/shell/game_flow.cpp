@@ -25,6 +25,7 @@
 #include "things/item.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
+#include "things/quest.h"
 
 bool g_endSession = false;
 
@@ -103,6 +104,7 @@ void resetGameState() {
     deleteHeldItem();
     g_monsterZooActive = 0;
     g_heroInShop = 0;
+    clearQuests();
     resetSpawner();
     g_heroSaveFile.clear();
 }

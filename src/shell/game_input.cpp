@@ -10,6 +10,7 @@
 #include "interface/inventory_window.h"
 #include "interface/settings_window.h"
 #include "interface/skill_tome.h"
+#include "interface/quest_log.h"
 #include "interface/toolkit_windows.h"
 #include "levels/level.h"
 #include "shell/game_flow.h"
@@ -255,6 +256,10 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
     }
     if (key == SDLK_k) {
         if (g_player) runSkillTome();
+        return true;
+    }
+    if (key == SDLK_q) {
+        if (g_player) runQuestLogWindow();
         return true;
     }
     if (!g_player || g_player->dead) return true;

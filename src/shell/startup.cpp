@@ -53,6 +53,7 @@
 #include "engine/ui_resources.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
+#include "things/quest.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -201,6 +202,8 @@ StartupFailure loadGameData() {
 
     if (!loadRooms() || !checkRoomsAgainstBranches()) return databaseFailed("game//rooms.xml");
     if (!loadTextDB()) return databaseFailed("game//text.xml");
+    // Its records load their pictures at once, so the sprite cache is ready by now.
+    if (!loadQuests()) return databaseFailed("game//quests.xml");
     const std::string unresolved = checkDatabaseNames();
     if (!unresolved.empty()) return StartupFailure{1, unresolved};
     // A toolkit's window is drawn from its background and crafts through its button.

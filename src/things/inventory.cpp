@@ -183,6 +183,14 @@ void sortInventory() {
     for (Item* item : items) addItemToInventory(item, 1);
 }
 
+std::vector<Item*> carriedItems() {
+    std::vector<Item*> items;
+    forEachCarriedItem([&items](Item* item) {
+        if (item) items.push_back(item);
+    });
+    return items;
+}
+
 bool hasUnpaidItems() {
     bool unpaid = false;
     forEachCarriedItem([&unpaid](Item* item) { unpaid = unpaid || (item && item->unpaid); });

@@ -4,6 +4,8 @@
 // mouse, sort them and answer for the shop's unpaid marks. The belt itself is the hero's
 // (Player::belt); the hand is hero_hand's. The window that shows the grid is the interface's.
 
+#include <vector>
+
 class Item;
 
 constexpr int kInventoryColumns = 8;
@@ -41,6 +43,9 @@ int mergeHeldStackAt(int x, int y);
 // Packs the grid from the first cell by type, then kind, merging like stacks.
 void sortInventory();
 bool compareItemsByKind(const Item* a, const Item* b);
+// Every item the hero carries: the grid, the belt, the first eight worn entries (not the
+// launcher's) and the hand.
+std::vector<Item*> carriedItems();
 // Any unpaid item in the grid, on the belt, worn or in the hand.
 bool hasUnpaidItems();
 void clearUnpaidFlags();

@@ -13,6 +13,8 @@
 #include "things/item_db.h"
 
 class Player;
+class Quest;
+class QuestBlocker;
 class Sprite;
 
 // Where an item is worn or held (the argument of canEquipIn, onEquip and onUnequip).
@@ -109,6 +111,10 @@ public:
     // Saved and loaded, never otherwise read.
     int reservedWord = 0;
     ItemDef* def = nullptr;
+    // A quest artifact's quest, and the quest blocker it must be used on; neither is owned nor
+    // saved as a pointer.
+    Quest* quest = nullptr;
+    QuestBlocker* questBlocker = nullptr;
 
 protected:
     // The definition's name, and "(count)" after it for a stack of two or more.

@@ -29,6 +29,7 @@
 #include "things/random_treasure.h"
 #include "things/trap.h"
 #include "things/teleporter.h"
+#include "things/statue.h"
 #include "world/text_db.h"
 #include "world/tweak_db.h"
 
@@ -144,6 +145,7 @@ GameObj* makeRoomElement(const RoomContentRecord& record) {
         return shelf;
     }
     if (type == "lever") return new Lever();
+    if (type == "statue") return new Statue();
     if (type == "herringstatue") return new HerringStatue();
     if (type == "anvil") return new Anvil();
     if (type == "vashkelstatue") return new VashkelStatue();
@@ -367,7 +369,11 @@ void scatterGeneratorFurniture(Level& level) {
         if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
         (new Bookshelf())->placeAt(x, y, &level, 0);
     }
-    // The quest statues come before these once they exist.
+    for (int i = 0; i < getTweakInt("num quest statues"); ++i) {
+        int x, y;
+        if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;
+        (new Statue())->placeAt(x, y, &level, 0);
+    }
     for (int i = 0; i < getTweakInt("num herring statues"); ++i) {
         int x, y;
         if (!drawSquareInside(level, fitsInOpenRoom, &x, &y)) continue;

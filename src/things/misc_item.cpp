@@ -1,5 +1,10 @@
 #include "things/misc_item.h"
 
+#include "creatures/hero_hand.h"
+#include "engine/message_log.h"
+#include "levels/object_queues.h"
+#include "things/quest.h"
+
 namespace {
 
 const SerializableRegistrar<Misc> registerMisc("Misc");
@@ -23,18 +28,21 @@ Misc::Misc(SaveReader& in) : Item(in) {
     recordIndex = in.readInt();
     if (kind == kMiscQuestArtifact) {
         name = readString(in);
-        const int questIndex = in.readInt();
+        const int savedQuest = in.readInt();
         if (in.failed()) return;
-        // The game has no side quests yet, and so no quest-item records either.
-        if (questIndex != kNoQuest) {
-            in.fail("the save file holds a quest artifact of quest " + std::to_string(questIndex) +
+        if (savedQuest < -1 || savedQuest >= static_cast<int>(g_quests.size())) {
+            in.fail("the save file holds a quest artifact of quest " + std::to_string(savedQuest) +
                     ", which the game does not have");
             return;
         }
-        if (recordIndex != 0) {
+        if (recordIndex < 0 || recordIndex >= static_cast<int>(g_questItemDefs.size())) {
             in.fail("the save file holds a quest artifact of record " + std::to_string(recordIndex) +
                     ", which the game does not have");
             return;
+        }
+        if (savedQuest != kNoQuest) {
+            quest = g_quests[savedQuest];
+            quest->questItem = this;
         }
     }
     setupSprite();
@@ -47,8 +55,27 @@ void Misc::save(SaveWriter& out) {
     out.writeInt(recordIndex);
     if (kind == kMiscQuestArtifact) {
         writeString(out, name);
-        out.writeInt(kNoQuest);
+        out.writeInt(questIndex(quest));
     }
+}
+
+Misc::~Misc() {
+    if (quest && questIndex(quest) >= 0 && quest->questItem == this) quest->questItem = nullptr;
+}
+
+int Misc::activate() {
+    if (kind != kMiscQuestArtifact || !quest || questIndex(quest) < 0) return Item::activate();
+    const int step = quest->currentKind();
+    if (step != kQuestFindArtifact && step != kQuestFindGuardedArtifact) return Item::activate();
+    addMessage("You have found the item, " + name + "!");
+    Quest* found = quest;
+    const int atX = x, atY = y;
+    if (g_heldItem == this) g_heldItem = nullptr;
+    found->questItem = nullptr;
+    quest = nullptr;
+    queueDestroy(this);
+    Quest::advance(found, atX, atY);
+    return 1;
 }
 
 int Misc::getTypeId() { return getSerializableRegistry()->findTypeId("Misc"); }
@@ -82,6 +109,10 @@ void Misc::setupSprite() {
         break;
     case kMiscQuestArtifact:
         stackable = 0;
+        if (recordIndex >= 0 && recordIndex < static_cast<int>(g_questItemDefs.size())) {
+            icon = cursorIcon = g_questItemDefs[recordIndex].sprite;
+            bob.setSprite(icon);
+        }
         break;
     default:
         break;

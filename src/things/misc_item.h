@@ -19,12 +19,17 @@ public:
     // The base record, the kind, the flag word, the record index, and for a quest artifact its
     // name and quest. A quest or record the game does not have refuses the load.
     explicit Misc(SaveReader& in);
+    // A quest artifact lets go of its quest.
+    ~Misc() override;
 
     void save(SaveWriter& out) override;
     int getTypeId() override;
     // Ten a lockpick; one for anything else.
     int getValue() override;
     std::string getDisplayName() override;
+    // A quest artifact the open step asks to find is collected and the quest advances (1); any
+    // other is picked up as any item.
+    int activate() override;
     void setupSprite();
 
     // A quest artifact's own name.

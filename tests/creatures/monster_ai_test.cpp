@@ -124,6 +124,9 @@ TEST_F(MonsterTurn, TimedStatesDecideWhatATurnMayDo) {
 }
 
 TEST_F(MonsterTurn, AnInvisibleHeroIsNeitherNoticedInsultedCastAtNorStruck) {
+    // Whether the hunter notices him again is drawn: from a known state, not what earlier tests left.
+    gameSrand(1);
+    seedRandomMT(1);
     levelOf({"#######", "#.....#", "#.....#", "#######"});
     heroAt(1, 1);
     makeHeroInvisible();

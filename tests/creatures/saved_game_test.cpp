@@ -8,6 +8,8 @@
 #include "levels/dungeon_data.h"
 #include "levels/object_queues.h"
 #include "things/misc_item.h"
+#include "things/quest.h"
+#include "things/shop.h"
 #include "world/buff.h"
 #include "world/spell_db.h"
 
@@ -217,7 +219,7 @@ TEST_F(SavedGame, ADamagedSaveRefusesTheLoadAndLeavesNoGame) {
         {"a negative level count", withWord(levelCountAt, 0xffffffffu), "levels"},
         {"eleven levels", withWord(levelCountAt, 11), "levels"},
         {"no levels, so no hero", withWord(levelCountAt, 0), "no hero"},
-        {"a quest", withWord(levelCountAt + 4, 1), "quests"},
+        {"more quests than a game can hold", withWord(levelCountAt + 4, 20000), "quests"},
         {"bytes after the last level", good + "x", "goes on"},
         {"a cut in the middle", good.substr(0, good.size() / 2), "ends early"},
         {"two heroes", twoHeroes, "two heroes"},
@@ -371,4 +373,56 @@ TEST_F(SavedGame, AKillWhileSavingLeavesWholeSavesOnly) {
     EXPECT_EQ(slotNames(), std::vector<std::string>{"Bob.sav"});
     const SaveOutcome loaded = loadGame("Bob.sav");
     EXPECT_TRUE(loaded.ok) << loaded.message;
+}
+
+TEST_F(SavedGame, QuestsShopGoodsAndTheirLinksComeBackWithTheGame) {
+    const std::string records = R"(<quests><blocker name="Toll Idol" sprite="" text="It waits."/>
+        <item name="Salt Crown" sprite=""/></quests>)";
+    ASSERT_TRUE(parseQuests("quests", records.data(), records.size()));
+    heroOnLevel("Quester");
+    Level* level = g_currentLevel;
+    (new QuestBlocker(0))->placeAt(1, 1, level, 0);
+    Quest* quest = new Quest();
+    quest->firstKind = kQuestFindArtifact;
+    quest->secondKind = kQuestHorde;
+    quest->description = "Find the magical artifact Salt Crown of Doubt! [Level 1]";
+    quest->artifactName = "Salt Crown of Doubt";
+    g_quests.push_back(quest);
+    Misc* artifact = makeQuestArtifact(quest, quest->artifactName);
+    artifact->questBlocker = level->questBlocker;
+    artifact->placeAt(3, 1, level, 0);
+    ShopPedestal* pedestal = new ShopPedestal();
+    pedestal->stock = new Misc(kMiscLockpick);
+    pedestal->stock->unpaid = 1;
+    pedestal->placeAt(3, 2, level, 0);
+
+    const std::string bytes = savedGameBytes();
+    releaseGame();
+    EXPECT_TRUE(g_quests.empty());
+    const SaveOutcome loaded = loadGameFromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    ASSERT_EQ(g_quests.size(), 1u);
+    Quest* back = g_quests[0];
+    EXPECT_EQ(back->description, "Find the magical artifact Salt Crown of Doubt! [Level 1]");
+    EXPECT_EQ(back->secondKind, kQuestHorde);
+    ASSERT_NE(g_currentLevel->questBlocker, nullptr);
+    EXPECT_EQ(back->blocker, g_currentLevel->questBlocker);
+    ASSERT_NE(back->questItem, nullptr);
+    EXPECT_EQ(back->questItem->quest, back);
+    EXPECT_EQ(back->questItem->questBlocker, g_currentLevel->questBlocker);
+    ShopPedestal* shop = nullptr;
+    for (GameObj* object : g_currentLevel->squareAt(3, 2)->objects) shop = shop ? shop : dynamic_cast<ShopPedestal*>(object);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->stock, nullptr);
+    EXPECT_EQ(shop->stock->unpaid, 1);
+    EXPECT_EQ(savedGameBytes(), bytes);
+
+    // A quest of a kind or stage the game does not have refuses the load.
+    releaseGame();
+    std::string damaged = bytes;
+    const size_t questsAt = 4 + 4 + 4 * g_spellDefs.size() + 4 + 4;
+    damaged[questsAt + 4] = 9;
+    EXPECT_FALSE(loadGameFromBytes(damaged.data(), damaged.size()).ok);
+    EXPECT_TRUE(g_quests.empty());
+    freeQuests();
 }

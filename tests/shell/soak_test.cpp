@@ -80,6 +80,9 @@
 #include "things/herring_statue.h"
 #include "things/lever.h"
 #include "things/money.h"
+#include "things/shop.h"
+#include "things/quest.h"
+#include "things/statue.h"
 #include "things/wand.h"
 #include "things/weapon.h"
 #include "things/misc_item.h"
@@ -161,6 +164,8 @@ struct SoakState {
     int panelViews = 0;
     // Clicks on levers and on the squares of traps.
     int leverPulls = 0;
+    int shopVisits = 0;
+    int prayers = 0;
     int trapClicks = 0;
     // Clicks on chests and on the shrines (fountains, the herring statue, anvils, dispensers).
     int chestClicks = 0;
@@ -245,6 +250,7 @@ void freeEveryDatabase() {
     freeSpellDB();
     freeTextDB();
     freeSpeech();
+    freeQuests();
     clearTweakDB();
 }
 
@@ -531,7 +537,8 @@ std::vector<std::pair<int, int>> openFloorNearHero() {
 
 // A lever and a few traps of the shipped kinds on the floor a little way off him as he arrives on
 // a level, so he meets them.
-void layLeverAndTrapsNearHero() {
+// Returns the first trap laid, if any.
+Trap* layLeverAndTrapsNearHero() {
     std::vector<std::pair<int, int>> squares = openFloorNearHero();
     size_t next = 0;
     if (next < squares.size()) {
@@ -557,14 +564,18 @@ void layLeverAndTrapsNearHero() {
         }
     }
     int laid = 0;
+    Trap* first = nullptr;
     for (ItemDef* definition : g_trapDefs) {
         if (definition->special || laid >= 4 || next >= squares.size()) continue;
-        (new Trap(definition))->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+        auto* trap = new Trap(definition);
+        trap->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+        if (!first) first = trap;
         next += 3;
         ++laid;
     }
     // Their devices stand at once, before he takes a step that could end on one's square.
     flushMoves();
+    return first;
 }
 
 bool isShrine(GameObj* object) {
@@ -579,7 +590,10 @@ GameObj* furnitureInView(std::mt19937& random) {
     for (GameObj* object : g_currentLevel->allObjects) {
         if (!object->square || !object->square->shown) continue;
         Trap* trap = dynamic_cast<Trap*>(object);
-        if (dynamic_cast<Lever*>(object) || (trap && !trap->sprung) || dynamic_cast<Chest*>(object) || isShrine(object)) {
+        const bool stocked = dynamic_cast<ShopPedestal*>(object) && static_cast<ShopPedestal*>(object)->stock;
+        const bool unspent = dynamic_cast<Statue*>(object) && static_cast<Statue*>(object)->prayersLeft;
+        if (dynamic_cast<Lever*>(object) || (trap && !trap->sprung) || dynamic_cast<Chest*>(object) || isShrine(object) ||
+            stocked || unspent) {
             seen.push_back(object);
         }
     }
@@ -588,13 +602,15 @@ GameObj* furnitureInView(std::mt19937& random) {
 
 // He goes for a lever or a trap in view: he pulls the one, and the other asks whether to disarm
 // it (the waiting window's answer says yes) or he takes it up and puts it down again.
-void furnitureAction(std::mt19937& random) {
-    GameObj* object = furnitureInView(random);
-    if (!object) return;
+void actOnFurniture(GameObj* object) {
     if (dynamic_cast<Chest*>(object)) {
         ++g_soak.chestClicks;
     } else if (isShrine(object)) {
         ++g_soak.shrineClicks;
+    } else if (dynamic_cast<ShopPedestal*>(object)) {
+        ++g_soak.shopVisits;
+    } else if (dynamic_cast<Statue*>(object)) {
+        ++g_soak.prayers;
     } else {
         ++(dynamic_cast<Lever*>(object) ? g_soak.leverPulls : g_soak.trapClicks);
     }
@@ -605,6 +621,10 @@ void furnitureAction(std::mt19937& random) {
         settle();
         if (g_player && !g_heldItem) ++g_soak.itemsPutDown;
     }
+}
+
+void furnitureAction(std::mt19937& random) {
+    if (GameObj* object = furnitureInView(random)) actOnFurniture(object);
 }
 
 // Until the starting kit comes with his skills: food, a drink and a wand on his belt, given again
@@ -786,6 +806,18 @@ void answerWaitingWindow() {
         script::click(g_screenCentreX - g_fountainDrinkSurface->w / 2 + 300,
                       g_screenCentreY - g_fountainDrinkSurface->h / 2 + 376);
     }
+    // The shop dialog closes on its first button (buy); a quest offer on its accept button.
+    script::waitFrames(2);
+    ImageButton buy;
+    buy.load("ui/dialog_but_Buy");
+    const int biggerWidth = g_dialogAlertBiggerSurface ? g_dialogAlertBiggerSurface->w : 0;
+    const int biggerHeight = g_dialogAlertBiggerSurface ? g_dialogAlertBiggerSurface->h : 0;
+    script::click(g_screenCentreX - biggerWidth / 3, g_screenCentreY + biggerHeight / 2 - buy.height());
+    buy.release();
+    script::waitFrames(2);
+    const int offerWidth = g_questOfferSurface ? g_questOfferSurface->w : 0;
+    const int offerHeight = g_questOfferSurface ? g_questOfferSurface->h : 0;
+    script::click(g_screenCentreX - offerWidth / 2 + 120, g_screenCentreY - offerHeight / 2 + 388);
 }
 
 // A hero of the skills and name screens (random skills, medium difficulty) in a new game, its
@@ -893,9 +925,9 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
          ++action) {
         if (g_currentLevel != g_soak.laidLevel && g_soak.furnishedDepths.insert(g_currentLevel->depth).second) {
             g_soak.laidLevel = g_currentLevel;
-            layLeverAndTrapsNearHero();
-            // He goes for one of them at once, before the run takes him on.
-            furnitureAction(random);
+            // He goes for a trap and one other of them at once, before the run takes him on.
+            if (Trap* trap = layLeverAndTrapsNearHero()) actOnFurniture(trap);
+            if (!g_player->dead) furnitureAction(random);
             if (g_player->dead) {
                 playing = startAgainAfterDeath();
                 continue;
@@ -935,12 +967,12 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     std::printf("soak_turns %d\nsoak_depths %zu\nsoak_faults %d\nsoak_deaths %d\nsoak_answers %d\nsoak_casts %d\n"
                 "soak_stairs %d\nsoak_warps %d\nsoak_catch_ups %d\nsoak_doors_opened %d\nsoak_pick_ups %d\nsoak_drops %d\n"
                 "soak_throws %d\nsoak_panel_views %d\nsoak_reloads %d\nsoak_lever_pulls %d\nsoak_trap_clicks %d\n"
-                "soak_chest_clicks %d\nsoak_shrine_clicks %d\nsoak_meals %d\nsoak_zaps %d\nsoak_hud_clicks %d\nsoak_crafts %d\n"
-                "soak_peak_rss_mib %ld\n",
+                "soak_chest_clicks %d\nsoak_shrine_clicks %d\nsoak_shop_visits %d\nsoak_prayers %d\nsoak_meals %d\nsoak_zaps %d\n"
+                "soak_hud_clicks %d\nsoak_crafts %d\nsoak_peak_rss_mib %ld\n",
                 g_soak.turns, g_soak.depths.size(), g_soak.faults, g_soak.deaths, g_soak.answers, g_soak.casts,
                 g_soak.stairs, g_soak.warps, g_soak.catchUps, g_soak.doorsOpened, g_soak.pickUps, g_soak.drops,
                 g_soak.throws, g_soak.panelViews, g_soak.reloads, g_soak.leverPulls, g_soak.trapClicks,
-                g_soak.chestClicks, g_soak.shrineClicks, g_soak.meals,
+                g_soak.chestClicks, g_soak.shrineClicks, g_soak.shopVisits, g_soak.prayers, g_soak.meals,
                 g_soak.zaps, g_soak.hudClicks, g_soak.crafts, peakResidentMib());
     EXPECT_EQ(g_soak.faults, 0);
     EXPECT_GE(g_soak.turns, targetTurns);

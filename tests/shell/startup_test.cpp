@@ -176,6 +176,7 @@ TEST(GameMain, StartUpLeakFaultADatabaseThatFailsToLoadEndsStartUpWithAMessageNa
         {"manTemplateDB.xml", nullptr, nullptr},
         {"rooms.xml", R"(percent="50")", R"(percent="500")"},
         {"text.xml", R"(x="160" y="30")", R"(x="160" y="-30")"},
+        {"quests.xml", nullptr, nullptr},
     };
     for (const auto& fault : faults) {
         for (const char* variant : {"missing", "malformed", "out of range"}) {

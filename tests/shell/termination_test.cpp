@@ -15,6 +15,8 @@
 #include "support/test_support.h"
 #include "support/title_fixture.h"
 
+#include "things/quest.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -85,14 +87,16 @@ TEST(Termination, SigtermEndsTheProgramWithZeroAtTheTitleAndInPlayWithTheGameSav
     ASSERT_TRUE(screen.ok());
     testing::internal::CaptureStdout();
     ASSERT_TRUE(testsupport::loadNewGameData(11));
-    // The game the child played had monsters; their database goes after the load.
-    struct Monsters {
-        ~Monsters() {
+    // The game the child played had monsters and quest blockers; their databases go after the load.
+    struct MonstersAndQuests {
+        ~MonstersAndQuests() {
+            freeQuests();
             freeMonDB();
             buildMonsterDefsByLevel();
         }
-    } monsters;
+    } monstersAndQuests;
     ASSERT_TRUE(loadMonDB());
+    ASSERT_TRUE(loadQuests());
     std::string error;
     EXPECT_TRUE(readSaveSlots(&error)) << error;
     ASSERT_EQ(g_saveSlots.size(), 1u);

@@ -3,6 +3,10 @@
 #include "engine/eye_candy.h"
 #include "engine/fonts.h"
 #include "engine/screen.h"
+#include "engine/dialog_images.h"
+#include "engine/modal_dialog.h"
+#include "engine/screen_layout.h"
+#include "platform/input.h"
 
 #include <SDL_ttf.h>
 
@@ -73,6 +77,19 @@ bool samePixels(SDL_Surface* a, SDL_Surface* b) {
 
 SDL_Surface* makeSurface(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0xff0000, 0xff00, 0xff, 0);
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+void clickMessageDialogButton(const char* firstButtonBase, bool left) {
+    ImageButton first;
+    first.load(firstButtonBase);
+    const int alertHeight = g_dialogAlertSurface ? g_dialogAlertSurface->h : 0;
+    const int bandY = g_screenCentreY + alertHeight / 2 - first.height();
+    first.release();
+    script::click(left ? g_screenCentreX - 100 : g_screenCentreX + 50, bandY);
 }
 
 }  // namespace testsupport

@@ -29,5 +29,8 @@ SDL_Rect inkBounds(SDL_Surface* surface, Uint32 background);
 // True when both 32-bit surfaces have the same size and pixels.
 bool samePixels(SDL_Surface* a, SDL_Surface* b);
 SDL_Surface* makeSurface(int width, int height);
+// A scripted release on a two-button message dialog's left or right button, inside the hit band
+// its first button (`firstButtonBase`) and the alert picture, as loaded now, fix.
+void clickMessageDialogButton(const char* firstButtonBase, bool left);
 
 }  // namespace testsupport

@@ -14,6 +14,7 @@
 #include "support/silent_sounds.h"
 #include "things/floating_popups.h"
 #include "things/misc_item.h"
+#include "things/quest.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,9 @@ TEST_F(MoneyTest, APileAndALockpickComeBackFromTheirRecords) {
 }
 
 TEST_F(MoneyTest, AQuestArtifactNamingAQuestOrRecordTheGameLacksRefusesTheLoad) {
+    // One quest-item record: record 0 exists, record 7 does not.
+    const std::string records = R"(<quests><item name="Golden Spoon" sprite=""/></quests>)";
+    ASSERT_TRUE(parseQuests("quests", records.data(), records.size()));
     struct Case {
         const char* what;
         int recordIndex, questIndex;
@@ -172,6 +176,8 @@ TEST_F(MoneyTest, AQuestArtifactNamingAQuestOrRecordTheGameLacksRefusesTheLoad) 
     std::unique_ptr<GameObj> loaded = testsupport::reloadObject(&plain, &error);
     ASSERT_NE(loaded, nullptr) << error;
     EXPECT_EQ(dynamic_cast<Misc*>(loaded.get())->getDisplayName(), "Golden Spoon");
+    loaded.reset();
+    freeQuests();
 }
 
 TEST_F(MoneyTest, ScatteredCoinsMakeEveryPileEmptyOnesTooAndAddUp) {
