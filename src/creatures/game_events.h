@@ -19,6 +19,8 @@ enum class GameEventKind {
     kNewHero,
     // Harm left the hero alive: his portrait winces.
     kHeroHurt,
+    // The tutorial lesson's last step is done: the lesson-complete dialog, whose answer ends it.
+    kTutorialComplete,
 };
 
 struct GameEvent {

@@ -10,6 +10,8 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "things/inventory.h"
+#include "things/tutorial_steps.h"
+#include "creatures/world_tick.h"
 
 #include <cstdio>
 
@@ -44,6 +46,7 @@ void clickInventoryButton() {
         return;
     }
     g_inventoryOpen = !g_inventoryOpen;
+    if (g_inventoryOpen && g_tutorialMode) tutorialTrigger(kTutorialOpenInventory, nullptr);
 }
 
 }  // namespace
@@ -113,6 +116,7 @@ void clickHudButton(int x, int y) {
     switch (button) {
     case kHudButtonCharacter:
         g_charPanelOpen = g_charPanelOpen ? 0 : 1;
+        if (g_charPanelOpen && g_tutorialMode) tutorialTrigger(kTutorialOpenCharacterSheet, nullptr);
         break;
     case kHudButtonInventory:
         clickInventoryButton();

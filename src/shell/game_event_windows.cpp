@@ -5,7 +5,10 @@
 #include "interface/inventory_window.h"
 #include "interface/level_up_dialog.h"
 #include "interface/portrait.h"
+#include "interface/tutorial_complete_dialog.h"
+#include "shell/game_flow.h"
 #include "shell/game_screen.h"
+#include "things/tutorial_steps.h"
 
 void openWindowForGameEvent(const GameEvent& event) {
     switch (event.kind) {
@@ -21,6 +24,10 @@ void openWindowForGameEvent(const GameEvent& event) {
         break;
     case GameEventKind::kHeroHurt:
         setPortraitExpression(kPortraitOw);
+        break;
+    case GameEventKind::kTutorialComplete:
+        g_tutorialEndChoice = showTutorialCompleteDialog();
+        g_endSession = true;
         break;
     }
 }

@@ -6,12 +6,14 @@
 #include "interface/credits.h"
 #include "interface/end_screens.h"
 #include "interface/skill_select.h"
+#include "interface/tutorial_menu.h"
 #include "shell/game_flow.h"
 #include "engine/menu_frame.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "engine/screen_layout.h"
 #include "shell/title_menu.h"
+#include "shell/tutorial_flow.h"
 #include "creatures/world_tick.h"
 
 namespace {
@@ -101,12 +103,16 @@ void runTitleLoop() {
         case kMenuCredits:
             showCredits();
             break;
+        case kMenuTutorial: {
+            const int chosen = runTutorialMenu();
+            if (chosen >= 0) playTutorialChain(chosen);
+            break;
+        }
         case kMenuQuit:
             if (confirmQuit()) return;
             break;
         default:
-            // Load Game and Tutorial open their screens once those exist; a closed window is
-            // ignored.
+            // Load Game opens its screen once that exists; a closed window is ignored.
             break;
         }
     }

@@ -7,9 +7,11 @@
 
 #include "creatures/hero_hand.h"
 #include "creatures/player.h"
+#include "creatures/world_tick.h"
 #include "engine/eye_candy.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
+#include "things/tutorial_steps.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "platform/input.h"
@@ -92,6 +94,7 @@ int Item::activate() {
     takeOffLevel();
     if (getDisplayName() == "Shield of Tartbury") playSound("tartbury");
     playSound(pickUpSound.c_str());
+    if (g_tutorialMode) tutorialTrigger(kTutorialPickUpItem, getDisplayName().c_str());
     return 1;
 }
 
