@@ -17,6 +17,7 @@
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
 #include "levels/level.h"
+#include "levels/room_db.h"
 #include "platform/input.h"
 #include "shell/game_flow.h"
 #include "shell/title_loop.h"
@@ -347,4 +348,30 @@ TEST_F(TutorialPlay, FromTheTitleCreditsShowFivePagesAndTutorialPlaysTheFirstLes
     EXPECT_EQ(g_tutorials[1]->done, 0);
     EXPECT_EQ(g_player, nullptr);
     EXPECT_EQ(script::remaining(), 0u);
+}
+
+// Mended: a lesson's room took random monsters when the hero first saw into it, and the spawner
+// could bring more. Each room holds what its template places and nothing more, turn after turn.
+TEST_F(TutorialPlay, ALessonsRoomIsNeverPeopledByDiscoveryOrTheSpawner) {
+    ASSERT_TRUE(loadTutorialDB());
+    for (const auto& lesson : g_tutorials) {
+        SCOPED_TRACE(lesson->name);
+        beginTutorialScript(nullptr);
+        makeTutorialHero(*lesson);
+        RoomDef* room = findRoomDef(lesson->roomName);
+        // Whatever its flags say: the lesson alone keeps the room as its template made it.
+        room->nomonsters = 0;
+        const size_t placed = room->monsters.size();
+        ASSERT_TRUE(startTutorial(lesson->roomName.c_str(), lesson->playerStartX, lesson->playerStartY));
+        auto monsters = [] {
+            size_t n = 0;
+            for (GameObj* object : g_currentLevel->allObjects) n += object->isMonster() ? 1 : 0;
+            return n;
+        };
+        g_player->lookAround();
+        for (int turn = 0; turn < 300 && !g_player->dead; ++turn) g_player->waitTurn();
+        EXPECT_EQ(monsters(), placed);
+        EXPECT_TRUE(g_currentLevel->roomNodes[0]->populated);
+        endGameSession();
+    }
 }
