@@ -375,3 +375,33 @@ TEST_F(TutorialPlay, ALessonsRoomIsNeverPeopledByDiscoveryOrTheSpawner) {
         endGameSession();
     }
 }
+
+// Mended risk: equipping reports at once, and the step it ends may delete a blocker there and
+// then, inside the equipping; nothing touches a deleted object afterwards (the sanitizers run
+// this too).
+TEST_F(TutorialPlay, AnEquipReportThatRemovesABlockerAtOnceLeavesTheEquippingSound) {
+    auto lesson = std::make_unique<Tutorial>();
+    lesson->name = "Quick Change";
+    lesson->roomName = "Quartermaster's Store";
+    lesson->playerStartX = 3;
+    lesson->playerStartY = 3;
+    lesson->itemNames = {"Iron Skullcap"};
+    lesson->steps = {TutorialStep{"Put it on.", kTutorialEquipItem, "", 0},
+                     TutorialStep{"", 0, "Store Crate", kTutorialActionRemoveBlocker},
+                     TutorialStep{"Done.", 0, "", 0}};
+    g_tutorials.push_back(std::move(lesson));
+    g_tutorialsLoaded = 1;
+    static size_t blockersLeft;
+    static bool wearing;
+    blockersLeft = 99;
+    wearing = false;
+    player.answers = {0};
+    player.afterLastAnswer = [] {
+        blockersLeft = g_currentLevel->customBlockers.size();
+        wearing = g_player->equippedIn(kEquipHead) != nullptr;
+    };
+    playTutorialChain(0);
+    EXPECT_EQ(player.completed, std::vector<std::string>{"Quick Change"});
+    EXPECT_EQ(blockersLeft, 0u);
+    EXPECT_TRUE(wearing);
+}
