@@ -28,10 +28,13 @@ void giveTutorialItems(const Tutorial& tutorial) {
 // One lesson from its start to the end of its in-game loop; false when its level could not be
 // built.
 bool playTutorial(Tutorial& tutorial) {
-    beginTutorialScript(&tutorial);
     g_inventoryOpen = 0;
     g_charPanelOpen = 0;
+    // The lesson's script starts once its hero is dressed: putting on his equipment is not the
+    // player's doing, and no lesson is told of it.
+    beginTutorialScript(nullptr);
     makeTutorialHero(tutorial);
+    beginTutorialScript(&tutorial);
     g_player->pixelOffsetX = 0.0f;
     g_player->pixelOffsetY = 0.0f;
     g_cameraX = g_cameraY = 0;

@@ -379,12 +379,14 @@ TEST_F(TutorialPlay, ALessonsRoomIsNeverPeopledByDiscoveryOrTheSpawner) {
 // Mended risk: equipping reports at once, and the step it ends may delete a blocker there and
 // then, inside the equipping; nothing touches a deleted object afterwards (the sanitizers run
 // this too).
-TEST_F(TutorialPlay, AnEquipReportThatRemovesABlockerAtOnceLeavesTheEquippingSound) {
+TEST_F(TutorialPlay, OnlyThePlayersEquippingIsReportedAndItsBlockerGoesAtOnceLeavingTheEquippingSound) {
     auto lesson = std::make_unique<Tutorial>();
     lesson->name = "Quick Change";
     lesson->roomName = "Quartermaster's Store";
     lesson->playerStartX = 3;
     lesson->playerStartY = 3;
+    // What the lesson's hero is dressed in is not the player's putting on.
+    lesson->equipNames = {"Leather Cuirass"};
     lesson->itemNames = {"Iron Skullcap"};
     lesson->steps = {TutorialStep{"Put it on.", kTutorialEquipItem, "", 0},
                      TutorialStep{"", 0, "Store Crate", kTutorialActionRemoveBlocker},
@@ -402,6 +404,7 @@ TEST_F(TutorialPlay, AnEquipReportThatRemovesABlockerAtOnceLeavesTheEquippingSou
     };
     playTutorialChain(0);
     EXPECT_EQ(player.completed, std::vector<std::string>{"Quick Change"});
+    EXPECT_TRUE(player.textsSeen.count("Put it on."));
     EXPECT_EQ(blockersLeft, 0u);
     EXPECT_TRUE(wearing);
 }
