@@ -1,6 +1,7 @@
 #include "interface/hud.h"
 
 #include "creatures/hero_hand.h"
+#include "creatures/world_tick.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
@@ -11,7 +12,6 @@
 #include "platform/platform.h"
 #include "things/inventory.h"
 #include "things/tutorial_steps.h"
-#include "creatures/world_tick.h"
 
 #include <cstdio>
 

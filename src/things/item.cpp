@@ -11,13 +11,13 @@
 #include "engine/eye_candy.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
-#include "things/tutorial_steps.h"
 #include "engine/sprite_cache.h"
 #include "levels/level.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "things/inventory.h"
+#include "things/tutorial_steps.h"
 
 namespace {
 
