@@ -408,3 +408,36 @@ TEST_F(TutorialPlay, OnlyThePlayersEquippingIsReportedAndItsBlockerGoesAtOnceLea
     EXPECT_EQ(blockersLeft, 0u);
     EXPECT_TRUE(wearing);
 }
+
+// A lesson left early (Alt+F4 here) has its star all the same, and the end choice keeps the value
+// it had: after a "next" it goes on to the following lesson, as the choice says.
+TEST_F(TutorialPlay, ALessonLeftEarlyHasItsStarAndTheEndChoiceKeepsItsValue) {
+    for (const char* name : {"Waiting Forever", "Short"}) {
+        auto lesson = std::make_unique<Tutorial>();
+        lesson->name = name;
+        lesson->roomName = "Training Hall";
+        lesson->playerStartX = 2;
+        lesson->playerStartY = 3;
+        g_tutorials.push_back(std::move(lesson));
+    }
+    g_tutorials[0]->steps = {TutorialStep{"", kTutorialGetRecipe, "", 0}};
+    g_tutorials[1]->steps = {TutorialStep{"Done.", 0, "", 0}};
+    g_tutorialsLoaded = 1;
+    g_tutorialEndChoice = 1;
+    player.answers = {0};
+    script::setExhaustedHandler(
+        [] {
+            if (g_currentTutorial == g_tutorials[0].get() && g_tutorialWaiting && !g_endSession) {
+                script::key(SDLK_F4, 0, KMOD_LALT);
+                script::waitFrames(3);
+            } else {
+                g_lessonPlayer->act();
+            }
+        },
+        3);
+    playTutorialChain(0);
+    EXPECT_EQ(g_tutorials[0]->done, 1);
+    EXPECT_EQ(g_tutorials[1]->done, 1);
+    EXPECT_EQ(player.completed, std::vector<std::string>{"Short"});
+    EXPECT_EQ(g_tutorialEndChoice, 0);
+}
