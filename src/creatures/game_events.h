@@ -45,6 +45,8 @@ enum class GameEventKind {
     kQuestOffer,
     // A quest is done and its reward (item) handed out: the quest complete dialog.
     kQuestComplete,
+    // The tutorial lesson's last step is done: the lesson-complete dialog, whose answer ends it.
+    kTutorialComplete,
 };
 
 class GameObj;

@@ -26,6 +26,7 @@
 #include "things/decorations.h"
 #include "things/floating_popups.h"
 #include "things/money.h"
+#include "things/tutorial_steps.h"
 #include "things/weapon.h"
 #include "world/spell_db.h"
 #include "world/text_db.h"
@@ -300,6 +301,7 @@ void Monster::dieWithoutAttacker() {
     dead = 1;
     noteQuestMonsterDeath(this);
     if (dieSprite) queueAnimation(&bob, dieSprite);
+    if (g_tutorialMode) tutorialTrigger(kTutorialKillMonster, customName.c_str());
     becomeCorpse();
     dropStolenItem();
     if (def->name == kFinalBoss) {
@@ -344,6 +346,7 @@ void Monster::dieOfAttack(Hittable*) {
     }
     dropStolenItem();
     dropLootGold();
+    if (g_tutorialMode) tutorialTrigger(kTutorialKillMonster, customName.c_str());
 }
 
 void Monster::dropMidasGold() {

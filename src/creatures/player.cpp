@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/statistics_log.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "world/serializable.h"
@@ -250,6 +251,7 @@ void Player::chooseSkill() {
         if (skillLevel[skill] == 0) continue;
         // No more than seven are remembered, whatever list the caller wrote.
         if (chosenCount < kChosenSkillCount) chosenSkills[chosenCount++] = skill;
+        logEvent(std::string("Player Chose Skill ") + skillName(skill));
         ++archetypeCount[skillArchetype(skill)];
         skillBase[skill] = skillLevel[skill];
     }
@@ -258,7 +260,8 @@ void Player::chooseSkill() {
     recomputeStats();
     hp = secondaryTotal[kStatLife];
     mp = secondaryTotal[kStatMana];
-    addNewAbilitiesToQuickbar();
+    // A lesson fills the quick bar with its own abilities.
+    if (!g_tutorialMode) addNewAbilitiesToQuickbar();
 }
 
 void Player::levelUp() {

@@ -1,4 +1,5 @@
 #include "creatures/spawner.h"
+#include "creatures/world_tick.h"
 
 #include "creatures/game_events.h"
 #include "creatures/monster.h"
@@ -143,6 +144,8 @@ void spawnRoomMonsters(RoomNode* node) {
     node->populated = 1;
     if (!level) return;
     if (level->depth == 0 && node->index == 0) return;
+    // A lesson's room holds what its template puts there and nothing more.
+    if (g_tutorialMode) return;
     ++g_roomsPopulated;
     int n = getTweakInt("minimum number of monsters in room");
     if (g_roomsPopulated > getTweakInt("additional monsters grace period")) {
@@ -194,6 +197,7 @@ void fillMonsterZoo(RoomNode* node) {
 }
 
 void spawnMonstersOverTime() {
+    if (g_tutorialMode) return;
     ++g_spawnerTurn;
     if (g_spawnThreat > 0 && g_spawnerTurn - g_lastThreatDropTurn > 1) {
         --g_spawnThreat;

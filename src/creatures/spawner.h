@@ -32,10 +32,10 @@ void discoverRoom();
 // every view.
 void discoverRoomsInView(Level* level, const SquareRect& seen);
 // The first population of a room: its ordinary monsters, or a horde, and maybe a named monster;
-// the start room of depth 0 stays empty.
+// the start room of depth 0 and a tutorial lesson's room stay empty.
 void spawnRoomMonsters(RoomNode* node);
 // A monster (one in 50 a named one) on every zoo floor square of the room on which no creature
 // stands.
 void fillMonsterZoo(RoomNode* node);
-// One spawner turn: the threat falls, and now and then a monster comes.
+// One spawner turn: the threat falls, and now and then a monster comes; none in a tutorial lesson.
 void spawnMonstersOverTime();

@@ -9,6 +9,7 @@
 #include "levels/game_obj.h"
 #include "platform/platform_client.h"
 #include "platform/random.h"
+#include "things/tutorial_steps.h"
 #include "world/spell_db.h"
 
 int g_tutorialMode = 0;
@@ -50,7 +51,6 @@ void bringWanderingMonster() {
 void addAmbientMessage(const std::string& text) { g_ambientMessages.push_back(text); }
 
 void endTurn() {
-    // Steps whose code has not been written yet are marked where they belong.
     flushMoves();
     if (!g_currentLevel) return;
     if (g_player) g_player->levelUpIfDue();
@@ -87,6 +87,6 @@ void endTurn() {
 
     countSpellDowntimesDown();
     applyPendingMoves();
-    // [tutorial steps]
+    if (g_tutorialMode) runTutorialSteps();
     platformClient().runCallbacks();
 }

@@ -1,6 +1,7 @@
 #include "interface/hud.h"
 
 #include "creatures/hero_hand.h"
+#include "creatures/world_tick.h"
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
@@ -12,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "things/inventory.h"
+#include "things/tutorial_steps.h"
 
 #include <cstdio>
 
@@ -46,6 +48,7 @@ void clickInventoryButton() {
         return;
     }
     g_inventoryOpen = !g_inventoryOpen;
+    if (g_inventoryOpen && g_tutorialMode) tutorialTrigger(kTutorialOpenInventory, nullptr);
 }
 
 }  // namespace
@@ -117,6 +120,7 @@ bool clickHudButton(int x, int y) {
         return runSettingsWindow() == 1;
     case kHudButtonCharacter:
         g_charPanelOpen = g_charPanelOpen ? 0 : 1;
+        if (g_charPanelOpen && g_tutorialMode) tutorialTrigger(kTutorialOpenCharacterSheet, nullptr);
         break;
     case kHudButtonInventory:
         clickInventoryButton();

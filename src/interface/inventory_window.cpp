@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "things/inventory.h"
 #include "things/item.h"
+#include "things/tutorial_steps.h"
 
 #include <algorithm>
 #include <string>
@@ -64,12 +65,12 @@ void putHeldItemInGrid(int x, int y) {
     Item* there = getInventoryItemAt(x, y);
     if (there) {
         pickUpInventoryItemAt(x, y);
-        placeItemInInventoryAt(cx, cy, held);
-        return;
+    } else {
+        playSound(held->dropSound.c_str());
+        g_heldItem = nullptr;
     }
-    playSound(held->dropSound.c_str());
-    g_heldItem = nullptr;
     placeItemInInventoryAt(cx, cy, held);
+    if (g_tutorialMode) tutorialTrigger(kTutorialPutItemInInventory, held->getDisplayName().c_str());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/ui_resources.h"
 #include "levels/visual_effects.h"
 #include "platform/random.h"
+#include "platform/statistics_log.h"
+#include "things/tutorial_steps.h"
 #include "world/spell_db.h"
 
 #include <algorithm>
@@ -75,6 +77,7 @@ int castOnce(Player* hero, SpellDef* spell, int x, int y) {
         playAnimationBlocking(&hero->bob, hero->sprites[kCastByFacing[facing]]);
     }
     hero->setIdleSprite();
+    addStatistic(("Player Cast [" + spell->name + ")").c_str(), 1);
     // An area spell sounds during its animation.
     if (spell->targetType != kTargetArea && !spell->sfx.empty()) playSound(spell->sfx.c_str());
     showNormalCursor();
@@ -93,7 +96,10 @@ void playerCastSpell(SpellDef* spell, int x, int y) {
     const int repeats = spell->multiAttack == 0 ? 1 : spell->multiAttack;
     if (repeats > 1) playSound("combo");
     int result = 0;
-    for (int i = 0; i < repeats; ++i) result = castOnce(hero, spell, x, y);
+    for (int i = 0; i < repeats; ++i) {
+        result = castOnce(hero, spell, x, y);
+        if (result != 0 && g_tutorialMode) tutorialTrigger(kTutorialUseAbility, spell->name.c_str());
+    }
     if (result != 0 && spell->hasDowntime) spell->downtimeLeft += spell->downtime + 1;
     endTurn();
 }

@@ -12,7 +12,9 @@
 #include "interface/shop_dialog.h"
 #include "interface/shrine_dialogs.h"
 #include "interface/toolkit_windows.h"
+#include "interface/tutorial_complete_dialog.h"
 #include "interface/vending_window.h"
+#include "shell/game_flow.h"
 #include "shell/game_screen.h"
 #include "things/craft_db.h"
 #include "things/dispenser.h"
@@ -20,6 +22,7 @@
 #include "things/pedestal.h"
 #include "things/shop.h"
 #include "things/statue.h"
+#include "things/tutorial_steps.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -105,6 +108,10 @@ void openWindowForGameEvent(const GameEvent& event) {
         break;
     case GameEventKind::kQuestComplete:
         showQuestCompleteDialog(event.item);
+        break;
+    case GameEventKind::kTutorialComplete:
+        g_tutorialEndChoice = showTutorialCompleteDialog();
+        g_endSession = true;
         break;
     }
 }

@@ -20,6 +20,7 @@
 #include "creatures/level_change.h"
 #include "creatures/world_tick.h"
 #include "things/item.h"
+#include "things/tutorial_steps.h"
 #include "engine/bob.h"
 #include "engine/screen.h"
 
@@ -248,10 +249,12 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
     }
     if (key == SDLK_i) {
         g_inventoryOpen = !g_inventoryOpen;
+        if (g_inventoryOpen && g_tutorialMode) tutorialTrigger(kTutorialOpenInventory, nullptr);
         return true;
     }
     if (key == SDLK_c) {
         g_charPanelOpen = !g_charPanelOpen;
+        if (g_charPanelOpen && g_tutorialMode) tutorialTrigger(kTutorialOpenCharacterSheet, nullptr);
         return true;
     }
     if (key == SDLK_k) {

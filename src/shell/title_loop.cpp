@@ -7,12 +7,14 @@
 #include "interface/end_screens.h"
 #include "interface/load_game_menu.h"
 #include "interface/skill_select.h"
+#include "interface/tutorial_menu.h"
 #include "shell/game_flow.h"
 #include "engine/menu_frame.h"
 #include "platform/input.h"
 #include "platform/message_box.h"
 #include "engine/screen_layout.h"
 #include "shell/title_menu.h"
+#include "shell/tutorial_flow.h"
 #include "creatures/world_tick.h"
 
 #include <string>
@@ -110,11 +112,16 @@ void runTitleLoop() {
         case kMenuCredits:
             showCredits();
             break;
+        case kMenuTutorial: {
+            const int chosen = runTutorialMenu();
+            if (chosen >= 0) playTutorialChain(chosen);
+            break;
+        }
         case kMenuQuit:
             if (confirmQuit()) return;
             break;
         default:
-            // The tutorial opens its menu once it exists; a closed window is ignored.
+            // A closed window is ignored.
             break;
         }
     }

@@ -8,6 +8,8 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "things/inventory.h"
+#include "creatures/world_tick.h"
+#include "things/tutorial_steps.h"
 
 namespace {
 
@@ -167,6 +169,7 @@ void Armour::onEquip(int slot) {
     }
     applyArtifactBuff();
     hero->recomputeStats();
+    if (g_tutorialMode) tutorialTrigger(kTutorialEquipItem, "Armour");
 }
 
 void Armour::onUnequip(int slot) {
@@ -178,6 +181,7 @@ void Armour::onUnequip(int slot) {
     subtractHeldBonus(*hero);
     bonusHeld_ = false;
     hero->recomputeStats();
+    if (g_tutorialMode) tutorialTrigger(kTutorialDeequipItem, "Armour");
 }
 
 void Armour::subtractHeldBonus(Player& hero) const {

@@ -7,7 +7,9 @@
 #include "levels/object_queues.h"
 #include "levels/visual_effects.h"
 #include "magic/spell_casting.h"
+#include "creatures/world_tick.h"
 #include "things/inventory.h"
+#include "things/tutorial_steps.h"
 
 namespace {
 
@@ -157,6 +159,7 @@ int Food::useOn(GameObj* target, GameObj* user) {
     hero->pendingHpRegen += hp;
     hero->pendingMpRegen += mp;
     castDefinitionSpell(*this, target->x, target->y, hero);
+    if (g_tutorialMode) tutorialTrigger(kTutorialEatFood, definitionName(*this).c_str());
     consumeOneItem(this);
     return 1;
 }
@@ -212,6 +215,7 @@ int Potion::useOn(GameObj* target, GameObj* user) {
         playHeroItemAnimation(kHeroDrink);
         markKindIdentified(this);
         castDefinitionSpell(*this, hero->x, hero->y, user);
+        if (g_tutorialMode) tutorialTrigger(kTutorialDrinkPotion, definitionName(*this).c_str());
     }
     if (hero) hero->setIdleSprite();
     consumeOneItem(this);

@@ -7,6 +7,7 @@
 
 #include "creatures/hero_hand.h"
 #include "creatures/player.h"
+#include "creatures/world_tick.h"
 #include "engine/eye_candy.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
@@ -16,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "things/inventory.h"
+#include "things/tutorial_steps.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ int Item::activate() {
     takeOffLevel();
     if (getDisplayName() == "Shield of Tartbury") playSound("tartbury");
     playSound(pickUpSound.c_str());
+    if (g_tutorialMode) tutorialTrigger(kTutorialPickUpItem, getDisplayName().c_str());
     return 1;
 }
 

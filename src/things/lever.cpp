@@ -11,6 +11,7 @@
 #include "things/grand_chest.h"
 #include "things/item_factory.h"
 #include "things/trap.h"
+#include "things/tutorial_steps.h"
 
 namespace {
 
@@ -65,8 +66,10 @@ void Lever::destroy() { queueDestroy(this); }
 int Lever::activate() {
     if (heroDistanceTo(level, x, y) != 1 || g_heldItem) return 0;
     addMessage("You pull the lever.");
-    // The tutorial's lever lesson is told of the first pull here once the tutorial steps exist.
-    if (g_tutorialMode && !used) used = 1;
+    if (g_tutorialMode && !used) {
+        tutorialTrigger(kTutorialFlipLever, "Lever");
+        used = 1;
+    }
     const bool oneShot = kind == kLeverOpensWall || kind == kLeverSpringsTraps || kind == kLeverUnlocks;
     if (oneShot && used) {
         playSound("lever");

@@ -6,6 +6,8 @@
 #include "engine/sprite.h"
 #include "magic/hero_casting.h"
 #include "world/spell_db.h"
+#include "creatures/world_tick.h"
+#include "things/tutorial_steps.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ int SkillItem::use() {
     if (spell) {
         g_selectedSpell = spell;
         g_targetingItem = this;
+        if (g_tutorialMode) tutorialTrigger(kTutorialEquipAbility, spell->name.c_str());
     }
     return 1;
 }

@@ -13,6 +13,8 @@
 #include "things/consumables.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
+#include "creatures/world_tick.h"
+#include "things/tutorial_steps.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ int Wand::effectiveBurnRate() const {
 int Wand::use() {
     g_selectedSpell = nullptr;
     g_targetingItem = this;
+    if (g_tutorialMode) tutorialTrigger(kTutorialEquipAbility, "Wand");
     return 0;
 }
 

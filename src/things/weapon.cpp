@@ -25,6 +25,8 @@
 #include "things/inventory.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
+#include "creatures/world_tick.h"
+#include "things/tutorial_steps.h"
 
 const char* const kBadWeaponBuffName = "Bad Weapon!";
 const char* const kHandsFullBuffName = "Hands Full!";
@@ -258,6 +260,7 @@ int Weapon::use() {
     if (isBeltClass(cls)) {
         g_selectedSpell = nullptr;
         g_targetingItem = this;
+        if (g_tutorialMode) tutorialTrigger(kTutorialEquipAbility, "Weapon");
         return 0;
     }
     if (cls == kWeaponCrossbow) return 0;
@@ -346,6 +349,7 @@ void Weapon::onEquip(int slot) {
     updateWeaponPenalties(slot);
     addHeldBonus();
     hero->recomputeStats();
+    if (g_tutorialMode) tutorialTrigger(kTutorialEquipItem, "Weapon");
 }
 
 void Weapon::onUnequip(int slot) {
@@ -359,6 +363,7 @@ void Weapon::onUnequip(int slot) {
     if (!heroHasUnskilledWeapon()) dropHeroBuff(hero, kBadWeaponBuffName);
     if (!heroHandsAreFull()) dropHeroBuff(hero, kHandsFullBuffName);
     hero->recomputeStats();
+    if (g_tutorialMode) tutorialTrigger(kTutorialDeequipItem, "Weapon");
 }
 
 void Weapon::updateWeaponPenalties(int slot) {

@@ -1005,6 +1005,8 @@ TEST_F(ArmedNewGame, TheHeroStartsEquippedStrikesWithHisSwordAndThrowsFromHisBel
     }
     ASSERT_NE(monster, nullptr);
     monster->hp = 1000;
+    // Whatever monster the level drew stays beside him to take the blows.
+    monster->addParalysedTurns(1000);
     frames(2);
 
     // A blow with the sword cuts; a bare hand only crushes.
