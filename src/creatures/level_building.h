@@ -21,5 +21,5 @@ std::unique_ptr<Level> buildTutorialLevel(const char* roomName, int startDX, int
 
 // Opens the squares around every doorway, then puts in every room of the level's placedRooms
 // what its template's records name: its blockers and engravings, named traps, monsters and
-// hordes, elements and the decorations of its name (random traps and loot come with the items).
+// hordes, elements, loot and the decorations of its name (random traps come with the traps).
 void furnishPlacedRooms(Level& level);

@@ -5,6 +5,7 @@
 #include "magic/spell_effect_handlers.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "things/item_spell_effects.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -47,8 +48,7 @@ EffectOutcome runWithCaster(const EffectCall& call) {
     case kEffectRing: return ringEffect(call);
     case kEffectCreate: return createEffect(call);
     case kEffectRift: return riftEffect(call);
-    // The item effects come with the items.
-    default: return EffectOutcome::Continue;
+    default: return runItemSpellEffect(call);
     }
 }
 

@@ -532,15 +532,17 @@ void furnitureAction(std::mt19937& random) {
     }
 }
 
-// Until the starting kit comes with his skills: food, a drink and a wand on his belt, given again
-// to each fresh hero.
-void packProvisions() {
-    for (const char* name : {"Apple", "Small Beer", "Wand of Embers"}) {
-        Item* item = createItemByName(name);
-        if (!item) continue;
-        item->count = item->stackable ? 5 : 1;
-        if (!addItemToInventory(item, 0)) delete item;
+// His kit gives him food and drink; a hero whose skills gave him no wand is handed one, so that
+// every fresh hero has something to zap.
+void packWandUnlessHeHasOne() {
+    for (Item* item : g_player->belt) {
+        if (item && item->type == kItemWand) return;
     }
+    for (Item* item : g_inventoryGrid) {
+        if (item && item->type == kItemWand) return;
+    }
+    Item* wand = createItemByName("Wand of Embers");
+    if (wand && !addItemToInventory(wand, 0)) delete wand;
 }
 
 // The screen point of belt slot i.
@@ -715,7 +717,7 @@ bool startAgainAfterDeath() {
     if (!g_endSession) return false;
     endGameSession();
     if (!startGameOfTheNewGameScreens()) return false;
-    packProvisions();
+    packWandUnlessHeHasOne();
     watchTurns();
     return true;
 }
@@ -764,7 +766,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
 
     ASSERT_TRUE(startGameOfTheNewGameScreens());
     layLockpicksAroundHero();
-    packProvisions();
+    packWandUnlessHeHasOne();
 
     g_soak = SoakState();
     g_soak.realEndFrame = g_framePort.endFrame;
