@@ -188,9 +188,6 @@ bool clickCharPanel(int x, int y) {
     return true;
 }
 
-// A right release readies the skill of a quick slot under it, uses the item of the pack cell or
-// belt slot under it, aims a readied item at the square under it, or casts the selected spell
-// there: a readied skill item readies its own spell again first.
 // The pack item (strictly inside the open window) or belt item under the point when the selected
 // spell works on items and takes that one; null otherwise, and the item is used as it would be.
 Item* itemForItemSpellAt(int x, int y) {
@@ -205,6 +202,10 @@ Item* itemForItemSpellAt(int x, int y) {
     return item && spellTakesItem(*spell, *item) ? item : nullptr;
 }
 
+// A right release casts a selected item spell on the item under it when the spell takes it,
+// readies the skill of a quick slot under it, uses the item of the pack cell or belt slot under
+// it, aims a readied item at the square under it, or casts the selected spell there: a readied
+// skill item readies its own spell again first.
 void rightRelease(int x, int y) {
     if (Item* item = itemForItemSpellAt(x, y)) {
         useAbilityAtTarget(x, y, item);
