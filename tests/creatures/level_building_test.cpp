@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sprite_purge.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +120,8 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     freeSpellDB();
     freeMonDB();
     buildMonsterDefsByLevel();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
 }
 
 TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
@@ -178,6 +182,8 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
     }
     EXPECT_GT(vaults, 0u);
     testing::internal::GetCapturedStdout();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
 }
 
 // Food more the deeper, treasures lying alone, reagents and consumables hidden in breakables.
@@ -212,6 +218,8 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
     EXPECT_GT(reagents, 0);
     freeItemDB();
     freeSpellDB();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
 }
 
 // What is made for a level while it is built takes that level's depth, not the depth of the
@@ -263,6 +271,7 @@ TEST(LevelBuilding, ALevelBuiltFromTheOneAboveMakesItsContentsForItsOwnDepth) {
         EXPECT_GT(weaponsAndArmour, 0);
     }
     for (int i = 0; i < 3; ++i) g_tweakFloats[i]["box muller std dev"] = spread[i];
+    freeEverySprite();
     freeItemDB();
     freeSpellDB();
     freeMonDB();
@@ -310,4 +319,6 @@ TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {
     freeMonDB();
     freeRooms();
     freeBranchDB();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
 }

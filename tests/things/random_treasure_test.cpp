@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/sprite_purge.h"
+
 #include <memory>
 #include <string>
 
@@ -53,6 +55,8 @@ struct RandomTreasure : testing::Test {
         freeItemDB();
         clearTweakDB();
         scriptGameRand({});
+        // The items' pictures went into the sprite cache.
+        freeEverySprite();
     }
     // The generator's value that makes randomBelow(100) give `roll`.
     static int rollOf(int roll) { return roll * 328; }

@@ -1,6 +1,8 @@
 // The loot records of a room template, made into items on their squares as a level is furnished.
 #include <gtest/gtest.h>
 
+#include "engine/sprite_purge.h"
+
 #include <memory>
 #include <string>
 
@@ -41,6 +43,8 @@ struct RoomLoot : testing::Test {
         freeItemDB();
         clearTweakDB();
         scriptGameRand({});
+        // The items' pictures went into the sprite cache.
+        freeEverySprite();
     }
     // The one item a room of a single loot record leaves on its square (2, 2), or null.
     Item* lootOf(const std::string& record, int depth = 0) {
