@@ -15,6 +15,20 @@
 
 namespace {
 
+// What is made for a level while it is built (its monsters' life, the items drawn around the
+// depth) takes that level's depth, not the one the hero still stands on: the level is current
+// while it is built, and the one before is current again afterwards.
+class CurrentWhileBuilt {
+public:
+    explicit CurrentWhileBuilt(Level* level) : previous_(g_currentLevel) { g_currentLevel = level; }
+    ~CurrentWhileBuilt() { g_currentLevel = previous_; }
+    CurrentWhileBuilt(const CurrentWhileBuilt&) = delete;
+    CurrentWhileBuilt& operator=(const CurrentWhileBuilt&) = delete;
+
+private:
+    Level* previous_;
+};
+
 // A few more each level down, each on plain floor.
 void placeFood(Level& level) {
     for (int i = 0; i < getTweakInt("minimum food per level") + 4 * level.depth; ++i) {
@@ -28,6 +42,7 @@ void placeFood(Level& level) {
 
 std::unique_ptr<Level> buildLevel(int depth, int width, int height) {
     auto level = std::make_unique<Level>(0, depth);
+    CurrentWhileBuilt current(level.get());
     if (!level->generateRooms(width, height)) return nullptr;
     placeDoors(*level);
     furnishPlacedRooms(*level);
@@ -63,7 +78,7 @@ void furnishPlacedRooms(Level& level) {
         furnishRoomCreatures(&level, placed);
         placeRoomPedestals(level, placed);
         placeRoomElements(level, placed);
-        // The loot comes here once items exist.
+        placeRoomLoot(level, placed);
         placeRoomDecorations(level, placed);
         furnishShop(level, placed);
     }

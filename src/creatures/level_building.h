@@ -22,5 +22,5 @@ std::unique_ptr<Level> buildTutorialLevel(const char* roomName, int startDX, int
 
 // Opens the squares around every doorway, then puts in every room of the level's placedRooms
 // what its template's records name: its blockers and engravings, traps, monsters and hordes,
-// elements and the decorations of its name (the loot comes with the items).
+// elements, loot and the decorations of its name.
 void furnishPlacedRooms(Level& level);

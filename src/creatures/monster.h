@@ -12,6 +12,7 @@
 #include <string>
 
 class Item;
+class Player;
 class Quest;
 class Sprite;
 struct MonsterDef;
@@ -198,6 +199,8 @@ private:
     // Fighting and dying (monster_combat.cpp).
     void castOnHitSpellAt(Hittable* target);
     void heroBlow();
+    // A monster the hero's blow has killed while he holds a "Fruitful Staff" leaves a fruit.
+    void dropFruitOfStaff(const Player& hero);
     void reportDamage(int amount, const std::string& cause) const;
     void announceDeath();
     void countZooDeath();

@@ -19,6 +19,7 @@
 #include "magic/spell_casting.h"
 #include "platform/random.h"
 #include "things/item.h"
+#include "things/item_factory.h"
 #include "world/spell_db.h"
 
 #include <algorithm>
@@ -142,9 +143,11 @@ void Monster::onTurn() {
 void Monster::corpseTurn() {
     if (++turnsDead == kCorpseTurns) queueDestroy(this);
     if (!mushroomPending) return;
-    // The mushroom itself comes with the items; the spores' corpse goes as it would.
+    // The mushroom grows from the corpse, which goes.
     if (--mushroomTurns <= 0) {
         mushroomPending = 0;
+        Item* mushroom = level ? createItem(pickRandomMushroomDef()) : nullptr;
+        if (mushroom) queueMove(mushroom, x, y, level);
         queueDestroy(this);
     }
 }

@@ -25,6 +25,7 @@
 #include "platform/random.h"
 #include "things/decorations.h"
 #include "things/floating_popups.h"
+#include "things/item_factory.h"
 #include "things/money.h"
 #include "things/tutorial_steps.h"
 #include "things/weapon.h"
@@ -211,6 +212,15 @@ void Monster::heroBlow() {
     statusBits = 0;
     awareTurns = 0;
     resolveMeleeAttack(hero, this);
+    if (dead || hp <= 0) dropFruitOfStaff(*hero);
+}
+
+void Monster::dropFruitOfStaff(const Player& hero) {
+    const auto isFruitful = [](const Item* held) { return held && held->def && held->def->name == "Fruitful Staff"; };
+    if (!level || !(isFruitful(hero.weaponInSlot2) || isFruitful(hero.weaponInSlot1))) return;
+    static const char* const kFruits[] = {"Apple", "Plum", "Pear"};
+    Item* fruit = createItemByName(kFruits[gameRand() / 10923]);
+    if (fruit) fruit->placeAt(x, y, level, 0);
 }
 
 bool Monster::takeDamage(int amount, std::string cause, int, int) {

@@ -158,8 +158,9 @@ public:
     void addToBelt(const char* itemName, int count);
     // The named item, a stack of `count`, into the inventory (never the belt).
     void giveItem(const char* itemName, int count);
-    // One made item of a type (a stack when `count` is above 1) into the inventory; the types
-    // whose classes exist so far: 6 a Misc of that kind, 7 a random gem.
+    // One made item of a type (a stack when `count` is above 1) into the inventory: 3 a random
+    // potion, 4 a random wand, 5 a random food or drink, 6 a Misc of that kind, 7 a random gem,
+    // 8 a random mushroom; other types make nothing.
     void createStartingItem(int itemType, int kind, int count);
     // The kit of the chosen skills, by the archetype counts of the choice.
     void handOutStartingKit(int fighters, int wizards, int rogues);

@@ -31,6 +31,11 @@ void makeStack(Item* item, int count) {
     }
 }
 
+// Into the pack (the belt first when it has room); an item with nowhere to go is not kept.
+void putAwayStartingItem(Item* item) {
+    if (item && !addItemToInventory(item, 0)) delete item;
+}
+
 }  // namespace
 
 Item** Player::equipmentSlot(int slot) {
@@ -117,16 +122,20 @@ void Player::giveItem(const char* itemName, int count) {
 void Player::createStartingItem(int itemType, int kind, int count) {
     Item* item = nullptr;
     switch (itemType) {
+    case kItemPotion: item = createItem(pickRandomPotionDef()); break;
+    case kItemWand: item = createItem(pickRandomWandDef()); break;
+    case kItemFood: item = createItem(pickRandomFoodOrDrinkDef()); break;
     case kItemMisc: item = new Misc(kind); break;
     case kItemGem: item = createItem(pickRandomGemDef()); break;
     case kItemToolkit:
         if (kind >= 0 && kind < static_cast<int>(g_toolkitDefs.size())) item = new Toolkit(g_toolkitDefs[kind]);
         break;
+    case kItemMushroom: item = createItem(pickRandomMushroomDef()); break;
     default: break;
     }
     if (!item) return;
     makeStack(item, count);
-    if (!addItemToInventory(item, 0)) delete item;
+    putAwayStartingItem(item);
 }
 
 void Player::handOutStartingKit(int fighters, int wizards, int rogues) {
@@ -170,6 +179,7 @@ void Player::handOutStartingKit(int fighters, int wizards, int rogues) {
         equipStartingItem("Fine Linen Shirt");
     }
     if (skillLevel[kSkillFungalArts]) {
+        for (int i = 0; i < 8; ++i) createStartingItem(kItemMushroom, 0, 1);
         for (int i = 0; i < 2; ++i) createStartingItem(kItemMisc, kMiscSpores, 1);
     }
     if (skillLevel[kSkillAlchemy]) {
@@ -182,5 +192,13 @@ void Player::handOutStartingKit(int fighters, int wizards, int rogues) {
     if (skillLevel[kSkillTinkering]) {
         for (int toolkit : {4, 5, 3}) createStartingItem(kItemToolkit, toolkit, 1);
         for (const char* name : {"Copper Wire", "Brass Mechanisms", "Brass Piping", "Pressure Plate"}) giveItem(name, 1);
+    }
+    if (skillLevel[kSkillWandLore]) {
+        for (int i = 0; i < 3; ++i) createStartingItem(kItemWand, 0, 1);
+    }
+    // Everyone sets out with two meals and two drinks.
+    for (int i = 0; i < 2; ++i) {
+        putAwayStartingItem(createItem(pickRandomDrinkDef()));
+        putAwayStartingItem(createItem(pickRandomFoodDef()));
     }
 }

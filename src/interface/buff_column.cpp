@@ -152,15 +152,22 @@ void drawBuffColumn() {
     for (const BuffColumnPlace& place : layOutBuffColumn(g_player->buffs)) drawColumnBuff(place);
 }
 
-int showBuffColumnTooltip(int mouseX, int mouseY) {
-    if (!g_player || !g_tooltipAllowed) return 0;
+Buff* buffIconAt(int x, int y) {
+    if (!g_player) return nullptr;
     for (const BuffColumnPlace& place : layOutBuffColumn(g_player->buffs)) {
         if (!place.iconShown) continue;
         const Sprite* icon = place.buff->iconSprite;
-        if (mouseX < place.x || mouseX > place.x + icon->width || mouseY < place.y || mouseY > place.y + icon->height) continue;
-        place.buff->drawTooltip();
-        g_tooltipAllowed = 0;
-        return 1;
+        if (x < place.x || x > place.x + icon->width || y < place.y || y > place.y + icon->height) continue;
+        return place.buff;
     }
-    return 0;
+    return nullptr;
+}
+
+int showBuffColumnTooltip(int mouseX, int mouseY) {
+    if (!g_tooltipAllowed) return 0;
+    Buff* buff = buffIconAt(mouseX, mouseY);
+    if (!buff) return 0;
+    buff->drawTooltip();
+    g_tooltipAllowed = 0;
+    return 1;
 }

@@ -53,6 +53,9 @@ void freeBuffColumnSprites();
 // The hero's column; nothing without a hero.
 void drawBuffColumn();
 
+// The hero's buff whose drawn icon (from its corner, the sprite's size, edges included) holds the
+// point; null for none.
+Buff* buffIconAt(int x, int y);
 // While the frame may show a tooltip: the tooltip of the first drawn buff whose icon (from its
 // corner, the icon's size, edges included) holds the point. 1 when one was shown.
 int showBuffColumnTooltip(int mouseX, int mouseY);

@@ -182,12 +182,21 @@ bool ctrlClickInventoryWindow(int x, int y) {
     return true;
 }
 
-bool useInventoryItemAtPoint(int x, int y) {
+bool pointInsideInventoryWindow(int x, int y) {
     if (!g_inventoryOpen) return false;
     const int left = g_inventoryWindowX, top = g_inventoryWindowY;
     // Strictly inside: the frame's edge is not the window's.
-    if (x <= left || x >= left + inventoryWidth() || y <= top || y >= top + inventoryHeight()) return false;
-    Item* item = getInventoryItemAt(x - left, y - top);
+    return x > left && x < left + inventoryWidth() && y > top && y < top + inventoryHeight();
+}
+
+Item* inventoryItemAtPoint(int x, int y) {
+    if (!pointInsideInventoryWindow(x, y)) return nullptr;
+    return getInventoryItemAt(x - g_inventoryWindowX, y - g_inventoryWindowY);
+}
+
+bool useInventoryItemAtPoint(int x, int y) {
+    if (!pointInsideInventoryWindow(x, y)) return false;
+    Item* item = inventoryItemAtPoint(x, y);
     if (item && item->use()) endTurn();
     return true;
 }

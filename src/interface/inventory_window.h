@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+class Item;
+
 extern Uint8 g_inventoryOpen;
 // Its top-left corner: (750, 20) at start.
 extern int g_inventoryWindowX;
@@ -36,6 +38,10 @@ bool clickInventoryWindow(int x, int y);
 // With Ctrl: the window's top-left corner closes it, elsewhere on it an empty hand takes the
 // item under the point. False when the release is not on the open window.
 bool ctrlClickInventoryWindow(int x, int y);
+// Whether the point lies strictly inside the open window (its frame's edge is not inside).
+bool pointInsideInventoryWindow(int x, int y);
+// The grid item under a point strictly inside the open window; null elsewhere.
+Item* inventoryItemAtPoint(int x, int y);
 // A right release strictly inside the open window uses the item under it; the world moves on
 // when that took his turn. False when the release is not inside it.
 bool useInventoryItemAtPoint(int x, int y);

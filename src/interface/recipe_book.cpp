@@ -1,4 +1,7 @@
 #include "interface/recipe_book.h"
+#include "creatures/world_tick.h"
+#include "things/tutorial_db.h"
+#include "things/tutorial_steps.h"
 
 #include "creatures/player.h"
 #include "engine/fonts.h"
@@ -229,6 +232,11 @@ void clickBook(RecipeBookSession& session, int x, int y) {
             session.closed = true;
         } else {
             g_selectedRecipe = recipe;
+            // A lesson's book closes on its choice.
+            if (g_tutorialMode && !recipe->outputs.empty()) {
+                tutorialTrigger(kTutorialSetActiveRecipe, recipe->outputs.front().name.c_str());
+                session.closed = true;
+            }
         }
     }
     if (inside(x, y, bx + 778, by, bx + 798, by + 20)) session.closed = true;

@@ -12,6 +12,7 @@
 #include "engine/tooltip_frame.h"
 #include "engine/ui_resources.h"
 #include "interface/hud.h"
+#include "things/tutorial_steps.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 
@@ -214,8 +215,12 @@ Outcome handleRelease(SettingsWindow& window, int mouseX, int mouseY) {
     const bool permadeath = window.mode == Mode::Permadeath;
     if (window.left.contains(mouseX, mouseY)) {
         playSound("click");
-        // In the tutorial this is the lesson's exit.
-        if (window.mode != Mode::Tutorial) g_saveOnExit = !permadeath;
+        // In the tutorial this is the lesson's exit, and no next lesson follows.
+        if (window.mode == Mode::Tutorial) {
+            g_tutorialEndChoice = 0;
+        } else {
+            g_saveOnExit = !permadeath;
+        }
         return Outcome::EndGame;
     }
     if (window.mode != Mode::Tutorial && window.middle.contains(mouseX, mouseY)) {

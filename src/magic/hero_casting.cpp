@@ -68,7 +68,7 @@ void showNormalCursor() {
     g_cursorBob.loop = 0;
 }
 
-int castOnce(Player* hero, SpellDef* spell, int x, int y) {
+int castOnce(Player* hero, SpellDef* spell, int x, int y, Item* item) {
     const int facing = hero->facing >= 0 && hero->facing < 4 ? hero->facing : kFacingDown;
     // An attack skill is a blow at the square he faces instead of the casting gesture.
     if (spell->attack) {
@@ -82,12 +82,12 @@ int castOnce(Player* hero, SpellDef* spell, int x, int y) {
     if (spell->targetType != kTargetArea && !spell->sfx.empty()) playSound(spell->sfx.c_str());
     showNormalCursor();
     hero->mpRegenCounter = 0;
-    return castSpell(spell, hero->x, hero->y, x, y, hero, nullptr);
+    return castSpell(spell, hero->x, hero->y, x, y, hero, nullptr, item);
 }
 
 }  // namespace
 
-void playerCastSpell(SpellDef* spell, int x, int y) {
+void playerCastSpell(SpellDef* spell, int x, int y, Item* item) {
     Player* hero = g_player;
     if (!spell || !hero) return;
     if (!payMana(hero, *spell)) return;
@@ -97,7 +97,7 @@ void playerCastSpell(SpellDef* spell, int x, int y) {
     if (repeats > 1) playSound("combo");
     int result = 0;
     for (int i = 0; i < repeats; ++i) {
-        result = castOnce(hero, spell, x, y);
+        result = castOnce(hero, spell, x, y, item);
         if (result != 0 && g_tutorialMode) tutorialTrigger(kTutorialUseAbility, spell->name.c_str());
     }
     if (result != 0 && spell->hasDowntime) spell->downtimeLeft += spell->downtime + 1;

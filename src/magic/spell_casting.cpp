@@ -19,6 +19,7 @@
 #include "levels/visual_effects.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 
 #include <SDL.h>
@@ -327,9 +328,27 @@ int castTemplate(SpellDef* spell, Level* level, int fromX, int fromY, int toX, i
     return 1;
 }
 
+// The spell works on the item from the caster's own square.
+int castOnItem(SpellDef* spell, int fromX, int fromY, Hittable* caster, Item* item) {
+    if (!item || !spellTakesItem(*spell, *item)) return 0;
+    applySpellEffect(spell, fromX, fromY, caster, false, item, nullptr);
+    return 1;
+}
+
 }  // namespace
 
-int castSpell(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause) {
+bool spellTakesItem(const SpellDef& spell, Item& item) {
+    if (!spell.consumeItem) return true;
+    const std::string& sort = spell.consumeItemType;
+    if (sort == "wand") return item.type == kItemWand;
+    if (sort == "gem") return item.type == kItemGem;
+    if (sort == "mushroom") return item.type == kItemMushroom;
+    if (sort == "artifact") return item.isArtifact() != 0;
+    return true;
+}
+
+int castSpell(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause,
+              Item* item) {
     Level* level = g_currentLevel;
     if (!spell || !level) return 0;
     if (!caster) caster = g_player;
@@ -373,8 +392,13 @@ int castSpell(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable*
         return castBeamMissile(spell, level, fromX, fromY, toX, toY, caster, cause);
     case kTargetTemplate:
         return castTemplate(spell, level, fromX, fromY, toX, toY, caster);
+    case kTargetItem:
+        return castOnItem(spell, fromX, fromY, caster, item);
     default:
-        // The item type waits for the items: no item is ever under the pointer yet.
         return 0;
     }
+}
+
+int castSpell(SpellDef* spell, int fromX, int fromY, int toX, int toY, Hittable* caster, const char* cause) {
+    return castSpell(spell, fromX, fromY, toX, toY, caster, cause, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "levels/visual_effects.h"
 #include "things/anvil.h"
 #include "things/shop.h"
+#include "things/item_spell_effects.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -59,10 +60,12 @@ EffectOutcome runWithCaster(const EffectCall& call) {
     case kEffectCreate: return createEffect(call);
     case kEffectRift: return riftEffect(call);
     case kEffectRechargeAnvil: return rechargeAnvilEffect(call);
-    // The item effects come with the items.
     default:
-        if (call.effect->code == kEffectStealItem) stealShopGoodsAt(call.x, call.y);
-        return EffectOutcome::Continue;
+        if (call.effect->code == kEffectStealItem) {
+            stealShopGoodsAt(call.x, call.y);
+            return EffectOutcome::Continue;
+        }
+        return runItemSpellEffect(call);
     }
 }
 

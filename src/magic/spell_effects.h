@@ -22,7 +22,7 @@ struct EffectCall {
     int x = 0, y = 0;
     Hittable* caster = nullptr;   // never null: the frame makes a missing caster the hero
     bool fromMine = false;
-    Item* item = nullptr;         // items come later; may be null
+    Item* item = nullptr;         // the item an item spell works on; may be null
     const char* cause = nullptr;  // may be null
 };
 
@@ -30,8 +30,8 @@ struct EffectCall {
 // (a deflected sleep, a trigger whose spell does not exist).
 enum class EffectOutcome { Continue, StopSpell };
 
-// Runs the effect named by call.effect->code; codes without an effect of their own, and the
-// item effects (later work), do nothing and continue.
+// Runs the effect named by call.effect->code; the item effects are the items' own
+// (item_spell_effects.h); codes without an effect of their own do nothing and continue.
 EffectOutcome runSpellEffect(const EffectCall& call);
 
 // The objects of square (x, y) of the current level, in list order, taken when called (an

@@ -1,4 +1,6 @@
 #include "shell/game_event_windows.h"
+#include "things/tutorial_db.h"
+#include "things/toolkit.h"
 
 #include "creatures/game_events.h"
 #include "creatures/world_tick.h"
@@ -66,6 +68,9 @@ void openWindowForGameEvent(const GameEvent& event) {
         break;
     case GameEventKind::kToggleToolkitWindow:
         toggleToolkitWindow(event.number);
+        if (g_tutorialMode && isToolkitWindowOpen(event.number)) {
+            tutorialTrigger(kTutorialOpenCrafting, g_toolkitWindows[static_cast<size_t>(event.number)]->layout().tag.c_str());
+        }
         break;
     case GameEventKind::kCloseToolkitWindow:
         closeToolkitWindow(event.number);

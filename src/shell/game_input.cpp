@@ -237,8 +237,8 @@ bool handleKeyUp(const SDL_KeyboardEvent& event) {
         return true;
     }
     if (key == SDLK_ESCAPE || key == SDLK_m) {
-        if (closeFrontmostToolkitWindow()) {
-        } else if (g_inventoryOpen) {
+        if (closeFrontmostToolkitWindow()) return true;
+        if (g_inventoryOpen) {
             g_inventoryOpen = 0;
         } else if (g_charPanelOpen) {
             g_charPanelOpen = 0;

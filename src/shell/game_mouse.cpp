@@ -27,6 +27,8 @@
 #include "interface/toolkit_windows.h"
 #include "levels/level.h"
 #include "levels/visual_effects.h"
+#include "magic/hero_casting.h"
+#include "magic/spell_casting.h"
 #include "platform/file_util.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -187,10 +189,29 @@ bool clickCharPanel(int x, int y) {
     return true;
 }
 
-// A right release readies the skill of a quick slot under it, uses the item of the pack cell or
-// belt slot under it, aims a readied item at the square under it, or casts the selected spell
-// there: a readied skill item readies its own spell again first.
+// The pack item (strictly inside the open window) or belt item under the point when the selected
+// spell works on items and takes that one; null otherwise, and the item is used as it would be.
+Item* itemForItemSpellAt(int x, int y) {
+    SpellDef* spell = g_selectedSpell;
+    if (!spell || spell->targetType != kTargetItem || !g_player) return nullptr;
+    Item* item = nullptr;
+    if (pointInsideInventoryWindow(x, y)) {
+        item = inventoryItemAtPoint(x, y);
+    } else if (beltSlotAt(x, y) >= 0) {
+        item = g_player->belt[beltSlotAt(x, y)];
+    }
+    return item && spellTakesItem(*spell, *item) ? item : nullptr;
+}
+
+// A right release casts a selected item spell on the item under it when the spell takes it,
+// readies the skill of a quick slot under it, uses the item of the pack cell or belt slot under
+// it, aims a readied item at the square under it, or casts the selected spell there: a readied
+// skill item readies its own spell again first.
 void rightRelease(int x, int y) {
+    if (Item* item = itemForItemSpellAt(x, y)) {
+        useAbilityAtTarget(x, y, item);
+        return;
+    }
     if (readyQuickSlotAt(x, y)) return;
     if (useInventoryItemAtPoint(x, y)) return;
     const int slot = beltSlotAt(x, y);

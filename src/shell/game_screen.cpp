@@ -26,6 +26,7 @@
 #include "interface/ability_tooltip.h"
 #include "interface/buff_column.h"
 #include "interface/char_panel.h"
+#include "interface/hover_tooltip.h"
 #include "interface/hud.h"
 #include "interface/item_tooltips.h"
 #include "interface/minimap.h"
@@ -283,15 +284,14 @@ void drawGameScreen() {
     SDL_SetClipRect(g_screen, &view);
     drawEyeCandy();
     SDL_SetClipRect(g_screen, nullptr);
-    if (g_windowActive) {
-        if (g_heldItem) {
-            int mouseX = 0, mouseY = 0;
-            getMouseStateLogged(&mouseX, &mouseY);
-            drawHeldItemAtMouse(mouseX, mouseY);
-        } else {
-            drawGameCursor();
-        }
+    if (g_windowActive && g_heldItem) {
+        int mouseX = 0, mouseY = 0;
+        getMouseStateLogged(&mouseX, &mouseY);
+        drawHeldItemAtMouse(mouseX, mouseY);
     }
+    // Last of the tooltips: only when none of the others showed one this frame.
+    if (g_player) showHoverTooltip();
+    if (g_windowActive && !g_heldItem) drawGameCursor();
 }
 
 void endFrame() {

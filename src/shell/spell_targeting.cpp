@@ -22,7 +22,7 @@ bool inViewAndNotWall(Level* level, int x, int y) {
 
 }  // namespace
 
-void useAbilityAtTarget(int x, int y) {
+void useAbilityAtTarget(int x, int y, Item* item) {
     Level* level = g_currentLevel;
     if (!level) return;
     level->clearScratchMap();
@@ -36,5 +36,5 @@ void useAbilityAtTarget(int x, int y) {
         if (spell->targetType == kTargetAdjacent) addMessage("You must be next to your target to use this ability!");
         return;
     }
-    if (castsUnseen(spell->targetType) || inViewAndNotWall(level, targetX, targetY)) playerCastSpell(spell, targetX, targetY);
+    if (castsUnseen(spell->targetType) || inViewAndNotWall(level, targetX, targetY)) playerCastSpell(spell, targetX, targetY, item);
 }

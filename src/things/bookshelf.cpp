@@ -1,4 +1,7 @@
 #include "things/bookshelf.h"
+#include "creatures/world_tick.h"
+#include "things/tutorial_db.h"
+#include "things/tutorial_steps.h"
 
 #include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
@@ -72,6 +75,7 @@ int Bookshelf::activate() {
     if (index >= 0 && !heroKnowsRecipe(*g_player, index)) {
         g_player->knownRecipes[g_recipes[index]->toolType].push_back(index);
         postGameEvent(numberedEvent(GameEventKind::kRecipeFound, index));
+        if (g_tutorialMode) tutorialTrigger(kTutorialGetRecipe, nullptr);
     } else {
         showMessageDialog(kNothingFound, "ui/dialog_but_OK", nullptr);
     }

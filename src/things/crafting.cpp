@@ -4,6 +4,9 @@
 // turns whatever is dropped on its output into herring.
 
 #include "things/toolkit.h"
+#include "creatures/world_tick.h"
+#include "things/tutorial_db.h"
+#include "things/tutorial_steps.h"
 
 #include "creatures/hero_hand.h"
 #include "creatures/player.h"
@@ -286,6 +289,9 @@ bool ToolkitWindow::makeCraft(const Recipe& recipe) {
             output->count = chosen.amount;
         }
     }
-    if (output) output->craftedMark = 1;
+    if (output) {
+        if (g_tutorialMode) tutorialTrigger(kTutorialMakeCraft, chosen.name.c_str());
+        output->craftedMark = 1;
+    }
     return true;
 }

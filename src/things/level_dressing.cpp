@@ -26,6 +26,11 @@
 #include "things/bookshelf.h"
 #include "things/lever.h"
 #include "things/pedestal.h"
+#include "things/armour.h"
+#include "things/money.h"
+#include "things/consumables.h"
+#include "things/wand.h"
+#include "things/weapon.h"
 #include "things/random_treasure.h"
 #include "things/trap.h"
 #include "things/teleporter.h"
@@ -214,6 +219,73 @@ void placeRoomTraps(Level& level, const PlacedRoom& placed) {
         if (!passesPercentRoll(record.percent)) continue;
         ItemDef* definition = record.name.empty() ? pickRandomTrapDef() : findTrapDefByName(record.name);
         if (definition) placeInRoom(new Trap(definition), level, placed, record.x, record.y);
+    }
+}
+
+namespace {
+
+ItemDef* randomEntry(const std::vector<ItemDef*>& list) {
+    if (list.empty()) return nullptr;
+    return list[static_cast<size_t>(randomBelow(static_cast<int>(list.size())))];
+}
+
+template <typename T>
+Item* makeOf(ItemDef* definition) {
+    return definition ? new T(definition) : nullptr;
+}
+
+// A weapon or an armour of the depth with a few rolled powers, more the deeper.
+Item* makeLootArtifact(int depth) {
+    const bool weapon = oneChanceIn(2);
+    ItemDef* definition = weapon ? pickRandomWeaponDef(false, 0) : pickRandomArmourDef(0);
+    if (!definition) return nullptr;
+    const int powers = 1 + randomBelow(static_cast<int>(static_cast<float>(depth) * 0.25f));
+    if (weapon) {
+        auto* item = new Weapon(definition);
+        makeArtifact(&item->artifactInfo, powers, item);
+        item->isArtifactFlag = 1;
+        item->setupSprite();
+        return item;
+    }
+    auto* item = new Armour(definition);
+    makeArtifact(&item->artifactInfo, powers, item);
+    item->isArtifactFlag = 1;
+    item->initFromDef();
+    return item;
+}
+
+// A loot record of subtype "random": one of its type, drawn from that type's list.
+Item* makeRandomLoot(const std::string& type) {
+    if (type == "reagent") return createItem(randomEntry(g_alchemicalDefs));
+    if (type == "potion") return makeOf<Potion>(randomEntry(g_potionDefs));
+    if (type == "wand") return makeOf<Wand>(randomEntry(g_wandDefs));
+    if (type == "weapon") return makeOf<Weapon>(pickRandomWeaponDef(false, 0));
+    if (type == "bolts") return makeOf<Weapon>(randomEntry(g_ammoDefs));
+    if (type == "armour") return makeOf<Armour>(pickRandomArmourDef(0));
+    if (type == "trap") return makeOf<Trap>(pickRandomTrapDef());
+    return nullptr;
+}
+
+Item* makeLoot(const RoomElement& record, int depth) {
+    if (record.type == "artifact") return makeLootArtifact(depth);
+    if (record.type == "groats") return new Groats((gameRand() / 2185 + 2) * (depth + 1));
+    if (record.subtype == "random") return makeRandomLoot(record.type);
+    return createItemByName(record.subtype.c_str());
+}
+
+}  // namespace
+
+void placeRoomLoot(Level& level, const PlacedRoom& placed) {
+    if (!placed.room) return;
+    for (const RoomElement& record : placed.room->loot) {
+        if (!passesPercentRoll(record.percent)) continue;
+        Item* item = makeLoot(record, level.depth);
+        if (!item) continue;
+        if (record.amount > 1) {
+            item->stackable = 1;
+            item->count = record.amount;
+        }
+        placeInRoom(item, level, placed, record.x, record.y);
     }
 }
 

@@ -18,11 +18,14 @@ void placeRoomPedestals(Level& level, const PlacedRoom& placed);
 // The room's element records (levers, shrines, dispensers, chests of evil, statues, dirt), after
 // its creatures.
 void placeRoomElements(Level& level, const PlacedRoom& placed);
+// The room's loot records, each after its percent roll: an artifact, groats of the depth, a
+// random item of a type, or the item the record names.
+void placeRoomLoot(Level& level, const PlacedRoom& placed);
 // The paintings, statues and floor pictures of every decoration that goes with the room's noun.
 void placeRoomDecorations(Level& level, const PlacedRoom& placed);
 
-// Three vaults, each a floor pocket behind a room's wall with a lever near it that opens the wall
-// square; a vault is given up after 50 tries.
+// Three vaults, each a floor pocket behind a room's wall holding a treasure, with a lever near it
+// that opens the wall square; a vault is given up after 50 tries.
 void placeLeverVaults(Level& level);
 // Once the staircases stand: the random treasures, a third in locked or open chests, some of the
 // rest in breakables, the others lying alone on open floor.

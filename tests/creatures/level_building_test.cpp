@@ -28,9 +28,13 @@
 #include "things/teleporter.h"
 #include "things/trap.h"
 #include "things/wand.h"
+#include "things/weapon.h"
+#include "world/tweak_db.h"
 #include "world/spell_db.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/sprite_purge.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +128,8 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     freeSpellDB();
     freeMonDB();
     buildMonsterDefsByLevel();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
 }
 
 TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
@@ -191,6 +197,8 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
     }
     EXPECT_GT(vaults, 0u);
     testing::internal::GetCapturedStdout();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
 }
 
 // Food more the deeper, treasures lying alone or in chests, reagents and consumables hidden in
@@ -246,6 +254,64 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
     EXPECT_GT(features, 0);
     freeItemDB();
     freeSpellDB();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
+}
+
+// What is made for a level while it is built takes that level's depth, not the depth of the
+// level the hero still stands on: the villain's life and the level of the treasures.
+TEST(LevelBuilding, ALevelBuiltFromTheOneAboveMakesItsContentsForItsOwnDepth) {
+    DefaultDungeonData data;
+    ASSERT_TRUE(data.ok);
+    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
+    ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
+    buildMonsterDefsByLevel();
+    const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+    testing::internal::CaptureStdout();
+    const bool itemsLoaded =
+        parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(itemsLoaded);
+    // Items of exactly the depth's list: no spread around it.
+    float spread[3];
+    for (int i = 0; i < 3; ++i) {
+        spread[i] = g_tweakFloats[i]["box muller std dev"];
+        g_tweakFloats[i]["box muller std dev"] = 0.0f;
+    }
+    {
+        seedBoth(77);
+        LevelFixture world;
+        Level* above = world.add({" "}, 8);
+        Level* level = world.keep(buildLevel(9, 100, 100));
+        ASSERT_TRUE(level);
+        EXPECT_EQ(g_currentLevel, above);
+        Monster* villain = nullptr;
+        for (Monster* monster : level->monsters) {
+            if (monster->customName == "Lord Vashkel") villain = monster;
+        }
+        ASSERT_NE(villain, nullptr);
+        g_currentLevel = level;
+        Monster deep(villain->def);
+        g_currentLevel = above;
+        Monster shallow(villain->def);
+        EXPECT_EQ(villain->secondaryTotal[kStatLife], deep.secondaryTotal[kStatLife]);
+        EXPECT_GT(villain->secondaryTotal[kStatLife], shallow.secondaryTotal[kStatLife]);
+        int weaponsAndArmour = 0;
+        for (GameObj* object : level->allObjects) {
+            Item* item = dynamic_cast<Item*>(object);
+            if (!item || !item->def || (item->type != kItemWeapon && item->type != kItemArmour)) continue;
+            if (item->def->weaponClass == kWeaponThrown || item->def->weaponClass == kWeaponAmmunition) continue;
+            ++weaponsAndArmour;
+            EXPECT_EQ(item->def->level, 10) << item->def->name;
+        }
+        EXPECT_GT(weaponsAndArmour, 0);
+    }
+    for (int i = 0; i < 3; ++i) g_tweakFloats[i]["box muller std dev"] = spread[i];
+    freeEverySprite();
+    freeItemDB();
+    freeSpellDB();
+    freeMonDB();
+    buildMonsterDefsByLevel();
 }
 
 TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {
@@ -289,4 +355,6 @@ TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {
     freeMonDB();
     freeRooms();
     freeBranchDB();
+    // The sprites its creatures and items loaded go with it.
+    freeEverySprite();
 }

@@ -17,6 +17,7 @@
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
 #include "support/test_support.h"
+#include "things/item_db.h"
 #include "world/spell_db.h"
 #include "xml_scan.h"
 
@@ -190,7 +191,7 @@ TEST_F(ShippedData, EveryTargetTypeAndEffectWordOfTheCastingIsUsed) {
     }
     for (const char* word : {"self", "missile", "adjacent", "area", "lockable", "target_zombie", "fireball", "cone",
                              "target", "targetfloor", "targetemptyfloor", "targetcorpse", "targetadjacentcorpse",
-                             "beam", "diggingbeam", "beammissile", "template"})
+                             "beam", "diggingbeam", "beammissile", "template", "item"})
         EXPECT_TRUE(types.count(parseSpellTargetType(word))) << "no spell of type " << word;
     EXPECT_FALSE(types.count(kTargetNone)) << "a spell has no known target type";
     for (const char* word :
@@ -199,8 +200,28 @@ TEST_F(ShippedData, EveryTargetTypeAndEffectWordOfTheCastingIsUsed) {
           "paralyze",    "root",          "confuse", "lockdown",     "pacify",     "sleep",     "slow",
           "bleed",       "blind",         "uncurse", "resurrection", "blink",      "teleport",  "knock",
           "suction",     "destroyobject", "summon",  "ring",         "create",     "rift",      "dig",
-          "magicmapping"})
+          "magicmapping", "corrupt",      "spawn",   "rechargewand", "randomizewand", "sacrificeartifact",
+          "randomizeartifact"})
         EXPECT_TRUE(codes.count(parseSpellEffectType(word))) << "no spell has the effect " << word;
+}
+
+// A conjuring spell names what it makes: a weapon or a potion of the item database, or one of the
+// goods the effect knows by name.
+TEST_F(ShippedData, EverySpawnNameMakesSomething) {
+    const std::string items = testsupport::readFile(gameFile("itemDB.xml"));
+    ASSERT_TRUE(parseItemDB("itemDB.xml", items.data(), items.size(), ItemIcons::Skip));
+    for (const SpellDef* s : everySpellAndWeaponSkill()) {
+        for (const SpellEffect& e : s->effects) {
+            if (e.code != kEffectSpawn) continue;
+            const std::string& name = e.itemName;
+            const bool known = name == "Mushroom Spores" || name == "Lockpick" || name == "randomgem" ||
+                               name == "randommushroom";
+            const ItemDef* def = findItemDefByName(name.c_str());
+            const bool inDatabase = def && (def->type == kItemWeapon || def->type == kItemPotion);
+            EXPECT_TRUE(known || inDatabase) << s->name << " makes \"" << name << "\"";
+        }
+    }
+    freeItemDB();
 }
 
 TEST_F(ShippedData, BuffTemplatesGoWhereTheyAreMeant) {

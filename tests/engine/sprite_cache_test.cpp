@@ -16,6 +16,8 @@ namespace {
 // "fx/spark0000.png", "fx/spark0001.png".
 struct CacheFixture : testing::Test {
     void SetUp() override {
+        // Counts of the cache start from an empty one, whatever ran before.
+        freeEverySprite();
         writeSpr(folder.file("monster.spr"), makeSpr(1, 1, {{1}}));
         writeSpr(folder.file("ui.spr"), makeSpr(2, 1, {{1, 2}}));
         testsupport::writePng(folder.file("icon.png"), 1, 1, 4, {1, 2, 3, 255});

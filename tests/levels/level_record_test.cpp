@@ -119,7 +119,8 @@ TEST_F(LevelRecord, ABuiltLevelComesBackWithEverythingOnItAndSavesToTheSameBytes
     LevelRecordData data(true);
     ASSERT_TRUE(data.ok);
     testing::internal::CaptureStdout();
-    seedBoth(77);
+    // A seed whose rooms bring monsters of their own.
+    seedBoth(78);
     LevelFixture world;
     Level* built = world.keep(buildLevel(3, 100, 100));
     ASSERT_TRUE(built);

@@ -22,9 +22,15 @@
 #include "platform/file_util.h"
 #include "platform/platform.h"
 #include "shell/game_flow.h"
+#include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "support/test_support.h"
+#include "things/consumables.h"
 #include "things/item.h"
+#include "things/item_db.h"
+#include "things/wand.h"
+#include "interface/hud.h"
+#include "levels/object_queues.h"
 #include "world/spell_db.h"
 
 namespace {
@@ -389,4 +395,46 @@ TEST_F(GameMouse, TheAttackCursorShowsOverACreatureInViewThatAClickWouldStrike) 
         level->removeObjectFromSquare(foe);
         level->removeObject(foe);
     }
+}
+
+// A right release over a belt or pack item casts a selected item spell on it when the spell takes
+// that sort of item; any other item is used as a right release always uses it.
+TEST_F(GameMouse, ARightReleaseCastsAnItemSpellOnTheItemUnderItWhenTheSpellTakesIt) {
+    const std::string items = R"(<items><item name="Tonic"><potion/></item><item name="Rod"><wand/></item></items>)";
+    ASSERT_TRUE(parseItemDB("items", items.data(), items.size(), ItemIcons::Skip));
+    Player* hero = heroInRoom(5, 5, 1, 1);
+    spell.name = "Test Recharge";
+    spell.targetType = kTargetItem;
+    spell.consumeItem = 1;
+    spell.consumeItemType = "wand";
+    SpellEffect recharge;
+    recharge.code = kEffectRechargeWand;
+    spell.effects.push_back(recharge);
+    g_selectedSpell = &spell;
+    for (Item*& slot : hero->belt) {
+        delete slot;
+        slot = nullptr;
+    }
+    auto* tonic = new Potion(findItemDefByName("Tonic"));
+    auto* rod = new Wand(findItemDefByName("Rod"));
+    rod->entropy = 40;
+    hero->belt[0] = tonic;
+    hero->belt[1] = rod;
+    // The belt lies left of this small screen: the release is handed over as the input does.
+    auto rightClickAt = [](int x, int y) {
+        g_rightButtonHeld = 1;
+        handleMouseButtonUp(x, y);
+        g_rightButtonHeld = 0;
+    };
+    const int beltY = hudBarTop() + 56 + 18;
+    // Over the potion the spell does not go: the potion is drunk.
+    rightClickAt(g_hudX + 134 + 18, beltY);
+    EXPECT_EQ(hero->belt[0], nullptr);
+    EXPECT_EQ(rod->entropy, 40);
+    // Over the wand the spell works on it.
+    rightClickAt(g_hudX + 134 + 36 + 18, beltY);
+    EXPECT_EQ(rod->entropy, 0);
+    EXPECT_EQ(hero->belt[1], rod);
+    flushDestroyed();
+    freeItemDB();
 }

@@ -654,6 +654,8 @@ TEST_F(NewGame, AMonsterJustBelowTheHeroWearsItsLifeBarAndSleepMarkOnItsOwnHeadN
         script::mouseMove(squareLeft + g_tileWidth / 2, squareTop + g_tileHeight / 2);
         frames(1);
         monster->bob.animating = 0;
+        // The hover tooltip beside the pointer is left out: only the square's own rows count.
+        g_tooltipAllowed = 0;
         drawGameScreen();
         SDL_Surface* withBar = copyOfScreen();
         int barTop = -1;
@@ -925,6 +927,9 @@ TEST_F(NewGame, OnTheFirstLevelHePicksUpMoneyAndItemsPacksAndBeltsThemSortsThePa
     // From the pack onto the belt, and from the belt onto the floor beside him.
     clickScreen(cellX(sortedAt % 8), cellY(sortedAt / 8));
     ASSERT_EQ(g_heldItem, firstPick);
+    // His kit may have filled the belt: slot 4 is made free.
+    delete hero->belt[4];
+    hero->belt[4] = nullptr;
     clickScreen(beltX(4), beltY());
     EXPECT_EQ(hero->belt[4], firstPick);
     EXPECT_EQ(g_heldItem, nullptr);
@@ -1122,24 +1127,26 @@ TEST_F(NewGame, AGameSavedOnLeavingLoadsBackAsTheSameGameAndPlaysOn) {
 
 // The first level has food lying about; the hero eats from his belt and zaps a wand at a
 // creature beside him, each by a right click, through the game screen's own handling.
-TEST_F(NewGame, TheHeroFindsFoodEatsAndZapsAWandAtACreature) {
+TEST_F(NewGame, TheHeroEatsFromHisKitZapsAWandAtACreatureAndItsDeathDropsLoot) {
     Level* level = g_currentLevel;
     int foodLying = 0;
     for (GameObj* object : level->allObjects) foodLying += dynamic_cast<Food*>(object) ? 1 : 0;
     EXPECT_GT(foodLying, 0);
 
+    // His kit put food and drink on his belt: he eats a meal from it.
     Player* hero = g_player;
-    Item* apples = createItemByName("Apple");
-    ASSERT_NE(apples, nullptr);
-    apples->count = 2;
-    ASSERT_EQ(addItemToInventory(apples, 0), 1);
     int slot = 0;
-    while (slot < kBeltSlots && hero->belt[slot] != apples) ++slot;
+    while (slot < kBeltSlots && !(hero->belt[slot] && hero->belt[slot]->type == kItemFood &&
+                                  hero->belt[slot]->def && hero->belt[slot]->def->mp == 0)) {
+        ++slot;
+    }
     ASSERT_LT(slot, kBeltSlots);
+    Item* meal = hero->belt[slot];
+    const int mealsBefore = meal->count;
     const int hpRegen = hero->pendingHpRegen;
     frames(2);
     rightClick(beltX(slot), beltY());
-    EXPECT_EQ(apples->count, 1);
+    EXPECT_TRUE(hero->belt[slot] != meal || meal->count == mealsBefore - 1);
     EXPECT_GT(hero->pendingHpRegen + hero->hp, hpRegen);
 
     // A creature stands beside him.
@@ -1158,19 +1165,40 @@ TEST_F(NewGame, TheHeroFindsFoodEatsAndZapsAWandAtACreature) {
     auto* burrowling = new Monster(g_monsterDefs.back().get());
     burrowling->placeAt(besideX, besideY, level, 0);
 
+    // A wand on his belt (his kit may have filled it: the last slot is made free).
     Item* wandItem = createItemByName("Wand of Embers");
     ASSERT_NE(wandItem, nullptr);
     auto* wand = static_cast<Wand*>(wandItem);
     wand->entropy = 0;
-    ASSERT_EQ(addItemToInventory(wand, 0), 1);
     slot = 0;
-    while (slot < kBeltSlots && hero->belt[slot] != wand) ++slot;
-    ASSERT_LT(slot, kBeltSlots);
+    while (slot < kBeltSlots && hero->belt[slot]) ++slot;
+    if (slot == kBeltSlots) {
+        slot = kBeltSlots - 1;
+        delete hero->belt[slot];
+    }
+    hero->belt[slot] = wand;
     rightClick(beltX(slot), beltY());
     EXPECT_EQ(g_targetingItem, wand);
     rightClick((besideX - g_cameraX) * 64 - g_scrollPixelX + 32, (besideY - g_cameraY) * 64 - g_scrollPixelY + 32);
     EXPECT_TRUE(isKindIdentified(wand));
     EXPECT_TRUE(wand->entropy > 0 || wand->burntOut);
+
+    // Killed, it leaves its loot where it fell (the loot roll always comes off here).
+    if (burrowling->hp > 0 && !burrowling->dead) {
+        int chances[3];
+        for (int i = 0; i < 3; ++i) {
+            chances[i] = g_tweakInts[i]["monster loot drop chance"];
+            g_tweakInts[i]["monster loot drop chance"] = 1;
+        }
+        burrowling->takeDamage2(hero, burrowling->hp + 100, "by a test", 0, 0);
+        for (int i = 0; i < 3; ++i) g_tweakInts[i]["monster loot drop chance"] = chances[i];
+        frames(2);
+        bool groatsThere = false;
+        for (GameObj* object : level->squareAt(besideX, besideY)->objects) {
+            groatsThere |= dynamic_cast<Groats*>(object) != nullptr;
+        }
+        EXPECT_TRUE(groatsThere);
+    }
     endGameSession();
     // The kinds the zap made known would stay known for the tests after this one.
     resetIdentification();

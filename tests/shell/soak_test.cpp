@@ -627,18 +627,26 @@ void furnitureAction(std::mt19937& random) {
     if (GameObj* object = furnitureInView(random)) actOnFurniture(object);
 }
 
-// Until the starting kit comes with his skills: food, a drink and a wand on his belt, given again
-// to each fresh hero.
-void packProvisions() {
-    for (const char* name : {"Apple", "Small Beer", "Wand of Embers"}) {
-        Item* item = createItemByName(name);
-        if (!item) continue;
-        item->count = item->stackable ? 5 : 1;
-        if (!addItemToInventory(item, 0)) delete item;
+bool carries(int itemType) {
+    for (Item* item : g_player->belt) {
+        if (item && item->type == itemType) return true;
     }
-    // A toolkit to craft with.
-    if (Item* kit = createItemByName("Tinkerer Parts")) {
-        if (!addItemToInventory(kit, 0)) delete kit;
+    for (Item* item : g_inventoryGrid) {
+        if (item && item->type == itemType) return true;
+    }
+    return false;
+}
+
+// His kit gives him food and drink; a hero whose skills gave him no wand or toolkit is handed
+// one, so that every fresh hero has something to zap and to craft with.
+void packWandAndToolkitUnlessHeHasThem() {
+    if (!carries(kItemWand)) {
+        Item* wand = createItemByName("Wand of Embers");
+        if (wand && !addItemToInventory(wand, 0)) delete wand;
+    }
+    if (!carries(kItemToolkit)) {
+        Item* kit = createItemByName("Tinkerer Parts");
+        if (kit && !addItemToInventory(kit, 0)) delete kit;
     }
 }
 
@@ -858,7 +866,7 @@ bool startAgainAfterDeath() {
     if (!g_endSession) return false;
     endGameSession();
     if (!startGameOfTheNewGameScreens()) return false;
-    packProvisions();
+    packWandAndToolkitUnlessHeHasThem();
     watchTurns();
     return true;
 }
@@ -907,7 +915,7 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
 
     ASSERT_TRUE(startGameOfTheNewGameScreens());
     layLockpicksAroundHero();
-    packProvisions();
+    packWandAndToolkitUnlessHeHasThem();
 
     g_soak = SoakState();
     g_soak.realEndFrame = g_framePort.endFrame;
