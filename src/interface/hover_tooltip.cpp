@@ -1,5 +1,7 @@
 #include "interface/hover_tooltip.h"
 
+#include "things/shop.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -46,7 +48,7 @@ const AbilityDef* quickBarAbilityAt(int x, int y) {
 
 // The name, description and injury line of an object of the square. An item gives its own
 // tooltip at once: true then, and the look ends.
-bool takeObjectTexts(GameObj* object, HoverTooltip& tip) {
+bool takeObjectTexts(GameObj* object, HoverTooltip& tip, bool withShopGoods) {
     tip.title = object->getName();
     tip.body = object->getDescription();
     if (object->isMonster()) {
@@ -54,8 +56,16 @@ bool takeObjectTexts(GameObj* object, HoverTooltip& tip) {
         tip.injury = tip.creature ? tip.creature->getInjuryText() : "";
         return false;
     }
-    // Shop goods on their pedestal show their price here once shops stand.
     tip.injury.clear();
+    auto* pedestal = withShopGoods ? dynamic_cast<ShopPedestal*>(object) : nullptr;
+    if (pedestal && pedestal->stock) {
+        tip.title.clear();
+        tip.body.clear();
+        tip.kind = Kind::Item;
+        tip.item = pedestal->stock;
+        tip.itemTitle = pedestal->stock->getName() + " (" + std::to_string(buyingPrice(pedestal->stock)) + " groats)";
+        return true;
+    }
     if (object->isItem()) {
         tip.kind = Kind::Item;
         tip.item = static_cast<Item*>(object);
@@ -69,7 +79,7 @@ bool takeObjectTexts(GameObj* object, HoverTooltip& tip) {
 bool firstPass(const std::vector<GameObj*>& topFirst, HoverTooltip& tip) {
     for (GameObj* object : topFirst) {
         const char* action = object->getActionName();
-        if (takeObjectTexts(object, tip)) return true;
+        if (takeObjectTexts(object, tip, true)) return true;
         if (action && object->isClosed()) {
             tip.outlined = object;
             tip.subtitle = action;
@@ -89,7 +99,7 @@ HoverTooltip actionPass(const std::vector<GameObj*>& topFirst) {
         for (GameObj* object : topFirst) {
             const char* action = object->getActionName();
             if (!action || (object->blocksMovement != 0) != blocking) continue;
-            if (takeObjectTexts(object, tip)) return tip;
+            if (takeObjectTexts(object, tip, false)) return tip;
             tip.kind = Kind::Text;
             tip.outlined = object;
             tip.subtitle = action;
@@ -183,7 +193,7 @@ void showHoverTooltip() {
     case Kind::AddSkill: showTextTooltip("Click to Add Skill", nullptr, nullptr, tooltipBorder()); break;
     case Kind::Ability: showAbilityTooltip(*tip.ability, 1); break;
     case Kind::Buff: tip.buff->drawTooltip(); break;
-    case Kind::Item: showItemTooltip(tip.item, "", 0); break;
+    case Kind::Item: showItemTooltip(tip.item, tip.itemTitle.c_str(), 0); break;
     case Kind::Text:
         showTextTooltip(tip.title.c_str(), orNull(tip.subtitle), orNull(tip.body), tooltipBorder());
         break;

@@ -29,6 +29,8 @@ struct HoverTooltip {
     std::string injury;
     std::string body;
     Item* item = nullptr;
+    // The line over an item's tooltip: shop goods show their name and price.
+    std::string itemTitle;
     const AbilityDef* ability = nullptr;
     Buff* buff = nullptr;
     Monster* creature = nullptr;

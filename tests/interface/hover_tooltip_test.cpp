@@ -20,6 +20,7 @@
 #include "support/picture_fixtures.h"
 #include "things/consumables.h"
 #include "things/item_db.h"
+#include "things/shop.h"
 #include "things/skill_item.h"
 #include "world/buff.h"
 
@@ -176,4 +177,22 @@ TEST_F(HoverTooltips, TheHeldItemTheBarAndThePopUpComeBeforeTheSquare) {
     EXPECT_EQ(at(2, 1).kind, Kind::AddSkill);
     g_abilityPopupOpen = 1;
     EXPECT_EQ(at(2, 1).kind, Kind::None);
+}
+
+TEST_F(HoverTooltips, ShopGoodsShowTheirPriceAndAnEmptyPedestalItsOwnName) {
+    auto* stocked = new ShopPedestal();
+    stocked->stock = new Food(findItemDefByName("Bun"));
+    stocked->placeAt(4, 0, level, 0);
+    auto* empty = new ShopPedestal();
+    empty->placeAt(2, 0, level, 0);
+
+    const HoverTooltip goods = at(4, 0);
+    EXPECT_EQ(goods.kind, Kind::Item);
+    EXPECT_EQ(goods.item, stocked->stock);
+    EXPECT_EQ(goods.itemTitle, "Bun (" + std::to_string(buyingPrice(stocked->stock)) + " groats)");
+    EXPECT_TRUE(goods.title.empty());
+    // Beside him, an empty pedestal shows its own name, as furniture does.
+    const HoverTooltip bare = at(2, 0);
+    EXPECT_EQ(bare.title, empty->getName());
+    EXPECT_EQ(bare.item, nullptr);
 }

@@ -107,7 +107,7 @@
 namespace {
 
 constexpr int kDefaultTurns = 300;
-constexpr uint32_t kDefaultSeed = 24;
+constexpr uint32_t kDefaultSeed = 40;
 // The game is saved and loaded again this often and play goes on from what was read.
 constexpr int kTurnsBetweenReloads = 100;
 // Frames one action may take before the run gives it up (a walk across a level takes a few
@@ -537,45 +537,66 @@ std::vector<std::pair<int, int>> openFloorNearHero() {
 
 // A lever and a few traps of the shipped kinds on the floor a little way off him as he arrives on
 // a level, so he meets them.
-// Returns the first trap laid, if any.
-Trap* layLeverAndTrapsNearHero() {
+// What was laid: the lever, the chest and the shrines, then the first trap, each while there was room.
+struct LaidFurniture {
+    std::vector<GameObj*> others;
+    Trap* trap = nullptr;
+};
+
+LaidFurniture layLeverAndTrapsNearHero() {
+    LaidFurniture laidThings;
     std::vector<std::pair<int, int>> squares = openFloorNearHero();
     size_t next = 0;
-    if (next < squares.size()) {
-        (new Lever())->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+    // Three squares apart, past any a trap's device has taken meanwhile.
+    auto takeSquare = [&](int* x, int* y) {
+        while (next < squares.size() && g_currentLevel->isSquareOccupied(squares[next].first, squares[next].second, true)) {
+            ++next;
+        }
+        if (next >= squares.size()) return false;
+        *x = squares[next].first;
+        *y = squares[next].second;
         next += 3;
+        return true;
+    };
+    int x, y;
+    if (takeSquare(&x, &y)) {
+        auto* lever = new Lever();
+        lever->placeAt(x, y, g_currentLevel, 0);
+        laidThings.others.push_back(lever);
     }
-    // Before the traps, whose devices keep off taken squares: a chest with money, locked on a
-    // coin toss, and one of each shrine.
-    if (next < squares.size()) {
+    // A chest with money, locked on a coin toss, before the first trap, whose device keeps off
+    // taken squares; then one of each shrine, and the other traps.
+    if (takeSquare(&x, &y)) {
         auto* chest = new Chest(g_currentLevel);
         chest->contents = new Groats(25);
-        chest->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
+        chest->placeAt(x, y, g_currentLevel, 0);
         chest->setUp();
-        next += 3;
+        laidThings.others.push_back(chest);
     }
+    std::vector<ItemDef*> trapDefs;
+    for (ItemDef* definition : g_trapDefs) {
+        if (!definition->special && trapDefs.size() < 4) trapDefs.push_back(definition);
+    }
+    auto layTrap = [&](ItemDef* definition) {
+        if (!takeSquare(&x, &y)) return;
+        auto* trap = new Trap(definition);
+        trap->placeAt(x, y, g_currentLevel, 0);
+        if (!laidThings.trap) laidThings.trap = trap;
+        // Its device stands at once, before anything else is laid or he takes a step.
+        flushMoves();
+    };
+    if (!trapDefs.empty()) layTrap(trapDefs[0]);
     const std::vector<GameObj*> shrines = {new Fountain(), new HerringStatue(), new Anvil(), new Dispenser(kDispenserFood)};
     for (GameObj* shrine : shrines) {
-        if (next < squares.size()) {
-            shrine->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
-            next += 3;
+        if (takeSquare(&x, &y)) {
+            shrine->placeAt(x, y, g_currentLevel, 0);
+            laidThings.others.push_back(shrine);
         } else {
             delete shrine;
         }
     }
-    int laid = 0;
-    Trap* first = nullptr;
-    for (ItemDef* definition : g_trapDefs) {
-        if (definition->special || laid >= 4 || next >= squares.size()) continue;
-        auto* trap = new Trap(definition);
-        trap->placeAt(squares[next].first, squares[next].second, g_currentLevel, 0);
-        if (!first) first = trap;
-        next += 3;
-        ++laid;
-    }
-    // Their devices stand at once, before he takes a step that could end on one's square.
-    flushMoves();
-    return first;
+    for (size_t t = 1; t < trapDefs.size(); ++t) layTrap(trapDefs[t]);
+    return laidThings;
 }
 
 bool isShrine(GameObj* object) {
@@ -926,6 +947,10 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
     // Both uses of the bottom bar once for sure; more come by chance.
     hudAction(random, true);
     hudAction(random, false);
+    // And a look at the character panel, and an item taken up and put down again.
+    panelAction(random);
+    itemAction(random);
+    g_soak.drops += g_soak.itemsPutDown;
     settingsAction(random);
     bool playing = true;
     // The walks down take turns of their own: the run goes on until the deepest level is reached.
@@ -933,9 +958,14 @@ TEST(Soak, AHeroOfTheNewGameScreensRoamsDepthsZeroToNineAndEveryLevelStaysSound)
          ++action) {
         if (g_currentLevel != g_soak.laidLevel && g_soak.furnishedDepths.insert(g_currentLevel->depth).second) {
             g_soak.laidLevel = g_currentLevel;
-            // He goes for a trap and one other of them at once, before the run takes him on.
-            if (Trap* trap = layLeverAndTrapsNearHero()) actOnFurniture(trap);
-            if (!g_player->dead) furnitureAction(random);
+            // He goes for the trap and then each of the others at once, before the run takes him on.
+            const LaidFurniture laidThings = layLeverAndTrapsNearHero();
+            if (laidThings.trap) actOnFurniture(laidThings.trap);
+            for (GameObj* other : laidThings.others) {
+                if (g_player->dead) break;
+                const auto& present = g_currentLevel->allObjects;
+                if (std::find(present.begin(), present.end(), other) != present.end()) actOnFurniture(other);
+            }
             if (g_player->dead) {
                 playing = startAgainAfterDeath();
                 continue;
