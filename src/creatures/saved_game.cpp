@@ -368,8 +368,12 @@ void releaseGame() {
     flushDestroyed();
     clearPendingMoves();
     g_currentLevel = nullptr;
-    for (Level* level : g_levels) delete level;
-    g_levels.clear();
+    // Each level leaves the list before it goes, so what its objects' destructors find there lives.
+    while (!g_levels.empty()) {
+        Level* level = g_levels.back();
+        g_levels.pop_back();
+        delete level;
+    }
     flushDestroyed();
     clearQuests();
 }

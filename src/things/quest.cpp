@@ -297,9 +297,8 @@ QuestBlocker::QuestBlocker(SaveReader& in) : GameObj(in) {
 }
 
 QuestBlocker::~QuestBlocker() {
-    for (Level* each : g_levels) {
-        if (each->questBlocker == this) each->questBlocker = nullptr;
-    }
+    // Only its own level names it; the others of g_levels may already be freed while a game is let go.
+    if (level && level->questBlocker == this) level->questBlocker = nullptr;
     for (Quest* quest : g_quests) {
         if (quest->blocker == this) quest->blocker = nullptr;
         if (quest->questItem && quest->questItem->questBlocker == this) quest->questItem->questBlocker = nullptr;

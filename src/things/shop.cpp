@@ -214,10 +214,10 @@ Shopkeeper::Shopkeeper(MonsterDef* definition) : Monster(definition) {
 Shopkeeper::Shopkeeper(SaveReader& in) : Monster(in) { hostile = in.readInt() != 0 ? 1 : 0; }
 
 Shopkeeper::~Shopkeeper() {
-    for (Level* level : g_levels) {
-        auto& keepers = level->shopkeepers;
-        keepers.erase(std::remove(keepers.begin(), keepers.end(), this), keepers.end());
-    }
+    // Only its own level lists it; the others of g_levels may already be freed while a game is let go.
+    if (!level) return;
+    auto& keepers = level->shopkeepers;
+    keepers.erase(std::remove(keepers.begin(), keepers.end(), this), keepers.end());
 }
 
 void Shopkeeper::save(SaveWriter& out) {

@@ -6,12 +6,14 @@
 
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "engine/eye_candy.h"
 #include "engine/message_log.h"
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
 #include "levels/level.h"
+#include "levels/object_queues.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "support/level_fixture.h"
@@ -36,6 +38,10 @@ inline void deleteHero() {
     }
     delete g_player;
     g_player = nullptr;
+    // What a spell conjured into his hand, or merged into a stack of his and left to the queue.
+    delete g_heldItem;
+    g_heldItem = nullptr;
+    flushDestroyed();
 }
 
 struct SpellFixture : testing::Test {

@@ -53,6 +53,7 @@
 #include "interface/portrait.h"
 #include "interface/skill_select.h"
 #include "interface/toolkit_windows.h"
+#include "things/craft_db.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
 #include "levels/object_queues.h"
@@ -251,6 +252,9 @@ void freeEveryDatabase() {
     freeTextDB();
     freeSpeech();
     freeQuests();
+    freeToolkitWindowImages();
+    freeToolkitWindows();
+    freeCraftDB();
     clearTweakDB();
 }
 

@@ -248,8 +248,15 @@ TEST_F(Crafting, TheResultGoesToTheHandOrWithShiftToThePackWhichWhenFullLeavesIt
     EXPECT_EQ(forge().output, nullptr);
     g_heldItem = nullptr;
     forge().output = result;
-    for (Item*& cell : g_inventoryGrid) cell = make("Sword");
-    for (Item*& slot : g_player->belt) slot = make("Sword");
+    // The starting kit's provisions give way to the swords.
+    for (Item*& cell : g_inventoryGrid) {
+        delete cell;
+        cell = make("Sword");
+    }
+    for (Item*& slot : g_player->belt) {
+        delete slot;
+        slot = make("Sword");
+    }
     script::setModifiers(KMOD_LSHIFT);
     flipScreen(nullptr);
     const ToolkitClick click = forge().onClick(kOutputX, kOutputY);
