@@ -418,6 +418,8 @@ TEST_F(HeroFixture, FaultAStepEndsWhereHeStandsWhenAMonsterTookTheSquareMidSlide
     EXPECT_EQ(level->squareAt(2, 1)->objects, std::list<GameObj*>{latecomer});
 
     latecomer->allied = 1;
+    // Held still, so the turn the step ends cannot walk him off on a random draw.
+    latecomer->paralysedTurns = 5;
     EXPECT_FALSE(hero->advanceStep(1, 0));
     EXPECT_TRUE(hero->advanceStep(1, 0));
     EXPECT_EQ(hero->x, 2) << "an ally trades squares with him";

@@ -9,6 +9,7 @@
 #include "engine/message_log.h"
 #include "engine/screen_layout.h"
 #include "engine/sprite_purge.h"
+#include "interface/settings_window.h"
 #include "interface/skill_select.h"
 #include "levels/level.h"
 #include "platform/input.h"
@@ -170,6 +171,8 @@ TEST(SaveAndLoadPlay, ANewHeroSavedAndQuitFromTheSettingsWindowLoadsBackFromTheT
     g_permadeathChoice = permadeathBefore;
     g_saveOnExit = false;
     g_saveSlots.clear();
+    // The settings window made the thumbnail; a later save must not write one.
+    freeSaveThumbnail();
     testsupport::freeNewGameData();
     const std::string output = testing::internal::GetCapturedStdout();
     if (HasFailure()) std::fputs(output.c_str(), stderr);
