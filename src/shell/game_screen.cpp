@@ -209,7 +209,7 @@ void freeHudImages() {
     freeQuickBarImages();
     for (SDL_Surface** image :
          {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage, &g_manaBarImages[0],
-          &g_manaBarImages[1]}) {
+          &g_manaBarImages[1], &g_discoveryPicture}) {
         SDL_FreeSurface(*image);
         *image = nullptr;
     }

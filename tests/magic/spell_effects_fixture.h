@@ -7,6 +7,7 @@
 
 #include "creatures/monster.h"
 #include "creatures/monster_db.h"
+#include "creatures/hero_hand.h"
 #include "creatures/player.h"
 #include "magic/spell_effects.h"
 #include "engine/eye_candy.h"
@@ -18,6 +19,7 @@
 #include "platform/random.h"
 #include "support/level_fixture.h"
 #include "support/test_support.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
 
@@ -68,6 +70,9 @@ protected:
         spell.name = "Test Spell";
     }
     void TearDown() override {
+        // What a conjuring spell put in his hand is nobody's but the hand's.
+        delete g_heldItem;
+        g_heldItem = nullptr;
         if (g_player) {
             // Levels delete the objects on them; the hero is taken off first.
             if (g_player->GameObj::level) {

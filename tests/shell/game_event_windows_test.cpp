@@ -23,4 +23,5 @@ TEST(GameEventWindows, AMonsterZooShowsItsPictureForTwoSeconds) {
     EXPECT_EQ(g_discoveryPictureMs, 2000);
     EXPECT_NE(g_discoveryPicture, nullptr);
     g_discoveryPictureMs = 0;
+    freeHudImages();
 }

@@ -107,6 +107,7 @@ struct MonsterFightPlay : testing::Test {
         freeTextDB();
         clearTweakDB();
         freeHudImages();
+        freeDialogImages();
         clearMessageLog();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);

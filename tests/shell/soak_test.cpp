@@ -46,6 +46,11 @@
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
 #include "interface/char_panel.h"
+#include "interface/settings_window.h"
+#include "interface/recipe_book.h"
+#include "interface/minimap.h"
+#include "interface/buff_column.h"
+#include "engine/tooltip_frame.h"
 #include "engine/menu_frame.h"
 #include "engine/modal_dialog.h"
 #include "interface/hiscores.h"
@@ -241,6 +246,16 @@ void freeEveryDatabase() {
         hotspot = nullptr;
     }
     freeGlobalUiResources();
+    // The pictures start-up loads, as the game's shut-down frees them: later tests draw without.
+    freeTooltipIcons();
+    freeCharPanelImages();
+    freePortraitImages();
+    freeBuffColumnSprites();
+    freeMinimapResources();
+    freeHudImages();
+    freeSaveThumbnail();
+    freeDialogImages();
+    freeCraftingWindowImages();
     freeRooms();
     freeBranchDB();
     freeManTemplateDB();

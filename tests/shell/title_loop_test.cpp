@@ -14,6 +14,7 @@
 #include "levels/room_db.h"
 #include "shell/game_flow.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "platform/platform.h"
 #include "engine/screen_layout.h"
 #include "shell/startup.h"
@@ -349,6 +350,9 @@ TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveStepsByKeyAndWalksToAClicke
     ASSERT_TRUE(loadTweakDB() && loadBranchDB() && loadRooms());
     buildExperienceTable();
     testing::internal::CaptureStdout();
+    // The same first level whatever ran before: a monster coming into view would end the walk early.
+    gameSrand(3);
+    seedRandomMT(3);
 
     testsupport::scriptMainMenuChoice(kMenuNewGame);
     script::waitFrames(3);
@@ -450,6 +454,9 @@ TEST(TitleLoop, AHeroKilledReachesHisGraveAndTheHighScoresWhichTheTitleShowsAgai
     ASSERT_TRUE(loadTweakDB() && loadBranchDB() && loadRooms());
     buildExperienceTable();
     testing::internal::CaptureStdout();
+    // The same first level whatever ran before.
+    gameSrand(3);
+    seedRandomMT(3);
 
     testsupport::scriptMainMenuChoice(kMenuNewGame);
     script::waitFrames(3);

@@ -48,6 +48,7 @@ struct TitleFixture {
     }
     ~TitleFixture() {
         script::end();
+        freeDialogImages();
         g_titleShown = titleShownBefore;
         g_permadeathChoice = permadeathBefore;
     }
