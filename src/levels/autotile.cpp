@@ -51,6 +51,12 @@ private:
 }  // namespace
 
 void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
+    // A level's first tiling covers all of it: a part alone would leave the rest blank for good.
+    if (baseTiles.size() != static_cast<size_t>(width) * height) {
+        x0 = y0 = 0;
+        x1 = width;
+        y1 = height;
+    }
     x0 = std::clamp(x0, 0, width);
     x1 = std::clamp(x1, 0, width);
     y0 = std::clamp(y0, 0, height);
@@ -160,4 +166,8 @@ void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
             if (edge.overlay) wallTiles[at(x, y)] = tiles.named(edge.overlay);
         }
     }
+}
+
+void Level::ensureTileGraphics() {
+    if (baseTiles.size() != static_cast<size_t>(width) * height) buildTileGraphics(0, 0, width, height);
 }

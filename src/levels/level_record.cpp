@@ -282,7 +282,7 @@ bool Level::load(SaveReader& in) {
     }
     tileset = branch->tilesetImage.get();
     branchId = branch->id;
-    buildTileGraphics(0, 0, kMostLevelSide, kMostLevelSide);
+    // Tiled when first shown: a game's other levels may never be entered again.
     clearScratchMap();
     listWaterSquares();
     return true;
