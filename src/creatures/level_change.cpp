@@ -44,6 +44,8 @@ void purgeSpritesFor(Level* level) {
 // The hero arrives on (x, y) of the level and it becomes the current one.
 void arriveOn(Level* level, int x, int y, int branch) {
     g_monsterZooActive = 0;
+    // A level read from a save is tiled when the hero first comes back to it.
+    level->ensureTileGraphics();
     // Current before he looks round, so the rooms he sees on arrival are discovered.
     g_currentLevel = level;
     // Only the level shown keeps a picture of its map (megabytes at a large screen).

@@ -155,6 +155,7 @@ void finishLoad(SaveReader& in) {
         for (SquareSpell* spell : level->spells) spell->caster = g_player;
     }
     g_currentLevel = g_player->GameObj::level;
+    g_currentLevel->ensureTileGraphics();
     setTweakDifficulty(g_player->difficulty);
     initPathGrid();
 }

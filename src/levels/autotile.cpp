@@ -5,6 +5,7 @@
 #include "platform/random.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -23,9 +24,39 @@ TileAnim* faceOrDecoration(BranchDef& branch, TileAnim* face) {
     return face;
 }
 
+// The branch's tiles by name, each name looked up once a build: a level asks for the same few
+// dozen names ten thousand times, and the branch's table compares whole strings.
+class TileNames {
+public:
+    explicit TileNames(BranchDef& branch) : branch_(branch) {}
+
+    TileAnim* named(const char* name) {
+        for (const Known& known : known_) {
+            if (known.name == name) return known.tile;
+        }
+        known_.push_back({name, branch_.findTileAnimation(name)});
+        return known_.back().tile;
+    }
+
+private:
+    // The names are the rules' own constants, so their addresses tell them apart.
+    struct Known {
+        const char* name;
+        TileAnim* tile;
+    };
+    BranchDef& branch_;
+    std::vector<Known> known_;
+};
+
 }  // namespace
 
 void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
+    // A level's first tiling covers all of it: a part alone would leave the rest blank for good.
+    if (baseTiles.size() != static_cast<size_t>(width) * height) {
+        x0 = y0 = 0;
+        x1 = width;
+        y1 = height;
+    }
     x0 = std::clamp(x0, 0, width);
     x1 = std::clamp(x1, 0, width);
     y0 = std::clamp(y0, 0, height);
@@ -46,7 +77,8 @@ void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
     }
     BranchDef* branch = getBranch();
     if (!branch) return;
-    TileAnim* wall = branch->findTileAnimation("wall");
+    TileNames tiles(*branch);
+    TileAnim* wall = tiles.named("wall");
 
     // Terrain: floors, walls seen from above, stairs, and water for every fluid.
     for (int x = x0; x < x1; ++x) {
@@ -60,11 +92,11 @@ void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
             } else if (t == kTerrainWall) {
                 wallTiles[i] = faceOrDecoration(*branch, wall);
             } else if (t == kTerrainStairsUp) {
-                baseTiles[i] = branch->findTileAnimation("stairsup");
+                baseTiles[i] = tiles.named("stairsup");
             } else if (t == kTerrainStairsDown) {
-                baseTiles[i] = branch->findTileAnimation("stairsdown");
+                baseTiles[i] = tiles.named("stairsdown");
             } else if (isFluidKind(t)) {
-                baseTiles[i] = branch->findTileAnimation("water");
+                baseTiles[i] = tiles.named("water");
             }
         }
     }
@@ -87,17 +119,17 @@ void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
             bool leftOpen = x > 0 && terrain(x - 1, y) != kTerrainWall;
             bool rightOpen = x + 1 < width && terrain(x + 1, y) != kTerrainWall;
             if (x > 0 && leftOpen && rightOpen) {
-                baseTiles[i] = branch->findTileAnimation("wall_lr");
+                baseTiles[i] = tiles.named("wall_lr");
             } else if (x > 0 && leftOpen) {
-                baseTiles[i] = branch->findTileAnimation("wall_l");
+                baseTiles[i] = tiles.named("wall_l");
             } else if (rightOpen) {
-                baseTiles[i] = branch->findTileAnimation("wall_r");
+                baseTiles[i] = tiles.named("wall_r");
             }
         }
     }
 
     // Everything without a base tile is solid rock seen from above.
-    TileAnim* centre = branch->findTileAnimation("top_c");
+    TileAnim* centre = tiles.named("top_c");
     for (int x = x0; x < x1; ++x) {
         for (int y = y0; y < y1; ++y) {
             if (!baseTiles[at(x, y)]) topTiles[at(x, y)] = centre;
@@ -116,7 +148,7 @@ void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
                 int nx = x + kDx[k], ny = y + kDy[k];
                 if (inMap(nx, ny) && !topTiles[at(nx, ny)]) open |= kBits[k];
             }
-            topTiles[at(x, y)] = branch->findTileAnimation(wallTopTileName(open));
+            topTiles[at(x, y)] = tiles.named(wallTopTileName(open));
         }
     }
 
@@ -129,9 +161,13 @@ void Level::buildTileGraphics(int x0, int y0, int x1, int y1) {
                 int nx = x + kDx[k], ny = y + kDy[k];
                 if (inMap(nx, ny) && isFluidKind(terrain(nx, ny))) fluid |= kBits[k];
             }
-            WaterTiles tiles = waterTileNames(fluid);
-            baseTiles[at(x, y)] = branch->findTileAnimation(tiles.base);
-            if (tiles.overlay) wallTiles[at(x, y)] = branch->findTileAnimation(tiles.overlay);
+            WaterTiles edge = waterTileNames(fluid);
+            baseTiles[at(x, y)] = tiles.named(edge.base);
+            if (edge.overlay) wallTiles[at(x, y)] = tiles.named(edge.overlay);
         }
     }
+}
+
+void Level::ensureTileGraphics() {
+    if (baseTiles.size() != static_cast<size_t>(width) * height) buildTileGraphics(0, 0, width, height);
 }

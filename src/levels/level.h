@@ -147,8 +147,9 @@ public:
     // Reads a record into a level made with Level(). The level joins g_levels before its squares
     // are read (objects find their level there) and stays there even when the load fails, for
     // the caller to release with the rest. Every count and index is checked; a failure leaves
-    // `in` failed with its message. Rebuilds the tiles and the water list; the doors are the
-    // rules' to place again (placeDoors), the mines' caster the loader's to set.
+    // `in` failed with its message. Rebuilds the water list but not the tiles (ensureTileGraphics,
+    // when the level is shown); the doors are the rules' to place again (placeDoors), the mines'
+    // caster the loader's to set.
     bool load(SaveReader& in);
     ~Level();
     Level(const Level&) = delete;
@@ -234,8 +235,10 @@ public:
     void listWaterSquares();
 
     // Chooses the base, wall and wall-top tiles of the squares x0 <= x < x1, y0 <= y < y1 from
-    // the terrain around them, and makes the drawing maps when missing.
+    // the terrain around them, and makes the drawing maps when missing (then the whole level).
     void buildTileGraphics(int x0, int y0, int x1, int y1);
+    // Tiles a level that has none yet (one loaded from a save) whole; a tiled one is left alone.
+    void ensureTileGraphics();
 
     // What is seen from (ox, oy) within `radius` squares (none below 0): recomputes inView,
     // shown and lit, and adds to mapped and explored. Returns the rectangle every square the

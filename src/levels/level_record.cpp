@@ -36,10 +36,6 @@ void writePadding(SaveWriter& out, int bytes) {
     for (int i = 0; i < bytes; ++i) out.writeByte(0);
 }
 
-void skipPadding(SaveReader& in, int bytes) {
-    for (int i = 0; i < bytes; ++i) in.readByte();
-}
-
 void saveRoomNode(SaveWriter& out, const RoomNode& node, const std::vector<std::unique_ptr<RoomNode>>& nodes) {
     out.writeInt(static_cast<int32_t>(node.neighbours.size()));
     for (RoomNode* neighbour : node.neighbours) {
@@ -150,21 +146,30 @@ void loadSquareSpells(SaveReader& in, Level* level, Square* square) {
     }
 }
 
+// The fixed head of a square's record, up to its object count.
+constexpr size_t kSquareHeadBytes = 33;
+
+int32_t intAt(const unsigned char* b) {
+    return static_cast<int32_t>(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24));
+}
+
+// The head is read in one piece: the record is written per square, and ten levels of separate
+// field reads were a good part of a load.
 void loadSquare(SaveReader& in, Level* level, int x, int y) {
+    unsigned char head[kSquareHeadBytes];
+    if (!in.readBytes(head, sizeof head)) return;
     Square* square = level->squareAt(x, y);
-    square->roomIndex = in.readByte();
-    square->terrain = in.readByte();
-    square->roomIndex = in.readByte();
-    skipPadding(in, 2);
-    square->doorFlags = in.readInt();
-    square->blocked = in.readInt();
-    square->stairIndex = in.readByte();
-    skipPadding(in, 3);
-    square->mapped = in.readInt();
-    square->shown = in.readInt();
-    square->lit = in.readInt();
-    square->explored = in.readInt();
-    if (!in.failed() && square->terrain > kTerrainZooFloor) {
+    // The room index is written twice, around the terrain; the second one holds.
+    square->terrain = head[1];
+    square->roomIndex = head[2];
+    square->doorFlags = intAt(head + 5);
+    square->blocked = intAt(head + 9);
+    square->stairIndex = head[13];
+    square->mapped = intAt(head + 17);
+    square->shown = intAt(head + 21);
+    square->lit = intAt(head + 25);
+    square->explored = intAt(head + 29);
+    if (square->terrain > kTerrainZooFloor) {
         in.fail("the save file gives square " + std::to_string(x) + "," + std::to_string(y) + " the unknown terrain " +
                 std::to_string(square->terrain));
         return;
@@ -277,7 +282,7 @@ bool Level::load(SaveReader& in) {
     }
     tileset = branch->tilesetImage.get();
     branchId = branch->id;
-    buildTileGraphics(0, 0, kMostLevelSide, kMostLevelSide);
+    // Tiled when first shown: a game's other levels may never be entered again.
     clearScratchMap();
     listWaterSquares();
     return true;

@@ -63,14 +63,10 @@ uint8_t SaveReader::readByteSlow() {
     return value;
 }
 
-int SaveReader::readCount(int most, const char* what) {
-    int32_t count = readInt();
+int SaveReader::refuseCount(int32_t count, const char* what) {
     if (failed_) return 0;
-    if (count < 0 || count > most) {
-        fail(std::string("the save file holds an impossible count of ") + what + ": " + std::to_string(count));
-        return 0;
-    }
-    return count;
+    fail(std::string("the save file holds an impossible count of ") + what + ": " + std::to_string(count));
+    return 0;
 }
 
 void writeString(SaveWriter& out, const std::string& text) {

@@ -46,7 +46,11 @@ public:
     // Fills `size` bytes, zeroes when the read fails.
     bool readBytes(void* out, size_t size);
     // A count of records that follow: fails the load when it is negative or above `most`.
-    int readCount(int most, const char* what);
+    int readCount(int most, const char* what) {
+        const int32_t count = readInt();
+        if (!failed_ && count >= 0 && count <= most) return count;
+        return refuseCount(count, what);
+    }
 
     // Marks the load failed; the first message is the one kept.
     void fail(const std::string& message);
@@ -58,6 +62,8 @@ public:
 private:
     int32_t readIntSlow();
     uint8_t readByteSlow();
+    // Zero for a count read after a failure; else fails the load for the impossible count.
+    int refuseCount(int32_t count, const char* what);
 
     const char* data_;
     size_t size_;

@@ -69,7 +69,8 @@ Serializable* SerializableRegistry::create(int typeId, SaveReader& in) {
         in.fail(std::string("the save file holds a ") + kSaveClassNames[typeId] + ", which this game cannot load");
         return nullptr;
     }
-    logDebug("creating a " + definition->className);
+    // Thousands of objects a load: the line is made only when someone reads it.
+    if (debugLogEnabled()) logDebug("creating a " + definition->className);
     Serializable* object = definition->create(in);
     if (!object) {
         in.fail("out of memory while loading a " + definition->className);

@@ -5,6 +5,7 @@
 #include "creatures/saved_game.h"
 
 #include "creatures/hero_test_fixture.h"
+#include "creatures/level_change.h"
 #include "levels/dungeon_data.h"
 #include "levels/object_queues.h"
 #include "things/misc_item.h"
@@ -425,4 +426,34 @@ TEST_F(SavedGame, QuestsShopGoodsAndTheirLinksComeBackWithTheGame) {
     EXPECT_FALSE(loadGameFromBytes(damaged.data(), damaged.size()).ok);
     EXPECT_TRUE(g_quests.empty());
     freeQuests();
+}
+
+// Every square a level shows has its tiles: a base tile or a top, and a base tile where one walks.
+void expectTiledWhole(Level* level) {
+    const size_t cells = static_cast<size_t>(level->width) * level->height;
+    ASSERT_EQ(level->baseTiles.size(), cells);
+    ASSERT_EQ(level->topTiles.size(), cells);
+    for (int y = 0; y < level->height; ++y) {
+        for (int x = 0; x < level->width; ++x) {
+            const size_t i = static_cast<size_t>(y) * level->width + x;
+            EXPECT_TRUE(level->baseTiles[i] || level->topTiles[i]) << x << "," << y;
+            if (isFloorLikeTerrain(level->squareAt(x, y)->terrain)) EXPECT_NE(level->baseTiles[i], nullptr) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SavedGame, ALoadedGameShowsItsLevelsTiledWhereverTheHeroGoes) {
+    heroOnLevel("Wanderer");
+    world.add({"#####", "#.<.#", "#...#", "#####"}, 1);
+    const std::string bytes = savedGameBytes();
+    releaseGame();
+    const SaveOutcome loaded = loadGameFromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    ASSERT_EQ(g_levels.size(), 2u);
+    Level* start = g_currentLevel;
+    Level* below = g_levels[0] == start ? g_levels[1] : g_levels[0];
+    expectTiledWhole(start);
+    descendToLevel(0, below->branchId, 1);
+    ASSERT_EQ(g_currentLevel, below);
+    expectTiledWhole(below);
 }

@@ -152,6 +152,25 @@ TEST(Autotile, RetilingARectangleReadsTheTilesAroundItAsTheyAre) {
     EXPECT_NE(outside, tiling.row(*fresh, fresh->topTiles, 2, 1, 2));
 }
 
+TEST(Autotile, AFirstTilingOfPartOfALevelTilesAllOfIt) {
+    Tiling tiling;
+    ASSERT_TRUE(tiling.ok);
+    const std::vector<std::string> map = {
+        "       ", " ##### ", " #...# ", " #.~.# ", " ##### ", "       ",
+    };
+    LevelFixture world;
+    Level* level = world.add(map);
+    Level* whole = world.add(map);
+    whole->buildTileGraphics(0, 0, 7, 6);
+    // A level never tiled (one read from a save) asked for a corner: every square is tiled.
+    level->buildTileGraphics(0, 0, 2, 2);
+    for (int y = 0; y < 6; ++y) {
+        EXPECT_EQ(tiling.row(*level, level->baseTiles, y, 0, 7), tiling.row(*whole, whole->baseTiles, y, 0, 7)) << y;
+        EXPECT_EQ(tiling.row(*level, level->wallTiles, y, 0, 7), tiling.row(*whole, whole->wallTiles, y, 0, 7)) << y;
+        EXPECT_EQ(tiling.row(*level, level->topTiles, y, 0, 7), tiling.row(*whole, whole->topTiles, y, 0, 7)) << y;
+    }
+}
+
 TEST(Autotile, GeneratedLevelsGetATileOnEverySquareTheyShow) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
