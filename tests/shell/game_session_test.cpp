@@ -86,22 +86,9 @@ protected:
         testing::internal::CaptureStdout();
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         script::begin(0);
-        // Idle time run up by earlier tests would give the hero his long-idle look mid-test, and
-        // the portrait's idle looks draw on the generator the level is built from.
-        g_idleMs = 0;
-        g_portraitExpression = kPortraitStare;
-        g_portraitExpressionTime = -1;
-
         // Mended: this test made its hero by hand, with a life no real hero had, so it walked
         // while a player's hero could not. The hero is the one the screens make.
-        scriptSkills();
-        ASSERT_EQ(runSkillSelectScreen(1), 1);
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::key(SDLK_l, 'l');
-        script::keyDown(SDLK_RETURN, '\r');
-        ASSERT_EQ(chooseName(), 1);
-        ASSERT_NE(g_player, nullptr);
+        ASSERT_TRUE(testsupport::makeHeroOnNewGameScreens("Al", [this] { scriptSkills(); }));
         EXPECT_EQ(g_player->name, "Al");
         // He starts at his full life, whatever his statistics give.
         EXPECT_EQ(g_player->hp, g_player->secondaryTotal[kStatLife]);

@@ -44,16 +44,7 @@ protected:
         testing::internal::CaptureStdout();
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         script::begin(0);
-        g_idleMs = 0;
-        g_portraitExpression = kPortraitStare;
-        g_portraitExpressionTime = -1;
-        testsupport::scriptRandomSkillsThenDone();
-        ASSERT_EQ(runSkillSelectScreen(1), 1);
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::key(SDLK_l, 'l');
-        script::keyDown(SDLK_RETURN, '\r');
-        ASSERT_EQ(chooseName(), 1);
+        ASSERT_TRUE(testsupport::makeHeroOnNewGameScreens("Al"));
         // The difficulty screen's permadeath box starts ticked; these games are normal ones.
         g_player->permadeath = 0;
         for (int dialog = 0; dialog < 2; ++dialog) {

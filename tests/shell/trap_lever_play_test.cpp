@@ -56,16 +56,7 @@ protected:
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         ASSERT_TRUE(parseRooms("trial", kTrialRoom, std::string(kTrialRoom).size()));
         script::begin(0);
-        g_idleMs = 0;
-        g_portraitExpression = kPortraitStare;
-        g_portraitExpressionTime = -1;
-        testsupport::scriptRandomSkillsThenDone();
-        ASSERT_EQ(runSkillSelectScreen(1), 1);
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::keyDown(SDLK_RETURN, '\r');
-        ASSERT_EQ(chooseName(), 1);
-        ASSERT_NE(g_player, nullptr);
+        ASSERT_TRUE(testsupport::makeHeroOnNewGameScreens("A"));
         ASSERT_TRUE(startTutorial("Trap Trial", 1, 2));
     }
     void TearDown() override {
