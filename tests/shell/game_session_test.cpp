@@ -60,6 +60,7 @@
 #include "things/craft_db.h"
 #include "things/toolkit.h"
 #include "platform/platform.h"
+#include "support/game_frames.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/stair_walk.h"
@@ -111,10 +112,7 @@ protected:
     // The skills the screen is to choose, and what must be loaded before they are applied.
     virtual void scriptSkills() { testsupport::scriptRandomSkillsThenDone(); }
     // Frames of the in-game loop until the scripted input is used up, then `count` more.
-    static void settle(int count) {
-        for (int i = 0; i < 3000 && script::remaining() != 0; ++i) frames(1);
-        frames(count);
-    }
+    static void settle(int count) { testsupport::settleGameFrames(count); }
     // One step by the arrow key.
     static void step(SDLKey key) {
         script::keyDown(key);
@@ -123,13 +121,7 @@ protected:
         settle(40);
     }
     // Frames of the in-game loop.
-    static void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            drawGameScreen();
-            endFrame();
-            handleGameScreenEvents();
-        }
-    }
+    static void frames(int count) { testsupport::playGameFrames(count); }
 
     // A left click (with the modifiers given) on the middle of map square (x, y), then the
     // frames that answer it.

@@ -23,6 +23,7 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
+#include "support/game_frames.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
@@ -74,13 +75,7 @@ protected:
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
-    static void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            drawGameScreen();
-            endFrame();
-            handleGameScreenEvents();
-        }
-    }
+    static void frames(int count) { testsupport::playGameFrames(count); }
     // Points of the window: the middle of its buttons (140 x 36) and a place on nothing.
     int buttonX(int left) const { return x + left + 70; }
     int buttonY() const { return y + 146 + 18; }

@@ -23,6 +23,7 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
+#include "support/game_frames.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
@@ -78,17 +79,8 @@ protected:
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
-    static void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            drawGameScreen();
-            endFrame();
-            handleGameScreenEvents();
-        }
-    }
-    static void settle(int count = 5) {
-        for (int i = 0; i < 3000 && script::remaining() != 0; ++i) frames(1);
-        frames(count);
-    }
+    static void frames(int count) { testsupport::playGameFrames(count); }
+    static void settle(int count = 5) { testsupport::settleGameFrames(count); }
     static int screenX(int x) { return (x - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2; }
     static int screenY(int y) { return (y - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2; }
     void clickSquare(int roomX, int roomY) {
