@@ -146,6 +146,19 @@ protected:
         script::click(x, y);
         settle(5);
     }
+    // A monster the level draws, on the first free square beside the hero; null when none is free.
+    static Monster* spawnMonsterBeside(Level* level, Player* hero) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = hero->x + dx, y = hero->y + dy;
+                if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) &&
+                    !level->isSquareBlockedForStep(x, y, false)) {
+                    if (Monster* monster = spawnMonsterAt(level, x, y, false)) return monster;
+                }
+            }
+        }
+        return nullptr;
+    }
     // The middle of the open inventory window's cell (c, r), and of belt slot i.
     static int cellX(int c) { return g_inventoryWindowX + 26 + 34 * c + 16; }
     static int cellY(int r) { return g_inventoryWindowY + 37 + 34 * r + 16; }
@@ -799,15 +812,7 @@ TEST_F(NewGame, TheHeroCastsALearnedAbilityFromTheQuickBarByADigitAndByAClickAtA
     EXPECT_EQ(g_selectedSpell, nullptr);
 
     // A monster on a free square beside him.
-    Monster* monster = nullptr;
-    for (int dy = -1; dy <= 1 && !monster; ++dy) {
-        for (int dx = -1; dx <= 1 && !monster; ++dx) {
-            const int x = hero->x + dx, y = hero->y + dy;
-            if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) && !level->isSquareBlockedForStep(x, y, false)) {
-                monster = spawnMonsterAt(level, x, y, false);
-            }
-        }
-    }
+    Monster* monster = spawnMonsterBeside(level, hero);
     ASSERT_NE(monster, nullptr);
     // He lives through both casts.
     monster->hp = 1000;
@@ -978,15 +983,7 @@ TEST_F(ArmedNewGame, TheHeroStartsEquippedStrikesWithHisSwordAndThrowsFromHisBel
     ASSERT_GE(ballSlot, 0);
     Item* balls = hero->belt[ballSlot];
 
-    Monster* monster = nullptr;
-    for (int dy = -1; dy <= 1 && !monster; ++dy) {
-        for (int dx = -1; dx <= 1 && !monster; ++dx) {
-            const int x = hero->x + dx, y = hero->y + dy;
-            if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) && !level->isSquareBlockedForStep(x, y, false)) {
-                monster = spawnMonsterAt(level, x, y, false);
-            }
-        }
-    }
+    Monster* monster = spawnMonsterBeside(level, hero);
     ASSERT_NE(monster, nullptr);
     monster->hp = 1000;
     // Whatever monster the level drew stays beside him to take the blows.
