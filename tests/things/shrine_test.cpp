@@ -17,9 +17,11 @@
 #include "things/bbq.h"
 #include "things/bookshelf.h"
 #include "things/consumables.h"
+#include "things/dispenser.h"
 #include "things/fountain.h"
 #include "things/freezer.h"
 #include "things/furniture_fixture.h"
+#include "things/grand_chest.h"
 #include "things/herring_statue.h"
 #include "things/item_db.h"
 #include "things/weapon.h"
@@ -279,12 +281,15 @@ TEST_F(ShrineTest, FurnitureUsedByAClickReloadsUnderItsRegisteredNameWithItsStat
     auto* fridge = new Freezer();
     auto* statue = new HerringStatue();
     statue->spent = 1;
+    auto* machine = new Dispenser(kDispenserFood);
+    auto* grandChest = new GrandChest();
     const struct {
         GameObj* object;
         const char* typeName;
         int x, y;
     } cases[] = {{grill, "BBQ", 0, 0},     {shelf, "Bookshelf", 1, 0},         {fountain, "Fountain", 2, 0},
-                 {fridge, "Freezer", 3, 0}, {statue, "HerringStatue", 0, 2}};
+                 {fridge, "Freezer", 3, 0}, {statue, "HerringStatue", 0, 2}, {machine, "Dispenser", 2, 2},
+                 {grandChest, "GrandChest", 3, 2}};
     std::vector<std::unique_ptr<GameObj>> loaded;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typeName);
@@ -302,6 +307,8 @@ TEST_F(ShrineTest, FurnitureUsedByAClickReloadsUnderItsRegisteredNameWithItsStat
     auto* statueCopy = dynamic_cast<HerringStatue*>(loaded[4].get());
     ASSERT_TRUE(grillCopy && shelfCopy && fountainCopy && statueCopy);
     EXPECT_NE(dynamic_cast<Freezer*>(loaded[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Dispenser*>(loaded[5].get()), nullptr);
+    EXPECT_NE(dynamic_cast<GrandChest*>(loaded[6].get()), nullptr);
     EXPECT_EQ(grillCopy->searched, 1);
     EXPECT_EQ(shelfCopy->read, 1);
     EXPECT_EQ(fountainCopy->dry, 1);
