@@ -101,6 +101,23 @@ void drawEquipmentTail(const ItemDef& def, const EquipmentFacts& facts, const To
     }
 }
 
+// A row 18 pixels under the last (line *y), when it has entries; *y moves to it.
+void drawRowBelow(const std::vector<StatEntry>& entries, int count, const TooltipBox& box, int width, int* y) {
+    if (count <= 0) return;
+    *y += 18;
+    drawStatRow(entries, count, box.left, *y, width);
+}
+
+// What both tooltips draw under their damage row (line y): the resistance, primary and secondary
+// rows that have entries, then the tail.
+void drawLowerRowsAndTail(const std::vector<StatEntry>& resistance, int resistanceCount, const StatRows& rows,
+                          const ItemDef& def, const EquipmentFacts& facts, const TooltipBox& box, int width, int y) {
+    drawRowBelow(resistance, resistanceCount, box, width, &y);
+    drawRowBelow(rows.primary, static_cast<int>(rows.primary.size()), box, width, &y);
+    drawRowBelow(rows.secondary, static_cast<int>(rows.secondary.size()), box, width, &y);
+    drawEquipmentTail(def, facts, box, y);
+}
+
 bool isEquipmentWithDefinition(Item* item) { return item != nullptr && item->def != nullptr; }
 
 }  // namespace
@@ -149,19 +166,7 @@ TooltipBox showWeaponTooltip(const ItemDef& def, const EquipmentFacts& facts) {
     drawSmall(box.left + 3, box.top, facts.name, kTooltipTitleColour);
     int y = box.top + smallHeight(facts.name);
     drawStatRow(damage, damageCount, box.left, y, width);
-    if (resistanceCount > 0) {
-        y += 18;
-        drawStatRow(resistance, resistanceCount, box.left, y, width);
-    }
-    if (primaryCount > 0) {
-        y += 18;
-        drawStatRow(rows.primary, primaryCount, box.left, y, width);
-    }
-    if (secondaryCount > 0) {
-        y += 18;
-        drawStatRow(rows.secondary, secondaryCount, box.left, y, width);
-    }
-    drawEquipmentTail(def, facts, box, y);
+    drawLowerRowsAndTail(resistance, resistanceCount, rows, def, facts, box, width, y);
     return box;
 }
 
@@ -189,24 +194,8 @@ TooltipBox showArmourTooltip(const ItemDef& def, const EquipmentFacts& facts) {
 
     drawSmall(box.left + 3, box.top, facts.name, kTooltipTitleColour);
     int y = box.top;
-    const int damageCount = static_cast<int>(damage.size());
-    if (damageCount > 0) {
-        y += 18;
-        drawStatRow(damage, damageCount, box.left, y, width);
-    }
-    if (resistanceCount > 0) {
-        y += 18;
-        drawStatRow(resistance, resistanceCount, box.left, y, width);
-    }
-    if (primaryCount > 0) {
-        y += 18;
-        drawStatRow(rows.primary, primaryCount, box.left, y, width);
-    }
-    if (secondaryCount > 0) {
-        y += 18;
-        drawStatRow(rows.secondary, secondaryCount, box.left, y, width);
-    }
-    drawEquipmentTail(def, facts, box, y);
+    drawRowBelow(damage, static_cast<int>(damage.size()), box, width, &y);
+    drawLowerRowsAndTail(resistance, resistanceCount, rows, def, facts, box, width, y);
     return box;
 }
 

@@ -64,7 +64,7 @@ Armour::Armour(ItemDef* definition) {
     }
 }
 
-Armour::Armour(SaveReader& in) : Item(in) {
+Armour::Armour(SaveReader& in) : EquipmentItem(in) {
     readKind(in, g_armourDefs, KindMatch::Last, "Armour");
     logDebug("read armour subtype " + std::to_string(kind));
     for (int& value : resistances) value = in.readInt();
@@ -203,8 +203,6 @@ int Armour::getValue() {
     return isArtifactFlag ? artifactValue(artifactInfo, base, false) : base;
 }
 
-int Armour::getLevel() { return def ? def->level : 0; }
-int Armour::isArtifact() { return isArtifactFlag; }
 
 std::string Armour::getDescriptionText() {
     std::string text = def ? def->description : std::string();
@@ -213,8 +211,6 @@ std::string Armour::getDescriptionText() {
     if (!artifactInfo.extraText.empty()) text += artifactInfo.extraText + "\n\n";
     return text;
 }
-
-std::string Armour::getPowerText() { return isArtifactFlag ? describeArtifactPowers(&artifactInfo, this) : std::string(); }
 
 std::string Armour::getTypeName() {
     switch (def ? def->armourSlot : -1) {
@@ -231,9 +227,7 @@ std::string Armour::getTypeName() {
 }
 
 std::string Armour::getDisplayName() {
-    std::string name = def ? def->name : std::string();
-    if (isArtifactFlag && def && !def->artifact) name = artifactInfo.artifactName;
-    return name;
+    return definitionOrArtifactName();
 }
 
 void Armour::drawIcon(int x, int y) { drawEquipmentNumeral(x, y, getLevel() / 2, isArtifactFlag != 0); }

@@ -5,10 +5,9 @@
 
 #include <string>
 
-#include "things/artifact.h"
-#include "things/item.h"
+#include "things/equipment_item.h"
 
-class Armour : public Item {
+class Armour : public EquipmentItem {
 public:
     // An armour of the definition; a ring or amulet whose definition has random powers becomes an
     // artifact with 1 to 3 powers.
@@ -34,10 +33,7 @@ public:
     void onUnequip(int slot) override;
     void subtractHeldBonus(Player& hero) const override;
     int getValue() override;
-    int getLevel() override;
-    int isArtifact() override;
     std::string getDescriptionText() override;
-    std::string getPowerText() override;
     std::string getTypeName() override;
     std::string getDisplayName() override;
     // Half the definition's level clamped to 0..10, or "!" for an artifact.
@@ -48,12 +44,10 @@ public:
     // For an artifact, its buff held by this item goes onto the hero.
     void applyArtifactBuff();
 
-    ArtifactInfo artifactInfo;
     int ac = 0;
     int resistances[kDamageTypeCount] = {};
     int resistBonus = 0;
     int dodgeBonus = 0;
-    int isArtifactFlag = 0;
 
 private:
     // Whether onEquip's bonuses are in the hero's arrays, so that they are taken out only once.

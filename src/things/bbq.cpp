@@ -3,7 +3,6 @@
 #include "creatures/hero_hand.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
-#include "levels/object_queues.h"
 #include "platform/random.h"
 #include "things/consumables.h"
 #include "things/furniture.h"
@@ -15,9 +14,9 @@ const SerializableRegistrar<BBQ> registerBBQ("BBQ");
 
 }  // namespace
 
-BBQ::BBQ() { setUp(); }
+BBQ::BBQ() : ClickFurniture("BBQ") { setUp(); }
 
-BBQ::BBQ(SaveReader& in) : GameObj(in) {
+BBQ::BBQ(SaveReader& in) : ClickFurniture("BBQ", in) {
     searched = in.readInt();
     if (in.failed()) return;
     setUp();
@@ -32,10 +31,8 @@ void BBQ::setUp() {
 }
 
 void BBQ::save(SaveWriter& out) { saveWithStateWord(out, searched); }
-int BBQ::getTypeId() { return getSerializableRegistry()->findTypeId("BBQ"); }
 std::string BBQ::getName() { return "BBQ"; }
 const char* BBQ::getActionName() { return "Search BBQ"; }
-void BBQ::destroy() { queueDestroy(this); }
 
 int BBQ::activate() {
     if (heroDistanceTo(level, x, y) != 1) return 0;

@@ -1,19 +1,17 @@
 #pragma once
 // A barbecue the hero may search once, from beside it, for a bite of food.
 
-#include "levels/game_obj.h"
+#include "things/furniture.h"
 
-class BBQ : public GameObj {
+class BBQ : public ClickFurniture {
 public:
     BBQ();
     explicit BBQ(SaveReader& in);
 
     // The base record and the searched flag.
     void save(SaveWriter& out) override;
-    int getTypeId() override;
     std::string getName() override;
     const char* getActionName() override;
-    void destroy() override;
     // 0 unless the hero stands beside it; else it opens, maybe with food for an empty hand the
     // first time, and 1.
     int activate() override;

@@ -9,7 +9,6 @@
 #include "engine/modal_dialog.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
-#include "levels/object_queues.h"
 #include "platform/random.h"
 #include "things/craft_db.h"
 #include "things/furniture.h"
@@ -23,9 +22,9 @@ constexpr char kNothingFound[] = "You find nothing of interest in the bookshelf.
 
 }  // namespace
 
-Bookshelf::Bookshelf() { setUp(); }
+Bookshelf::Bookshelf() : ClickFurniture("Bookshelf") { setUp(); }
 
-Bookshelf::Bookshelf(SaveReader& in) : GameObj(in) {
+Bookshelf::Bookshelf(SaveReader& in) : ClickFurniture("Bookshelf", in) {
     read = in.readInt() != 0 ? 1 : 0;
     if (in.failed()) return;
     setUp();
@@ -46,10 +45,8 @@ void Bookshelf::setUp() {
 }
 
 void Bookshelf::save(SaveWriter& out) { saveWithStateWord(out, read); }
-int Bookshelf::getTypeId() { return getSerializableRegistry()->findTypeId("Bookshelf"); }
 std::string Bookshelf::getName() { return "Bookshelf"; }
 const char* Bookshelf::getActionName() { return read ? nullptr : "Search"; }
-void Bookshelf::destroy() { queueDestroy(this); }
 
 int Bookshelf::chooseRecipe() const {
     const int count = static_cast<int>(g_recipes.size());

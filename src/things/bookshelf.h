@@ -2,21 +2,19 @@
 // A bookshelf, searched once from beside it with an empty hand: it teaches the hero a crafting
 // recipe, the one its room names or else a hidden one drawn at random, and is empty afterwards.
 
-#include "levels/game_obj.h"
+#include "things/furniture.h"
 
 #include <string>
 
-class Bookshelf : public GameObj {
+class Bookshelf : public ClickFurniture {
 public:
     Bookshelf();
     // Read or not; the recipe it was to teach is not saved, so it draws one.
     explicit Bookshelf(SaveReader& in);
 
     void save(SaveWriter& out) override;
-    int getTypeId() override;
     std::string getName() override;
     const char* getActionName() override;
-    void destroy() override;
     int activate() override;
 
     int read = 0;

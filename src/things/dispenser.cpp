@@ -5,7 +5,6 @@
 #include "creatures/player.h"
 #include "engine/sound.h"
 #include "things/furniture.h"
-#include "levels/object_queues.h"
 #include "platform/random.h"
 #include "things/consumables.h"
 #include "things/item.h"
@@ -78,12 +77,12 @@ int dispenserStackSize(int r1, int r2, int r3, int maxStack) {
 
 const char* dispenserBackground(int kind) { return validKind(kind) ? kLooks[kind].background : ""; }
 
-Dispenser::Dispenser(int machineKind) : kind(machineKind) {
+Dispenser::Dispenser(int machineKind) : ClickFurniture("Dispenser"), kind(machineKind) {
     for (Item*& slot : stock) slot = makeGoods();
     setUp();
 }
 
-Dispenser::Dispenser(SaveReader& in) : GameObj(in) {
+Dispenser::Dispenser(SaveReader& in) : ClickFurniture("Dispenser", in) {
     kind = in.readInt();
     if (!in.failed() && !validKind(kind)) in.fail("the save file holds a dispenser of unknown kind " + std::to_string(kind));
     for (Item*& slot : stock) {
@@ -137,10 +136,8 @@ void Dispenser::save(SaveWriter& out) {
     for (Item* slot : stock) writeOptionalObject(out, slot);
 }
 
-int Dispenser::getTypeId() { return getSerializableRegistry()->findTypeId("Dispenser"); }
 std::string Dispenser::getName() { return "Dispenser"; }
 const char* Dispenser::getActionName() { return "Purchase Goods"; }
-void Dispenser::destroy() { queueDestroy(this); }
 
 int Dispenser::activate() {
     playSound("vending");

@@ -3,7 +3,7 @@
 // throwing weapons) stocked when the level is built. Using it opens the vending window (a game
 // event the shell answers), which buys through `buy`; a bought slot stays empty for good.
 
-#include "levels/game_obj.h"
+#include "things/furniture.h"
 
 class Item;
 struct ItemDef;
@@ -12,7 +12,7 @@ enum DispenserKind { kDispenserBolts = 0, kDispenserFood = 1, kDispenserDrink = 
 
 constexpr int kDispenserSlots = 12;
 
-class Dispenser : public GameObj {
+class Dispenser : public ClickFurniture {
 public:
     // Fills every slot with goods of the kind; a slot for which nothing fits stays empty.
     explicit Dispenser(int kind);
@@ -22,10 +22,8 @@ public:
 
     // The base record, the kind, then the twelve slots as optional objects.
     void save(SaveWriter& out) override;
-    int getTypeId() override;
     std::string getName() override;
     const char* getActionName() override;
-    void destroy() override;
     // Plays its jingle and asks for the vending window; 1.
     int activate() override;
 

@@ -3,7 +3,6 @@
 #include "creatures/game_events.h"
 #include "creatures/player.h"
 #include "engine/sound.h"
-#include "levels/object_queues.h"
 #include "magic/spell_casting.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -16,9 +15,9 @@ const SerializableRegistrar<Fountain> registerFountain("Fountain");
 
 }  // namespace
 
-Fountain::Fountain() { setUp(); }
+Fountain::Fountain() : ClickFurniture("Fountain") { setUp(); }
 
-Fountain::Fountain(SaveReader& in) : GameObj(in) {
+Fountain::Fountain(SaveReader& in) : ClickFurniture("Fountain", in) {
     dry = in.readInt();
     if (in.failed()) return;
     setUp();
@@ -33,10 +32,8 @@ void Fountain::setUp() {
 }
 
 void Fountain::save(SaveWriter& out) { saveWithStateWord(out, dry); }
-int Fountain::getTypeId() { return getSerializableRegistry()->findTypeId("Fountain"); }
 std::string Fountain::getName() { return dry ? "Empty Fountain" : "Fountain"; }
 const char* Fountain::getActionName() { return "Drink"; }
-void Fountain::destroy() { queueDestroy(this); }
 
 int Fountain::activate() {
     if (dry || heroDistanceTo(level, x, y) != 1) return 0;

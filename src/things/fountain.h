@@ -3,19 +3,17 @@
 // question), and a drink tells one of the fountain texts and casts its spell on him. Then it is
 // dry for good.
 
-#include "levels/game_obj.h"
+#include "things/furniture.h"
 
-class Fountain : public GameObj {
+class Fountain : public ClickFurniture {
 public:
     Fountain();
     explicit Fountain(SaveReader& in);
 
     // The base record and the dry flag.
     void save(SaveWriter& out) override;
-    int getTypeId() override;
     std::string getName() override;
     const char* getActionName() override;
-    void destroy() override;
     // 0 when dry or the hero is not beside it; else it bubbles and asks for the question, and 1.
     int activate() override;
 

@@ -3,7 +3,6 @@
 #include "creatures/hero_hand.h"
 #include "engine/message_log.h"
 #include "engine/sound.h"
-#include "levels/object_queues.h"
 #include "platform/random.h"
 #include "things/consumables.h"
 #include "things/furniture.h"
@@ -17,9 +16,9 @@ constexpr int kOpenFrame = 1;
 
 }  // namespace
 
-Freezer::Freezer() { setUp(); }
+Freezer::Freezer() : ClickFurniture("Freezer") { setUp(); }
 
-Freezer::Freezer(SaveReader& in) : GameObj(in) {
+Freezer::Freezer(SaveReader& in) : ClickFurniture("Freezer", in) {
     if (in.failed()) return;
     setUp();
 }
@@ -34,10 +33,8 @@ void Freezer::setUp() {
 }
 
 void Freezer::save(SaveWriter& out) { GameObj::save(out); }
-int Freezer::getTypeId() { return getSerializableRegistry()->findTypeId("Freezer"); }
 std::string Freezer::getName() { return "Mini Fridge"; }
 const char* Freezer::getActionName() { return "Raid Fridge"; }
-void Freezer::destroy() { queueDestroy(this); }
 
 int Freezer::activate() {
     if (heroDistanceTo(level, x, y) != 1) return 0;

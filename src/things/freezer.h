@@ -1,19 +1,17 @@
 #pragma once
 // A mini fridge the hero may raid once, from beside it, for a potion.
 
-#include "levels/game_obj.h"
+#include "things/furniture.h"
 
-class Freezer : public GameObj {
+class Freezer : public ClickFurniture {
 public:
     Freezer();
     // The base record only: a loaded fridge stands closed.
     explicit Freezer(SaveReader& in);
 
     void save(SaveWriter& out) override;
-    int getTypeId() override;
     std::string getName() override;
     const char* getActionName() override;
-    void destroy() override;
     // 0 unless the hero stands beside it; else it opens, maybe with a potion for an empty hand
     // while still closed, and 1.
     int activate() override;

@@ -4,7 +4,9 @@
 #include "engine/sprite_cache.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
+#include "levels/object_queues.h"
 #include "platform/platform.h"
+#include "world/serializable.h"
 
 #include <climits>
 #include <cstdlib>
@@ -16,6 +18,9 @@ constexpr int kMaxSavedFrameCount = 64;
 constexpr int kMaxSavedFrameTime = 10000;
 
 }  // namespace
+
+int ClickFurniture::getTypeId() { return getSerializableRegistry()->findTypeId(typeName_); }
+void ClickFurniture::destroy() { queueDestroy(this); }
 
 BranchDef* branchOfLevel(Level* level) { return level ? level->getBranch() : nullptr; }
 

@@ -13,6 +13,23 @@ class Player;
 class Sprite;
 struct BranchDef;
 
+// Furniture the hero uses by clicking it from beside it. Saved games know it by the name its
+// class is registered under; it goes through the destroy queue.
+class ClickFurniture : public GameObj {
+public:
+    int getTypeId() override;
+    void destroy() override;
+
+protected:
+    // `typeName` is the registered name, a string that lives for the run.
+    explicit ClickFurniture(const char* typeName) : typeName_(typeName) {}
+    // The base record; the class reads its own words after it.
+    ClickFurniture(const char* typeName, SaveReader& in) : GameObj(in), typeName_(typeName) {}
+
+private:
+    const char* typeName_;
+};
+
 // The branch of the level, null for no level or a branch the database does not know.
 BranchDef* branchOfLevel(Level* level);
 

@@ -3,7 +3,6 @@
 #include "engine/message_log.h"
 #include "engine/sound.h"
 #include "engine/sprite.h"
-#include "levels/object_queues.h"
 #include "levels/visual_effects.h"
 #include "things/chest.h"
 #include "things/furniture.h"
@@ -17,12 +16,12 @@ constexpr int kOpenFrame = 2;
 
 }  // namespace
 
-GrandChest::GrandChest() {
+GrandChest::GrandChest() : ClickFurniture("GrandChest") {
     tall = 0;
     setUp();
 }
 
-GrandChest::GrandChest(SaveReader& in) : GameObj(in) {
+GrandChest::GrandChest(SaveReader& in) : ClickFurniture("GrandChest", in) {
     contents = readOptionalObject(in);
     if (contents && !contents->isItem()) in.fail("the save file holds something that is not an item in a grand chest");
     if (contents && contents->level) in.fail("the save file holds an item in a grand chest that also lies on a square");
@@ -49,10 +48,8 @@ void GrandChest::save(SaveWriter& out) {
     writeOptionalObject(out, contents);
 }
 
-int GrandChest::getTypeId() { return getSerializableRegistry()->findTypeId("GrandChest"); }
 std::string GrandChest::getName() { return "GrandChest(TM)"; }
 const char* GrandChest::getActionName() { return "Open"; }
-void GrandChest::destroy() { queueDestroy(this); }
 
 int GrandChest::activate() {
     if (!contents) return 0;

@@ -3,9 +3,9 @@
 // lock and the lever's link are not saved: a loaded grand chest that still holds its treasure
 // stands unlocked, so the treasure is never lost with the link.
 
-#include "levels/game_obj.h"
+#include "things/furniture.h"
 
-class GrandChest : public GameObj {
+class GrandChest : public ClickFurniture {
 public:
     GrandChest();
     // The contents must be an item lying nowhere else.
@@ -14,10 +14,8 @@ public:
 
     // The base record and the contents as an optional object.
     void save(SaveWriter& out) override;
-    int getTypeId() override;
     std::string getName() override;
     const char* getActionName() override;
-    void destroy() override;
     // 0 when empty; locked it says so; unlocked it opens and hands out the treasure.
     int activate() override;
 

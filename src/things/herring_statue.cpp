@@ -45,9 +45,9 @@ void postTithe(int amount) {
 
 int herringGiftPowers(int tithe) { return std::min(std::max(tithe, 0), 100) / 25 + 1; }
 
-HerringStatue::HerringStatue() { setUp(); }
+HerringStatue::HerringStatue() : ClickFurniture("HerringStatue") { setUp(); }
 
-HerringStatue::HerringStatue(SaveReader& in) : GameObj(in) {
+HerringStatue::HerringStatue(SaveReader& in) : ClickFurniture("HerringStatue", in) {
     spent = in.readInt();
     if (in.failed()) return;
     setUp();
@@ -62,9 +62,7 @@ void HerringStatue::setUp() {
 }
 
 void HerringStatue::save(SaveWriter& out) { saveWithStateWord(out, spent); }
-int HerringStatue::getTypeId() { return getSerializableRegistry()->findTypeId("HerringStatue"); }
 std::string HerringStatue::getName() { return "Herring Statue"; }
-void HerringStatue::destroy() { queueDestroy(this); }
 
 int HerringStatue::activate() {
     if (spent || !g_player) return 0;

@@ -3,18 +3,16 @@
 // give an artifact, the likelier and the richer the more herring were tithed since. He gives one
 // gift only; other offerings get a shrug.
 
-#include "levels/game_obj.h"
+#include "things/furniture.h"
 
-class HerringStatue : public GameObj {
+class HerringStatue : public ClickFurniture {
 public:
     HerringStatue();
     explicit HerringStatue(SaveReader& in);
 
     // The base record and the spent flag.
     void save(SaveWriter& out) override;
-    int getTypeId() override;
     std::string getName() override;
-    void destroy() override;
     // 0 once spent; else a prayer and the tithe so far, and 1.
     int activate() override;
     // 0 once spent. Herring are taken and may earn the gift; anything else is refused with one

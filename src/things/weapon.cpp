@@ -215,7 +215,7 @@ Weapon::Weapon(ItemDef* definition) {
     setupSprite();
 }
 
-Weapon::Weapon(SaveReader& in) : Item(in) {
+Weapon::Weapon(SaveReader& in) : EquipmentItem(in) {
     readKind(in, g_weaponDefs, KindMatch::Last, "Weapon");
     for (int& value : damage) value = in.readInt();
     isArtifactFlag = in.readInt();
@@ -376,16 +376,12 @@ int Weapon::getValue() {
     return isArtifactFlag ? artifactValue(artifactInfo, base, true) : base;
 }
 
-int Weapon::getLevel() { return def ? def->level : 0; }
-int Weapon::isArtifact() { return isArtifactFlag; }
 
 std::string Weapon::getDescriptionText() {
     std::string text = def ? def->description : std::string();
     if (isArtifactFlag) text += "\n\n" + artifactInfo.artifactDescription;
     return text;
 }
-
-std::string Weapon::getPowerText() { return isArtifactFlag ? describeArtifactPowers(&artifactInfo, this) : std::string(); }
 
 std::string Weapon::getTypeName() {
     switch (weaponClass()) {
@@ -401,9 +397,7 @@ std::string Weapon::getTypeName() {
 }
 
 std::string Weapon::getDisplayName() {
-    std::string name = def ? def->name : std::string();
-    if (isArtifactFlag && def && !def->artifact) name = artifactInfo.artifactName;
-    return nameWithCount(name);
+    return nameWithCount(definitionOrArtifactName());
 }
 
 void Weapon::drawIcon(int x, int y) { drawEquipmentNumeral(x, y, getLevel(), isArtifactFlag != 0); }

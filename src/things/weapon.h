@@ -7,15 +7,14 @@
 
 #include <string>
 
-#include "things/artifact.h"
-#include "things/item.h"
+#include "things/equipment_item.h"
 
 class Level;
 
 extern const char* const kBadWeaponBuffName;
 extern const char* const kHandsFullBuffName;
 
-class Weapon : public Item {
+class Weapon : public EquipmentItem {
 public:
     // A single weapon of the definition, its damage copied; throwing weapons and ammunition stack.
     explicit Weapon(ItemDef* definition);
@@ -42,10 +41,7 @@ public:
     // equipment entry.
     void onUnequip(int slot) override;
     int getValue() override;
-    int getLevel() override;
-    int isArtifact() override;
     std::string getDescriptionText() override;
-    std::string getPowerText() override;
     std::string getTypeName() override;
     std::string getDisplayName() override;
     // The definition's level clamped to 0..10, or "!" for an artifact.
@@ -69,8 +65,6 @@ public:
     // arrow by direction for ammunition; null for none.
     Sprite* missileSprite(int targetX, int targetY);
 
-    int isArtifactFlag = 0;
-    ArtifactInfo artifactInfo;
     int damage[kDamageTypeCount] = {};
 
 private:

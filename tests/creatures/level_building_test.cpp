@@ -85,30 +85,49 @@ int countOf(Level& level) {
     return count;
 }
 
-}  // namespace
-
-TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
-    DefaultDungeonData data;
-    ASSERT_TRUE(data.ok);
-    // Levels are built with their creatures.
+// The game's monsters, spells (no pictures) and items, which a level is built with.
+testing::AssertionResult loadShippedMonstersSpellsAndItems() {
     const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
-    ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
+    if (!parseMonDB("monDB.xml", monsters.data(), monsters.size())) {
+        return testing::AssertionFailure() << "the monsters did not load";
+    }
     buildMonsterDefsByLevel();
-    // And with their items.
     const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
     testing::internal::CaptureStdout();
     const bool itemsLoaded =
         parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB();
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(itemsLoaded);
+    if (!itemsLoaded) return testing::AssertionFailure() << "the spells or items did not load";
+    return testing::AssertionSuccess();
+}
+
+void freeShippedMonstersSpellsAndItems() {
+    freeItemDB();
+    freeSpellDB();
+    freeMonDB();
+    buildMonsterDefsByLevel();
+}
+
+// A level of the depth built under the seed, kept by `world`; a level of the same depth is
+// current while it is built, since monster stats read the current level's depth.
+Level* buildSeededLevel(LevelFixture& world, uint32_t seed, int depth) {
+    seedBoth(seed);
+    world.add({" "}, depth);
+    return world.keep(buildLevel(depth, 100, 100));
+}
+
+}  // namespace
+
+TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
+    DefaultDungeonData data;
+    ASSERT_TRUE(data.ok);
+    // Levels are built with their creatures and their items.
+    ASSERT_TRUE(loadShippedMonstersSpellsAndItems());
     std::ostringstream now;
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         for (int depth = 0; depth <= 9; ++depth) {
-            seedBoth(seed * 7919 + static_cast<uint32_t>(depth));
             LevelFixture world;
-            // Monster stats read the current level's depth: one of the same depth is current.
-            world.add({" "}, depth);
-            Level* level = world.keep(buildLevel(depth, 100, 100));
+            Level* level = buildSeededLevel(world, seed * 7919 + static_cast<uint32_t>(depth), depth);
             ASSERT_TRUE(level);
             char line[128];
             std::snprintf(line, sizeof line, "%u %d %016llx %zu %016llx %016llx\n", seed, depth,
@@ -124,10 +143,7 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     // A change to generation changes this catalogue: regenerate it deliberately with
     // MURK_UPDATE_CATALOGUE=1 and commit it with the change.
     EXPECT_EQ(now.str(), testsupport::readFile(path));
-    freeItemDB();
-    freeSpellDB();
-    freeMonDB();
-    buildMonsterDefsByLevel();
+    freeShippedMonstersSpellsAndItems();
     // The sprites its creatures and items loaded go with it.
     freeEverySprite();
 }
@@ -138,10 +154,8 @@ TEST(LevelBuilding, EveryDoorwayHasItsDoorAndEveryStaircaseItsStairs) {
     testing::internal::CaptureStdout();
     size_t vaults = 0;
     for (int depth : {0, 4, 9}) {
-        seedBoth(31 + static_cast<uint32_t>(depth));
         LevelFixture world;
-        world.add({" "}, depth);
-        Level* level = world.keep(buildLevel(depth, 100, 100));
+        Level* level = buildSeededLevel(world, 31 + static_cast<uint32_t>(depth), depth);
         ASSERT_TRUE(level);
         int doorways = 0, staircases = 0;
         for (int x = 0; x < level->width; ++x) {
@@ -212,10 +226,8 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
     int food[2] = {}, treasures = 0, hidden = 0, reagents = 0, chests = 0, traps = 0, features = 0;
     for (int depth : {0, 5}) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
-            seedBoth(seed * 101 + static_cast<uint32_t>(depth));
             LevelFixture world;
-            world.add({" "}, depth);
-            Level* level = world.keep(buildLevel(depth, 100, 100));
+            Level* level = buildSeededLevel(world, seed * 101 + static_cast<uint32_t>(depth), depth);
             ASSERT_TRUE(level);
             food[depth ? 1 : 0] += countOf<Food>(*level);
             treasures += countOf<Potion>(*level) + countOf<Wand>(*level) + countOf<Mushroom>(*level);
@@ -263,15 +275,7 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
 TEST(LevelBuilding, ALevelBuiltFromTheOneAboveMakesItsContentsForItsOwnDepth) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
-    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
-    ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
-    buildMonsterDefsByLevel();
-    const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
-    testing::internal::CaptureStdout();
-    const bool itemsLoaded =
-        parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB();
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(itemsLoaded);
+    ASSERT_TRUE(loadShippedMonstersSpellsAndItems());
     // Items of exactly the depth's list: no spread around it.
     float spread[3];
     for (int i = 0; i < 3; ++i) {
@@ -308,10 +312,7 @@ TEST(LevelBuilding, ALevelBuiltFromTheOneAboveMakesItsContentsForItsOwnDepth) {
     }
     for (int i = 0; i < 3; ++i) g_tweakFloats[i]["box muller std dev"] = spread[i];
     freeEverySprite();
-    freeItemDB();
-    freeSpellDB();
-    freeMonDB();
-    buildMonsterDefsByLevel();
+    freeShippedMonstersSpellsAndItems();
 }
 
 TEST(LevelBuilding, TheTutorialLevelIsFurnishedLikeAnyOther) {

@@ -14,10 +14,7 @@
 #include "levels/object_queues.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "support/level_fixture.h"
-#include "support/level_up_notices.h"
-#include "support/screen_support.h"
-#include "support/test_support.h"
+#include "support/casting_hero_fixture.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
 
@@ -56,67 +53,19 @@ bool dealsDamage(const SpellDef& spell) {
     return false;
 }
 
-struct ShippedAreaSpells : testing::Test {
+struct ShippedAreaSpells : testsupport::CastingHeroTest {
     void SetUp() override {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        script::begin();
-        // Casting draws frames with no input to wait for.
-        script::setExhaustedHandler([] {}, 1 << 30);
-        gameSrand(3);
-        seedRandomMT(3);
-        clearEyeCandy();
-        ASSERT_TRUE(screen.ok());
+        ASSERT_TRUE(startCasting(3));
         ASSERT_TRUE(loadTweakDB() && loadSpellDB() && loadManTemplateDB());
         // Much life and no magic resistance: every spell that reaches it hurts it.
         const std::string target = R"(<monsters><monster name="Target"><secondarybuff id="0" amount="1000"/>
             <secondarybuff id="11" amount="-1000"/></monster></monsters>)";
         ASSERT_TRUE(parseMonDB("monsters", target.data(), target.size()));
     }
-    void TearDown() override {
-        deleteHero();
-        levels.reset();
-        freeMonDB();
-        freeManTemplateDB();
-        freeSpellDB();
-        clearTweakDB();
-        clearMessageLog();
-        clearEyeCandy();
-        script::end();
-        freeEverySprite();
-        const std::string errors = testing::internal::GetCapturedStderr();
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fputs((output + errors).substr(0, 20000).c_str(), stderr);
-    }
-    static void deleteHero() {
-        if (Level* on = g_player ? static_cast<GameObj*>(g_player)->level : nullptr) {
-            on->removeObjectFromSquare(g_player);
-            on->removeObject(g_player);
-        }
-        delete g_player;
-        g_player = nullptr;
-    }
     // A fresh open level, every square in view, with the hero on (2, 2).
     Level* freshLevel() {
-        deleteHero();
-        Level* level = levels->add({".........", ".........", ".........", ".........", "........."});
-        g_currentLevel = level;
-        level->buildTileGraphics(0, 0, level->width, level->height);
-        for (int y = 0; y < level->height; ++y)
-            for (int x = 0; x < level->width; ++x) level->squareAt(x, y)->shown = 1;
-        g_player = new Player();
-        g_player->skillLevel[kSkillNumeromancy] = 1;
-        g_player->chooseSkill();
-        g_player->placeAt(2, 2, level, 1);
-        // He stands inside some of the bursts he aims.
-        g_player->hp = 100000;
-        return level;
+        return freshLevelWithHero({".........", ".........", ".........", ".........", "........."});
     }
-
-    testsupport::GameWorkingFolder folder;
-    testsupport::HeadlessScreen screen;
-    testsupport::LevelUpNotices levelUpNotices;
-    std::unique_ptr<testsupport::LevelFixture> levels = std::make_unique<testsupport::LevelFixture>();
 };
 
 }  // namespace

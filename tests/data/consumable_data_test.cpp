@@ -13,10 +13,7 @@
 #include "levels/object_queues.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "support/level_fixture.h"
-#include "support/level_up_notices.h"
-#include "support/screen_support.h"
-#include "support/test_support.h"
+#include "support/casting_hero_fixture.h"
 #include "things/consumables.h"
 #include "things/inventory.h"
 #include "things/item_db.h"
@@ -33,70 +30,26 @@
 
 namespace {
 
-struct ShippedConsumables : testing::Test {
+struct ShippedConsumables : testsupport::CastingHeroTest {
     void SetUp() override {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        script::begin();
-        // Casting draws frames with no input to wait for.
-        script::setExhaustedHandler([] {}, 1 << 30);
-        gameSrand(5);
-        seedRandomMT(5);
-        ASSERT_TRUE(screen.ok());
+        ASSERT_TRUE(startCasting(5));
         ASSERT_TRUE(loadTweakDB() && loadSpellDB() && loadManTemplateDB() && loadItemDB());
         const std::string target = R"(<monsters><monster name="Target"><secondarybuff id="0" amount="1000"/>
             </monster></monsters>)";
         ASSERT_TRUE(parseMonDB("monsters", target.data(), target.size()));
     }
     void TearDown() override {
-        flushDestroyed();
-        deleteHero();
-        levels.reset();
-        freeMonDB();
+        CastingHeroTest::TearDown();
         freeItemDB();
-        freeManTemplateDB();
-        freeSpellDB();
-        clearTweakDB();
-        clearMessageLog();
-        clearEyeCandy();
         resetIdentification();
-        script::end();
-        freeEverySprite();
-        const std::string errors = testing::internal::GetCapturedStderr();
-        const std::string output = testing::internal::GetCapturedStdout();
-        if (HasFailure()) std::fputs((output + errors).substr(0, 20000).c_str(), stderr);
-    }
-    static void deleteHero() {
-        flushDestroyed();
-        if (Level* on = g_player ? static_cast<GameObj*>(g_player)->level : nullptr) {
-            on->removeObjectFromSquare(g_player);
-            on->removeObject(g_player);
-        }
-        delete g_player;
-        g_player = nullptr;
     }
     // A fresh open level in view, the hero on (2, 2) and a monster of much life on (3, 2).
     Monster* freshLevelWithTarget() {
-        deleteHero();
-        Level* level = levels->add({".......", ".......", ".......", ".......", "......."});
-        g_currentLevel = level;
-        level->buildTileGraphics(0, 0, level->width, level->height);
-        for (int y = 0; y < level->height; ++y)
-            for (int x = 0; x < level->width; ++x) level->squareAt(x, y)->shown = 1;
-        g_player = new Player();
-        g_player->skillLevel[kSkillNumeromancy] = 1;
-        g_player->chooseSkill();
-        g_player->placeAt(2, 2, level, 1);
-        g_player->hp = 100000;
+        Level* level = freshLevelWithHero({".......", ".......", ".......", ".......", "......."});
         auto* monster = new Monster(g_monsterDefs.back().get());
         monster->placeAt(3, 2, level, 1);
         return monster;
     }
-
-    testsupport::GameWorkingFolder folder;
-    testsupport::HeadlessScreen screen;
-    testsupport::LevelUpNotices levelUpNotices;
-    std::unique_ptr<testsupport::LevelFixture> levels = std::make_unique<testsupport::LevelFixture>();
 };
 
 }  // namespace

@@ -15,16 +15,7 @@
 
 namespace {
 
-// The pointer at (x, y) for the life of the object, through the scripted input.
-struct PointerAt {
-    PointerAt(int x, int y) {
-        script::begin(0);
-        script::mouseMove(x, y);
-        flipScreen(nullptr);
-        discardPendingEvents();
-    }
-    ~PointerAt() { script::end(); }
-};
+using testsupport::PointerAt;
 
 struct TooltipFrame : testing::Test {
     testsupport::GameWorkingFolder folder;

@@ -20,15 +20,7 @@
 
 namespace {
 
-struct PointerAt {
-    PointerAt(int x, int y) {
-        script::begin(0);
-        script::mouseMove(x, y);
-        flipScreen(nullptr);
-        discardPendingEvents();
-    }
-    ~PointerAt() { script::end(); }
-};
+using testsupport::PointerAt;
 
 struct StatTooltips : testing::Test {
     void SetUp() override { testing::internal::CaptureStdout(); }

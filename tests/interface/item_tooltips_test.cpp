@@ -19,15 +19,7 @@
 
 namespace {
 
-struct PointerAt {
-    PointerAt(int x, int y) {
-        script::begin(0);
-        script::mouseMove(x, y);
-        flipScreen(nullptr);
-        discardPendingEvents();
-    }
-    ~PointerAt() { script::end(); }
-};
+using testsupport::PointerAt;
 
 // An item whose texts a test sets.
 class ShownItem : public Item {

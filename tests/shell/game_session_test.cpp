@@ -60,6 +60,7 @@
 #include "things/craft_db.h"
 #include "things/toolkit.h"
 #include "platform/platform.h"
+#include "support/game_frames.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/stair_walk.h"
@@ -86,22 +87,9 @@ protected:
         testing::internal::CaptureStdout();
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         script::begin(0);
-        // Idle time run up by earlier tests would give the hero his long-idle look mid-test, and
-        // the portrait's idle looks draw on the generator the level is built from.
-        g_idleMs = 0;
-        g_portraitExpression = kPortraitStare;
-        g_portraitExpressionTime = -1;
-
         // Mended: this test made its hero by hand, with a life no real hero had, so it walked
         // while a player's hero could not. The hero is the one the screens make.
-        scriptSkills();
-        ASSERT_EQ(runSkillSelectScreen(1), 1);
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::key(SDLK_l, 'l');
-        script::keyDown(SDLK_RETURN, '\r');
-        ASSERT_EQ(chooseName(), 1);
-        ASSERT_NE(g_player, nullptr);
+        ASSERT_TRUE(testsupport::makeHeroOnNewGameScreens("Al", [this] { scriptSkills(); }));
         EXPECT_EQ(g_player->name, "Al");
         // He starts at his full life, whatever his statistics give.
         EXPECT_EQ(g_player->hp, g_player->secondaryTotal[kStatLife]);
@@ -124,10 +112,7 @@ protected:
     // The skills the screen is to choose, and what must be loaded before they are applied.
     virtual void scriptSkills() { testsupport::scriptRandomSkillsThenDone(); }
     // Frames of the in-game loop until the scripted input is used up, then `count` more.
-    static void settle(int count) {
-        for (int i = 0; i < 3000 && script::remaining() != 0; ++i) frames(1);
-        frames(count);
-    }
+    static void settle(int count) { testsupport::settleGameFrames(count); }
     // One step by the arrow key.
     static void step(SDLKey key) {
         script::keyDown(key);
@@ -136,13 +121,7 @@ protected:
         settle(40);
     }
     // Frames of the in-game loop.
-    static void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            drawGameScreen();
-            endFrame();
-            handleGameScreenEvents();
-        }
-    }
+    static void frames(int count) { testsupport::playGameFrames(count); }
 
     // A left click (with the modifiers given) on the middle of map square (x, y), then the
     // frames that answer it.
@@ -166,6 +145,19 @@ protected:
     static void clickScreen(int x, int y) {
         script::click(x, y);
         settle(5);
+    }
+    // A monster the level draws, on the first free square beside the hero; null when none is free.
+    static Monster* spawnMonsterBeside(Level* level, Player* hero) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = hero->x + dx, y = hero->y + dy;
+                if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) &&
+                    !level->isSquareBlockedForStep(x, y, false)) {
+                    if (Monster* monster = spawnMonsterAt(level, x, y, false)) return monster;
+                }
+            }
+        }
+        return nullptr;
     }
     // The middle of the open inventory window's cell (c, r), and of belt slot i.
     static int cellX(int c) { return g_inventoryWindowX + 26 + 34 * c + 16; }
@@ -820,15 +812,7 @@ TEST_F(NewGame, TheHeroCastsALearnedAbilityFromTheQuickBarByADigitAndByAClickAtA
     EXPECT_EQ(g_selectedSpell, nullptr);
 
     // A monster on a free square beside him.
-    Monster* monster = nullptr;
-    for (int dy = -1; dy <= 1 && !monster; ++dy) {
-        for (int dx = -1; dx <= 1 && !monster; ++dx) {
-            const int x = hero->x + dx, y = hero->y + dy;
-            if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) && !level->isSquareBlockedForStep(x, y, false)) {
-                monster = spawnMonsterAt(level, x, y, false);
-            }
-        }
-    }
+    Monster* monster = spawnMonsterBeside(level, hero);
     ASSERT_NE(monster, nullptr);
     // He lives through both casts.
     monster->hp = 1000;
@@ -999,15 +983,7 @@ TEST_F(ArmedNewGame, TheHeroStartsEquippedStrikesWithHisSwordAndThrowsFromHisBel
     ASSERT_GE(ballSlot, 0);
     Item* balls = hero->belt[ballSlot];
 
-    Monster* monster = nullptr;
-    for (int dy = -1; dy <= 1 && !monster; ++dy) {
-        for (int dx = -1; dx <= 1 && !monster; ++dx) {
-            const int x = hero->x + dx, y = hero->y + dy;
-            if ((dx || dy) && level->canEnterSquare(hero, x, y, false, false) && !level->isSquareBlockedForStep(x, y, false)) {
-                monster = spawnMonsterAt(level, x, y, false);
-            }
-        }
-    }
+    Monster* monster = spawnMonsterBeside(level, hero);
     ASSERT_NE(monster, nullptr);
     monster->hp = 1000;
     // Whatever monster the level drew stays beside him to take the blows.

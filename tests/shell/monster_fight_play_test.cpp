@@ -77,13 +77,7 @@ struct MonsterFightPlay : testing::Test {
         gameSrand(5);
         seedRandomMT(5);
         script::begin(0);
-        scriptSkills();
-        ASSERT_EQ(runSkillSelectScreen(1), 1);
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::keyDown(SDLK_RETURN, '\r');
-        ASSERT_EQ(chooseName(), 1);
-        ASSERT_NE(g_player, nullptr);
+        ASSERT_TRUE(testsupport::makeHeroOnNewGameScreens("A", [this] { scriptSkills(); }));
         g_endSession = false;
     }
     void TearDown() override {

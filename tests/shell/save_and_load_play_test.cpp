@@ -137,18 +137,7 @@ TEST(SaveAndLoadPlay, ANewHeroSavedAndQuitFromTheSettingsWindowLoadsBackFromTheT
     g_round = Round{};
     script::begin();
 
-    testsupport::scriptMainMenuChoice(kMenuNewGame);
-    script::waitFrames(3);
-    script::key(SDLK_RETURN, 13);  // medium
-    testsupport::scriptRandomSkillsThenDone();
-    script::waitFrames(3);
-    script::key(SDLK_a, 'A');
-    script::key(SDLK_l, 'l');
-    script::keyDown(SDLK_RETURN, 13);
-    for (int screenOrDialog = 0; screenOrDialog < 4; ++screenOrDialog) {  // the intro, the welcome
-        script::waitFrames(3);
-        script::keyDown(SDLK_RETURN, 13);
-    }
+    testsupport::scriptNewGameFromMainMenu("Al");
     script::setExhaustedHandler(nextPartOfTheRound, 5);
     runTitleLoop();
 

@@ -23,6 +23,7 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
+#include "support/game_frames.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
@@ -44,16 +45,7 @@ protected:
         testing::internal::CaptureStdout();
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         script::begin(0);
-        g_idleMs = 0;
-        g_portraitExpression = kPortraitStare;
-        g_portraitExpressionTime = -1;
-        testsupport::scriptRandomSkillsThenDone();
-        ASSERT_EQ(runSkillSelectScreen(1), 1);
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::key(SDLK_l, 'l');
-        script::keyDown(SDLK_RETURN, '\r');
-        ASSERT_EQ(chooseName(), 1);
+        ASSERT_TRUE(testsupport::makeHeroOnNewGameScreens("Al"));
         // The difficulty screen's permadeath box starts ticked; these games are normal ones.
         g_player->permadeath = 0;
         for (int dialog = 0; dialog < 2; ++dialog) {
@@ -83,13 +75,7 @@ protected:
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
-    static void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            drawGameScreen();
-            endFrame();
-            handleGameScreenEvents();
-        }
-    }
+    static void frames(int count) { testsupport::playGameFrames(count); }
     // Points of the window: the middle of its buttons (140 x 36) and a place on nothing.
     int buttonX(int left) const { return x + left + 70; }
     int buttonY() const { return y + 146 + 18; }

@@ -51,6 +51,19 @@ void copyGameDatabases(const TempDir& dir, const std::string& except) {
     closedir(folder);
 }
 
+// Links everything of the built working folder but its databases into dir.
+void linkBuiltDataButTheDatabases(const TempDir& dir) {
+    std::string data = testsupport::builtDataFolder();
+    DIR* top = opendir(data.c_str());
+    ASSERT_NE(top, nullptr);
+    while (dirent* entry = readdir(top)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "game") continue;
+        ASSERT_EQ(symlink((data + "/" + name).c_str(), dir.file(name).c_str()), 0);
+    }
+    closedir(top);
+}
+
 }  // namespace
 
 TEST(ParseArguments, OnlyTheFirstTwoCharactersOfEachSwitchCount) {
@@ -185,15 +198,8 @@ TEST(GameMain, StartUpLeakFaultADatabaseThatFailsToLoadEndsStartUpWithAMessageNa
             TempDir dir;
             testsupport::ScopedCwd cwd(dir.path());
             // Everything of the built working folder, with one database missing or broken.
-            std::string data = testsupport::builtDataFolder();
-            DIR* top = opendir(data.c_str());
-            ASSERT_NE(top, nullptr);
-            while (dirent* entry = readdir(top)) {
-                std::string name = entry->d_name;
-                if (name == "." || name == ".." || name == "game") continue;
-                ASSERT_EQ(symlink((data + "/" + name).c_str(), dir.file(name).c_str()), 0);
-            }
-            closedir(top);
+            const std::string data = testsupport::builtDataFolder();
+            ASSERT_NO_FATAL_FAILURE(linkBuiltDataButTheDatabases(dir));
             copyGameDatabases(dir, missing);
             const std::string path = dir.file("game/" + missing);
             if (std::string(variant) == "malformed") testsupport::writeFile(path, "<db><unclosed></db>");
@@ -226,15 +232,7 @@ TEST(GameMain, StartUpLeakFaultADatabaseThatFailsToLoadEndsStartUpWithAMessageNa
 TEST(GameMain, UnresolvedNamesFaultANameThatMustResolveStopsStartUpWithABoxNamingFileEntryAndName) {
     TempDir dir;
     testsupport::ScopedCwd cwd(dir.path());
-    std::string data = testsupport::builtDataFolder();
-    DIR* top = opendir(data.c_str());
-    ASSERT_NE(top, nullptr);
-    while (dirent* entry = readdir(top)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == "game") continue;
-        ASSERT_EQ(symlink((data + "/" + name).c_str(), dir.file(name).c_str()), 0);
-    }
-    closedir(top);
+    ASSERT_NO_FATAL_FAILURE(linkBuiltDataButTheDatabases(dir));
     copyGameDatabases(dir, "");
     const std::string path = dir.file("game/spellDB.xml");
     std::string spells = testsupport::readFile(path);

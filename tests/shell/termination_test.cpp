@@ -39,18 +39,7 @@ int runGameThen(bool intoAGame) {
     script::key(SDLK_SPACE, ' ');  // past the title painting
     if (intoAGame) {
         script::waitFrames(2);
-        testsupport::scriptMainMenuChoice(kMenuNewGame);
-        script::waitFrames(3);
-        script::key(SDLK_RETURN, 13);  // medium
-        testsupport::scriptRandomSkillsThenDone();
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::key(SDLK_l, 'l');
-        script::keyDown(SDLK_RETURN, 13);
-        for (int screenOrDialog = 0; screenOrDialog < 4; ++screenOrDialog) {  // the intro, the welcome
-            script::waitFrames(3);
-            script::keyDown(SDLK_RETURN, 13);
-        }
+        testsupport::scriptNewGameFromMainMenu("Al");
     }
     script::setExhaustedHandler(terminate, 5);
     char name[] = "murkdelve", noSound[] = "-n";

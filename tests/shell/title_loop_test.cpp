@@ -354,17 +354,7 @@ TEST(TitleLoop, AHeroFromTheNewGameScreensStartsAliveStepsByKeyAndWalksToAClicke
     gameSrand(3);
     seedRandomMT(3);
 
-    testsupport::scriptMainMenuChoice(kMenuNewGame);
-    script::waitFrames(3);
-    script::key(SDLK_RETURN, 13);  // medium
-    testsupport::scriptRandomSkillsThenDone();
-    script::waitFrames(3);
-    script::key(SDLK_b, 'B');
-    script::keyDown(SDLK_RETURN, 13);
-    for (int screen = 0; screen < 4; ++screen) {  // the intro pictures and the welcome dialogs
-        script::waitFrames(3);
-        script::keyDown(SDLK_RETURN, 13);
-    }
+    testsupport::scriptNewGameFromMainMenu("B");
     g_steps = FirstSteps();
     script::setExhaustedHandler(takeAStepThenLeave, 5);
     runTitleLoop();
@@ -458,18 +448,7 @@ TEST(TitleLoop, AHeroKilledReachesHisGraveAndTheHighScoresWhichTheTitleShowsAgai
     gameSrand(3);
     seedRandomMT(3);
 
-    testsupport::scriptMainMenuChoice(kMenuNewGame);
-    script::waitFrames(3);
-    script::key(SDLK_RETURN, 13);  // medium
-    testsupport::scriptRandomSkillsThenDone();
-    script::waitFrames(3);
-    script::key(SDLK_a, 'A');
-    script::key(SDLK_l, 'l');
-    script::keyDown(SDLK_RETURN, 13);
-    for (int screen = 0; screen < 4; ++screen) {  // the intro pictures and the welcome dialogs
-        script::waitFrames(3);
-        script::keyDown(SDLK_RETURN, 13);
-    }
+    testsupport::scriptNewGameFromMainMenu("Al");
     g_heroKilled = false;
     script::setExhaustedHandler(dieThenVisitTheTitleScreens, 5);
     runTitleLoop();

@@ -18,6 +18,7 @@
 #include "shell/game_input.h"
 #include "shell/game_screen.h"
 #include "shell/title_menu.h"
+#include "support/game_frames.h"
 #include "support/new_game_data.h"
 #include "support/screen_support.h"
 #include "support/test_support.h"
@@ -56,16 +57,7 @@ protected:
         ASSERT_TRUE(testsupport::loadNewGameData(11));
         ASSERT_TRUE(parseRooms("trial", kTrialRoom, std::string(kTrialRoom).size()));
         script::begin(0);
-        g_idleMs = 0;
-        g_portraitExpression = kPortraitStare;
-        g_portraitExpressionTime = -1;
-        testsupport::scriptRandomSkillsThenDone();
-        ASSERT_EQ(runSkillSelectScreen(1), 1);
-        script::waitFrames(3);
-        script::key(SDLK_a, 'A');
-        script::keyDown(SDLK_RETURN, '\r');
-        ASSERT_EQ(chooseName(), 1);
-        ASSERT_NE(g_player, nullptr);
+        ASSERT_TRUE(testsupport::makeHeroOnNewGameScreens("A"));
         ASSERT_TRUE(startTutorial("Trap Trial", 1, 2));
     }
     void TearDown() override {
@@ -77,17 +69,8 @@ protected:
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
-    static void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            drawGameScreen();
-            endFrame();
-            handleGameScreenEvents();
-        }
-    }
-    static void settle(int count) {
-        for (int i = 0; i < 3000 && script::remaining() != 0; ++i) frames(1);
-        frames(count);
-    }
+    static void frames(int count) { testsupport::playGameFrames(count); }
+    static void settle(int count) { testsupport::settleGameFrames(count); }
     static int screenX(int x) { return (x - g_cameraX) * g_tileWidth - g_scrollPixelX + g_tileWidth / 2; }
     static int screenY(int y) { return (y - g_cameraY) * g_tileHeight - g_scrollPixelY + g_tileHeight / 2; }
     // The point of the message dialog's left button ("yea"), inside its fixed hit band.

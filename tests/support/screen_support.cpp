@@ -92,4 +92,13 @@ void clickMessageDialogButton(const char* firstButtonBase, bool left) {
     script::click(left ? g_screenCentreX - 100 : g_screenCentreX + 50, bandY);
 }
 
+PointerAt::PointerAt(int x, int y) {
+    script::begin(0);
+    script::mouseMove(x, y);
+    flipScreen(nullptr);
+    discardPendingEvents();
+}
+
+PointerAt::~PointerAt() { script::end(); }
+
 }  // namespace testsupport

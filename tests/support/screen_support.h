@@ -33,4 +33,12 @@ SDL_Surface* makeSurface(int width, int height);
 // its first button (`firstButtonBase`) and the alert picture, as loaded now, fix.
 void clickMessageDialogButton(const char* firstButtonBase, bool left);
 
+// The pointer at (x, y) for the life of the object, through the scripted input.
+struct PointerAt {
+    PointerAt(int x, int y);
+    ~PointerAt();
+    PointerAt(const PointerAt&) = delete;
+    PointerAt& operator=(const PointerAt&) = delete;
+};
+
 }  // namespace testsupport

@@ -1,8 +1,13 @@
 #include "support/title_fixture.h"
 
+#include "creatures/player.h"
+#include "engine/screen.h"
+#include "interface/portrait.h"
+#include "interface/skill_select.h"
 #include "platform/input.h"
 #include "shell/title_menu.h"
 
+#include <cctype>
 #include <string>
 
 namespace testsupport {
@@ -74,6 +79,52 @@ void scriptSkillsThenDone(std::initializer_list<int> skills, int screenWidth, in
     script::waitFrames(3);
     for (int skill : skills) clickSkillCell(skill, screenWidth, screenHeight);
     script::click(screenWidth - 60, 30);
+}
+
+namespace {
+
+// Each letter by its key and its character.
+void typeName(const std::string& name) {
+    for (char letter : name) {
+        script::key(static_cast<SDLKey>(std::tolower(static_cast<unsigned char>(letter))), static_cast<Uint16>(letter));
+    }
+}
+
+}  // namespace
+
+testing::AssertionResult makeHeroOnNewGameScreens(const std::string& name, const std::function<void()>& scriptSkills) {
+    g_idleMs = 0;
+    g_portraitExpression = kPortraitStare;
+    g_portraitExpressionTime = -1;
+    if (scriptSkills) {
+        scriptSkills();
+    } else {
+        scriptRandomSkillsThenDone();
+    }
+    const int mediumDifficulty = 1;
+    const int skillsEnd = runSkillSelectScreen(mediumDifficulty);
+    if (skillsEnd != 1) return testing::AssertionFailure() << "the skills screen ended with " << skillsEnd;
+    script::waitFrames(3);
+    typeName(name);
+    script::keyDown(SDLK_RETURN, '\r');
+    const int nameEnd = chooseName();
+    if (nameEnd != 1) return testing::AssertionFailure() << "the name screen ended with " << nameEnd;
+    if (g_player == nullptr) return testing::AssertionFailure() << "the name screen made no hero";
+    return testing::AssertionSuccess();
+}
+
+void scriptNewGameFromMainMenu(const std::string& name) {
+    scriptMainMenuChoice(kMenuNewGame);
+    script::waitFrames(3);
+    script::key(SDLK_RETURN, 13);  // medium
+    scriptRandomSkillsThenDone();
+    script::waitFrames(3);
+    typeName(name);
+    script::keyDown(SDLK_RETURN, 13);
+    for (int screenOrDialog = 0; screenOrDialog < 4; ++screenOrDialog) {  // the intro pictures, the welcome
+        script::waitFrames(3);
+        script::keyDown(SDLK_RETURN, 13);
+    }
 }
 
 }  // namespace testsupport

@@ -5,7 +5,11 @@
 
 #include "support/fixture_art.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 namespace testsupport {
 
@@ -24,5 +28,15 @@ void scriptRandomSkillsThenDone(int screenWidth = 1024, int screenHeight = 768);
 // Queues, on the skills screen, a click on the cell of each skill given (seven of them) and one
 // on Done.
 void scriptSkillsThenDone(std::initializer_list<int> skills, int screenWidth = 1024, int screenHeight = 768);
+
+// Makes the hero on the real skills and name screens, at medium difficulty: the portrait's idle
+// look reset (idle time run up by earlier tests would draw on the generator the level is built
+// from), the skills `scriptSkills` queues (Random Skills when empty), then `name` typed and
+// Return. Fails, saying which, when a screen does not end with its Done or no hero stands.
+testing::AssertionResult makeHeroOnNewGameScreens(const std::string& name,
+                                                  const std::function<void()>& scriptSkills = {});
+// Queues a new game from the main menu as far as play: medium difficulty, Random Skills, `name`
+// typed and Return, then Return through the intro pictures and the welcome dialogs.
+void scriptNewGameFromMainMenu(const std::string& name);
 
 }  // namespace testsupport

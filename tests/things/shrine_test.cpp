@@ -1,5 +1,5 @@
 // The anvil, the herring statue, the fountain, the barbecue and the mini fridge on small fixture
-// levels with a small item database. Their notices run headless on a screen of their own; each
+// levels with a small item database, and the saved records of the furniture used by a click. Their notices run headless on a screen of their own; each
 // is closed with Return.
 #include "things/anvil.h"
 
@@ -15,17 +15,24 @@
 #include "support/silent_sounds.h"
 #include "support/test_support.h"
 #include "things/bbq.h"
+#include "things/bookshelf.h"
 #include "things/consumables.h"
+#include "things/dispenser.h"
 #include "things/fountain.h"
 #include "things/freezer.h"
 #include "things/furniture_fixture.h"
+#include "things/grand_chest.h"
 #include "things/herring_statue.h"
 #include "things/item_db.h"
 #include "things/weapon.h"
 #include "world/buff.h"
+#include "world/serializable.h"
 #include "world/spell_db.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using furniture_test::FurnitureTest;
 
@@ -260,4 +267,50 @@ TEST_F(ShrineTest, TheFridgeAndTheBarbecueGiveOnce) {
     EXPECT_EQ(grill->activate(), 1);
     EXPECT_EQ(lastMessage(), "The grill is empty.");
     EXPECT_EQ(g_heldItem, nullptr);
+}
+
+// Saved games know the furniture used by a click by the type id of its registered name, and keep
+// its state word.
+TEST_F(ShrineTest, FurnitureUsedByAClickReloadsUnderItsRegisteredNameWithItsState) {
+    auto* grill = new BBQ();
+    grill->searched = 1;
+    auto* shelf = new Bookshelf();
+    shelf->read = 1;
+    auto* fountain = new Fountain();
+    fountain->dry = 1;
+    auto* fridge = new Freezer();
+    auto* statue = new HerringStatue();
+    statue->spent = 1;
+    auto* machine = new Dispenser(kDispenserFood);
+    auto* grandChest = new GrandChest();
+    const struct {
+        GameObj* object;
+        const char* typeName;
+        int x, y;
+    } cases[] = {{grill, "BBQ", 0, 0},     {shelf, "Bookshelf", 1, 0},         {fountain, "Fountain", 2, 0},
+                 {fridge, "Freezer", 3, 0}, {statue, "HerringStatue", 0, 2}, {machine, "Dispenser", 2, 2},
+                 {grandChest, "GrandChest", 3, 2}};
+    std::vector<std::unique_ptr<GameObj>> loaded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typeName);
+        c.object->placeAt(c.x, c.y, level, 0);
+        const int typeId = getSerializableRegistry()->findTypeId(c.typeName);
+        EXPECT_GE(typeId, 0);
+        EXPECT_EQ(c.object->getTypeId(), typeId);
+        loaded.push_back(testsupport::reloadObject(c.object));
+        ASSERT_NE(loaded.back(), nullptr);
+        EXPECT_EQ(loaded.back()->getTypeId(), typeId);
+    }
+    auto* grillCopy = dynamic_cast<BBQ*>(loaded[0].get());
+    auto* shelfCopy = dynamic_cast<Bookshelf*>(loaded[1].get());
+    auto* fountainCopy = dynamic_cast<Fountain*>(loaded[2].get());
+    auto* statueCopy = dynamic_cast<HerringStatue*>(loaded[4].get());
+    ASSERT_TRUE(grillCopy && shelfCopy && fountainCopy && statueCopy);
+    EXPECT_NE(dynamic_cast<Freezer*>(loaded[3].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Dispenser*>(loaded[5].get()), nullptr);
+    EXPECT_NE(dynamic_cast<GrandChest*>(loaded[6].get()), nullptr);
+    EXPECT_EQ(grillCopy->searched, 1);
+    EXPECT_EQ(shelfCopy->read, 1);
+    EXPECT_EQ(fountainCopy->dry, 1);
+    EXPECT_EQ(statueCopy->spent, 1);
 }
