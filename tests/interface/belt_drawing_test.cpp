@@ -61,6 +61,10 @@ struct BeltDrawing : testing::Test {
         computeScreenLayout();
         testing::internal::CaptureStdout();
         g_bottomBarImage = testsupport::makeSurface(1024, 120);
+        // The select frame is drawn only when loaded; these pictures are drawn without it,
+        // whatever an earlier test left loaded.
+        savedSelectImage = g_quickbarSelectImage;
+        g_quickbarSelectImage = nullptr;
         loadQuickBarImages();
         icon.fromSurface(solid(32, 32, kIconColour));
         smallIcon.fromSurface(solid(16, 16, kIconColour));
@@ -87,11 +91,13 @@ struct BeltDrawing : testing::Test {
         freeQuickBarImages();
         SDL_FreeSurface(g_bottomBarImage);
         g_bottomBarImage = nullptr;
+        g_quickbarSelectImage = savedSelectImage;
         freeEverySprite();
         const std::string output = testing::internal::GetCapturedStdout();
         if (HasFailure()) std::fputs(output.c_str(), stderr);
     }
     void clearScreen() { SDL_FillRect(g_screen, nullptr, 0); }
+    SDL_Surface* savedSelectImage = nullptr;
     // The mouse goes to (x, y) as the next frame delivers it.
     void moveMouse(int x, int y) {
         script::mouseMove(x, y);
