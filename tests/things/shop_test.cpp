@@ -11,14 +11,20 @@
 #include "engine/screen_layout.h"
 #include "interface/shop_dialog.h"
 #include "levels/object_queues.h"
+#include "levels/room_db.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "things/consumables.h"
 #include "things/item.h"
+#include "things/item_db.h"
 #include "things/shop.h"
+#include "things/wand.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -260,6 +266,90 @@ TEST_F(ShopTest, PedestalsAndKeepersKeepTheirSavedState) {
 }  // namespace
 
 namespace {
+
+TEST_F(ShopTest, AKeeperMindingHisShopTakesNoFoodOrDrinkAndNoWandIsZappedAtHim) {
+    const std::string items = R"(<items><item name="Rye Loaf"><food hp="12"/></item>
+        <item name="Waters of Mending"><potion/></item><item name="Rod of Sparks"><wand/></item></items>)";
+    ASSERT_TRUE(parseItemDB("items", items.data(), items.size(), ItemIcons::Skip));
+    struct ItemsLoaded {
+        ~ItemsLoaded() {
+            resetIdentification();
+            freeItemDB();
+        }
+    } loaded;
+    Shopkeeper* keeper = keeperAt(6, 2);
+    const int fullHp = keeper->hp;
+    struct Case {
+        const char* what;
+        const char* item;
+        int hostile;
+        int result;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"food to a friendly keeper", "Rye Loaf", 0, 0, 2},
+        {"a potion to a friendly keeper", "Waters of Mending", 0, 0, 2},
+        {"a wand at a friendly keeper", "Rod of Sparks", 0, 0, 1},
+        {"food to a hostile keeper", "Rye Loaf", 1, 1, 1},
+        {"a potion to a hostile keeper", "Waters of Mending", 1, 1, 1},
+        {"a wand at a hostile keeper", "Rod of Sparks", 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keeper->hostile = c.hostile;
+        ItemDef* def = findItemDefByName(c.item);
+        ASSERT_NE(def, nullptr);
+        std::unique_ptr<Item> item;
+        if (def->type == kItemFood) item = std::make_unique<Food>(def);
+        else if (def->type == kItemPotion) item = std::make_unique<Potion>(def);
+        else item = std::make_unique<Wand>(def);
+        if (item->stackable) item->count = 2;
+        EXPECT_EQ(item->useOn(keeper, hero), c.result);
+        EXPECT_EQ(item->count, c.countAfter);
+        EXPECT_FALSE(isKindIdentified(item.get()));
+        if (Wand* wand = dynamic_cast<Wand*>(item.get())) EXPECT_EQ(wand->entropy, 0);
+        EXPECT_EQ(keeper->hp, fullHp);
+        EXPECT_EQ(shop->shopAlarm, 0);
+    }
+}
+
+TEST_F(ShopTest, AKeeperReadBackWithASavedGameGuardsTheDoorAndCatchesTheThiefAgain) {
+    // The shop room as the generator stamps it; the keeper's cells are the template's.
+    RoomDef stall("Stall", 6, 2);
+    stall.shop = 1;
+    stall.shopkeeperHomeX = 5;
+    stall.shopkeeperHomeY = 1;
+    stall.shopkeeperPostX = 2;
+    stall.shopkeeperPostY = 1;
+    shop->roomNodes.push_back(std::make_unique<RoomNode>(0));
+    RoomNode& room = *shop->roomNodes.back();
+    room.room = &stall;
+    room.x0 = 1;
+    room.y0 = 1;
+    room.x1 = 7;
+    room.y1 = 3;
+    // What a saved game holds of him: neither his cells nor the level's list of keepers.
+    Shopkeeper* saved = new Shopkeeper(fenwick);
+    saved->placeAt(6, 2, shop, 0);
+    Shopkeeper* keeper = dynamic_cast<Shopkeeper*>(testsupport::reloadObject(saved).release());
+    delete saved;
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(shop->shopkeepers, std::vector<Shopkeeper*>{keeper});
+
+    // In the shop with unpaid goods he stands on his post; carried out, the alarm turns him at once.
+    hero->placeAt(2, 2, shop, 0);
+    checkHeroTile();
+    g_heldItem = arrows();
+    updateShopkeeperPosts(shop);
+    EXPECT_EQ(keeper->x, 3);
+    EXPECT_EQ(keeper->y, 2);
+    answerNotice();
+    hero->placeAt(2, 3, shop, 0);
+    checkHeroTile();
+    EXPECT_EQ(shop->shopAlarm, 1);
+    EXPECT_EQ(keeper->hostile, 1);
+    shop->roomNodes.clear();
+}
 
 TEST_F(ShopTest, AThiefsSpellTakesAPedestalsGoodAndMayBeSeen) {
     arrowsDef.level = 5;
