@@ -258,9 +258,9 @@ TEST_F(SettingsWindowPlay, ADeadHerosGameEndedThroughItStillShowsHisGraveAndHigh
             script::waitFrames(5);
             script::click(400, 300);
         }
-        frames(100);
-        EXPECT_EQ(script::remaining(), 0u);
+        for (int frame = 0; frame < 100 && !g_endSession; ++frame) frames(1);
         EXPECT_TRUE(g_endSession);
+        EXPECT_EQ(script::remaining(), 0u);
         ASSERT_EQ(g_hiscores.size(), 1u);
         EXPECT_EQ(g_hiscores[0].text, "by a test's falling anvil");
     }
