@@ -239,7 +239,9 @@ void findKeeperCells(Shopkeeper& keeper, const Level& level) {
         keeper.homeY = node->y0 + room->shopkeeperHomeY;
         keeper.postX = node->x0 + room->shopkeeperPostX;
         keeper.postY = node->y0 + room->shopkeeperPostY;
-        keeper.posted = keeper.x == keeper.postX && keeper.y == keeper.postY && keeper.x != keeper.homeX ? 1 : 0;
+        const bool onPost = keeper.x == keeper.postX && keeper.y == keeper.postY;
+        const bool postIsHome = keeper.postX == keeper.homeX && keeper.postY == keeper.homeY;
+        keeper.posted = onPost && !postIsHome ? 1 : 0;
         return;
     }
 }

@@ -80,11 +80,36 @@ struct ShopTest : MonsterFight {
         keeper->placeAt(x, y, shop, 0);
         return keeper;
     }
+    // A keeper as a saved game holds him, read back onto (x, y) of a shop room stamped as the
+    // generator stamps it (its top-left at 1,1; home 6,2 and post 3,2): neither his cells nor the
+    // level's list of keepers are in the record.
+    Shopkeeper* keeperReadBackAt(int x, int y) {
+        stall = std::make_unique<RoomDef>("Stall", 6, 2);
+        stall->shop = 1;
+        stall->shopkeeperHomeX = 5;
+        stall->shopkeeperHomeY = 1;
+        stall->shopkeeperPostX = 2;
+        stall->shopkeeperPostY = 1;
+        shop->roomNodes.push_back(std::make_unique<RoomNode>(0));
+        RoomNode& room = *shop->roomNodes.back();
+        room.room = stall.get();
+        room.x0 = 1;
+        room.y0 = 1;
+        room.x1 = 7;
+        room.y1 = 3;
+        Shopkeeper* saved = new Shopkeeper(fenwick);
+        saved->placeAt(x, y, shop, 0);
+        std::unique_ptr<GameObj> loaded = testsupport::reloadObject(saved);
+        delete saved;
+        // The level owns what is read onto it.
+        return dynamic_cast<Shopkeeper*>(loaded.release());
+    }
     static void answerNotice() { script::key(SDLK_RETURN, '\r'); }
     static void answerLeft() { testsupport::clickMessageDialogButton("ui/dialog_but_DontBuy", true); }
     static void answerRight() { testsupport::clickMessageDialogButton("ui/dialog_but_DontBuy", false); }
 
     ItemDef arrowsDef;
+    std::unique_ptr<RoomDef> stall;
     MonsterDef* fenwick = nullptr;
     MonsterDef* bailiff = nullptr;
     Level* shop = nullptr;
@@ -314,25 +339,7 @@ TEST_F(ShopTest, AKeeperMindingHisShopTakesNoFoodOrDrinkAndNoWandIsZappedAtHim) 
 }
 
 TEST_F(ShopTest, AKeeperReadBackWithASavedGameGuardsTheDoorAndCatchesTheThiefAgain) {
-    // The shop room as the generator stamps it; the keeper's cells are the template's.
-    RoomDef stall("Stall", 6, 2);
-    stall.shop = 1;
-    stall.shopkeeperHomeX = 5;
-    stall.shopkeeperHomeY = 1;
-    stall.shopkeeperPostX = 2;
-    stall.shopkeeperPostY = 1;
-    shop->roomNodes.push_back(std::make_unique<RoomNode>(0));
-    RoomNode& room = *shop->roomNodes.back();
-    room.room = &stall;
-    room.x0 = 1;
-    room.y0 = 1;
-    room.x1 = 7;
-    room.y1 = 3;
-    // What a saved game holds of him: neither his cells nor the level's list of keepers.
-    Shopkeeper* saved = new Shopkeeper(fenwick);
-    saved->placeAt(6, 2, shop, 0);
-    Shopkeeper* keeper = dynamic_cast<Shopkeeper*>(testsupport::reloadObject(saved).release());
-    delete saved;
+    Shopkeeper* keeper = keeperReadBackAt(6, 2);
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(shop->shopkeepers, std::vector<Shopkeeper*>{keeper});
 
@@ -348,7 +355,14 @@ TEST_F(ShopTest, AKeeperReadBackWithASavedGameGuardsTheDoorAndCatchesTheThiefAga
     checkHeroTile();
     EXPECT_EQ(shop->shopAlarm, 1);
     EXPECT_EQ(keeper->hostile, 1);
-    shop->roomNodes.clear();
+}
+
+TEST_F(ShopTest, AKeeperSavedOnHisPostGoesHomeOnceNothingIsOwed) {
+    Shopkeeper* keeper = keeperReadBackAt(3, 2);
+    ASSERT_NE(keeper, nullptr);
+    updateShopkeeperPosts(shop);
+    EXPECT_EQ(keeper->x, 6);
+    EXPECT_EQ(keeper->y, 2);
 }
 
 TEST_F(ShopTest, AThiefsSpellTakesAPedestalsGoodAndMayBeSeen) {
