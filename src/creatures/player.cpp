@@ -404,8 +404,6 @@ void Player::walkTo(int targetX, int targetY) {
     }
     destinationMarker.removeFromTiles();
     g_framePort.flushInput();
-    // Only what happens on this walk stops it: a hit taken while he stood still is not a reason.
-    interrupted = false;
     int length = 0;
     AStarSquare** path = findPath(x, y, targetX, targetY, &length, 0, 0, 0, this);
     if (!path) return;

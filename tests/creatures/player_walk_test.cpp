@@ -113,17 +113,6 @@ TEST_F(HeroWalk, AKeyPressedDuringAStepStopsTheWalkAfterItAndThatStepPassesNoTur
     EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleLeft]);
 }
 
-TEST_F(HeroWalk, AnInterruptRaisedBeforeTheWalkDoesNotCutItToOneStep) {
-    Level* level = world.add({"......"});
-    Player* hero = heroOn(level, 0, 0);
-    // As a blow taken while he stood still leaves it.
-    hero->interrupted = true;
-    hero->walkTo(4, 0);
-    EXPECT_EQ(hero->x, 4);
-    EXPECT_FALSE(hero->interrupted);
-    EXPECT_EQ(hero->bob.sprite, hero->sprites[kHeroIdleRight]);
-}
-
 TEST_F(HeroWalk, ClicksOnHisSquareANeighbourAndAFarSquare) {
     Level* level = world.add({
         "......",
