@@ -2,6 +2,7 @@
 
 #include "engine/sprite.h"
 #include "levels/level.h"
+#include "levels/object_queues.h"
 #include "engine/screen_layout.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ void GameObj::saveWithTwoWords(SaveWriter& out, int32_t first, int32_t second) {
 }
 
 GameObj::~GameObj() {
+    forgetQueuedObject(this);
     if (square) {
         auto it = std::find(square->objects.begin(), square->objects.end(), this);
         if (it != square->objects.end()) square->objects.erase(it);

@@ -34,6 +34,12 @@ void flushDestroyed() {
     }
 }
 
+void forgetQueuedObject(GameObj* object) {
+    auto queued = std::find(g_pendingDestroy.begin(), g_pendingDestroy.end(), object);
+    if (queued != g_pendingDestroy.end()) g_pendingDestroy.erase(queued);
+    g_pendingMoves.remove_if([object](const PendingMove& move) { return move.object == object; });
+}
+
 void queueMove(GameObj* object, int x, int y, Level* level) { g_pendingMoves.push_back(PendingMove{object, x, y, level}); }
 
 void applyPendingMoves() {

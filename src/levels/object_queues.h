@@ -25,6 +25,10 @@ void queueDestroy(GameObj* object);
 // Deletes every queued object: its moves are dropped, it leaves its square and level, then it
 // is deleted. Objects queued by those deletions are deleted too.
 void flushDestroyed();
+// Drops the object from both queues: an object freed any other way than by the flush (its level
+// or its owner deleting it) must leave no pointer behind, which a new object at the same address
+// would inherit.
+void forgetQueuedObject(GameObj* object);
 void queueMove(GameObj* object, int x, int y, Level* level);
 // flushDestroyed(), then every queued move (the object's placeAt with flag 1), in order.
 void flushMoves();

@@ -118,7 +118,8 @@ void runGameSession() {
         handleGameScreenEvents();
         updateBackgroundMusic(false);
     }
-    if (g_player && !g_player->dead && g_saveOnExit) saveGameTellingPlayer(false);
+    // The flag outlives the game that set it; a lesson's hero is never a saved game.
+    if (g_player && !g_player->dead && g_saveOnExit && !g_tutorialMode) saveGameTellingPlayer(false);
     endGameSession();
 }
 
@@ -167,6 +168,8 @@ void endGameSession() {
     // The glints of the items that lay about go with them.
     clearGlints();
     setTweakDifficulty(0);
+    // What the hero learnt of potions and wands is not saved: it must not reach a loaded game.
+    resetIdentification();
     clearGameEvents();
     // The spell readied last belongs to the game that ended.
     g_selectedSpell = nullptr;

@@ -30,7 +30,8 @@ bool startTutorial(const char* roomName, int startDX, int startDY);
 // Clears the per-game state before a new game, a loaded game or a tutorial lesson.
 void resetGameState();
 // The in-game loop: runs until g_endSession is set; then, with g_saveOnExit set and the hero
-// alive, saves the game (a failure is told in a message box), and ends the game.
+// alive outside the tutorial, saves the game (a failure is told in a message box), and ends the
+// game.
 void runGameSession();
 // Saves the running game and tells the player when that failed or went only half-way: in a
 // message dialog over the game screen while it is shown, else in a message box. True when the
@@ -45,5 +46,5 @@ void endGameOfDeadHero();
 // The won game ends: the victory, the epilogue and the high scores first.
 void endGameInVictory();
 // Deletes the game's hero and levels and drops the game events not delivered; the tuning values
-// are the easy ones again.
+// are the easy ones again and no item kind is identified.
 void endGameSession();

@@ -97,10 +97,12 @@ const DirectionInfo kDirections[kDirectionCount] = {
 
 const int kMaxAnimationSpeed = 8;
 
-// The game's menu; true when the player chose to end the game, whose loop then ends.
+// The game's menu; true when the player chose to end the game, whose loop then ends. A dead
+// hero's game that ends there still shows his grave and takes its place in the high scores.
 bool openSettingsWindow() {
     g_mouseButtonHeld = 0;
     if (runSettingsWindow() != 1) return false;
+    if (g_player && g_player->dead) endGameOfDeadHero();
     g_endSession = true;
     return true;
 }

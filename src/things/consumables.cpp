@@ -9,6 +9,7 @@
 #include "magic/spell_casting.h"
 #include "creatures/world_tick.h"
 #include "things/inventory.h"
+#include "things/shop.h"
 #include "things/tutorial_steps.h"
 
 namespace {
@@ -54,6 +55,12 @@ void castDefinitionSpell(const Item& item, int toX, int toY, GameObj* caster) {
 void refuse(const char* text) {
     stopHeroForDialog();
     showMessageDialog(text, kOkButton, nullptr);
+}
+
+// A keeper minding his shop takes nothing to eat or drink on the job.
+bool isFriendlyShopkeeper(GameObj* target) {
+    const Shopkeeper* keeper = shopkeeperOfCurrentLevel(target);
+    return keeper && !keeper->hostile;
 }
 
 }  // namespace
@@ -145,7 +152,7 @@ int Food::useOn(GameObj* target, GameObj* user) {
         return 0;
     }
     if (target && target->isMonster()) {
-        // A friendly shopkeeper refuses once shopkeepers exist.
+        if (isFriendlyShopkeeper(target)) return 0;
         Hittable* monster = static_cast<Hittable*>(target);
         playSound(isDrink() ? "drink" : "eat");
         monster->pendingHpRegen += hp;
@@ -204,7 +211,7 @@ std::string Potion::getDescriptionText() { return definitionDescription(*this); 
 std::string Potion::getDisplayName() { return nameWithCount(definitionName(*this)); }
 
 int Potion::useOn(GameObj* target, GameObj* user) {
-    // A friendly shopkeeper refuses once shopkeepers exist.
+    if (isFriendlyShopkeeper(target)) return 0;
     Player* hero = g_player;
     if (hero && target == hero) {
         if (unpaid) {

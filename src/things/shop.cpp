@@ -13,6 +13,7 @@
 #include "levels/object_queues.h"
 #include "levels/room_db.h"
 #include "platform/random.h"
+#include "platform/statistics_log.h"
 #include "things/furniture.h"
 #include "things/inventory.h"
 #include "things/item.h"
@@ -154,6 +155,8 @@ int ShopPedestal::answerPurchase(int answer) {
             notify(kNoMoney);
             return 0;
         }
+        logEvent("Player bought items from a shop");
+        addStatistic("Total Purchases", price);
         hero->gold -= price;
         stock->unpaid = 0;
         g_heldItem = stock;
@@ -192,6 +195,15 @@ void ShopPedestal::answerSale(Item* item, int answer) {
     hero->gold += price;
 }
 
+Shopkeeper* shopkeeperOfCurrentLevel(GameObj* object) {
+    Level* level = g_currentLevel;
+    if (!level || !object) return nullptr;
+    for (Shopkeeper* keeper : level->shopkeepers) {
+        if (keeper == object) return keeper;
+    }
+    return nullptr;
+}
+
 ShopPedestal* livePedestal(GameObj* object) {
     Level* level = g_currentLevel;
     if (!level || !object) return nullptr;
@@ -211,7 +223,40 @@ Shopkeeper::Shopkeeper(MonsterDef* definition) : Monster(definition) {
     customName = "Fenwick";
 }
 
-Shopkeeper::Shopkeeper(SaveReader& in) : Monster(in) { hostile = in.readInt() != 0 ? 1 : 0; }
+namespace {
+
+// A keeper read back with his level: his post and home come again from the shop room he stands
+// in, as the furnishing set them (he may stand on his post); his own square for both when he
+// stands in none, so the posts never move him anywhere strange.
+void findKeeperCells(Shopkeeper& keeper, const Level& level) {
+    keeper.homeX = keeper.postX = keeper.x;
+    keeper.homeY = keeper.postY = keeper.y;
+    for (const auto& node : level.roomNodes) {
+        const RoomDef* room = node->room;
+        if (!room || !room->shop) continue;
+        if (keeper.x < node->x0 || keeper.x >= node->x1 || keeper.y < node->y0 || keeper.y >= node->y1) continue;
+        keeper.homeX = node->x0 + room->shopkeeperHomeX;
+        keeper.homeY = node->y0 + room->shopkeeperHomeY;
+        keeper.postX = node->x0 + room->shopkeeperPostX;
+        keeper.postY = node->y0 + room->shopkeeperPostY;
+        const bool onPost = keeper.x == keeper.postX && keeper.y == keeper.postY;
+        const bool postIsHome = keeper.postX == keeper.homeX && keeper.postY == keeper.homeY;
+        keeper.posted = onPost && !postIsHome ? 1 : 0;
+        return;
+    }
+}
+
+}  // namespace
+
+// The level's list of keepers is not saved: each joins it again as he is read, so the alarm and
+// the posts reach him as they did before the game was saved.
+Shopkeeper::Shopkeeper(SaveReader& in) : Monster(in) {
+    hostile = in.readInt() != 0 ? 1 : 0;
+    Level* home = GameObj::level;
+    if (in.failed() || !home) return;
+    findKeeperCells(*this, *home);
+    home->shopkeepers.push_back(this);
+}
 
 Shopkeeper::~Shopkeeper() {
     // Only its own level lists it; the others of g_levels may already be freed while a game is let go.
@@ -295,6 +340,8 @@ void Shopkeeper::talk() {
             notify(kNoMoney);
             return;
         }
+        logEvent("Player bought items from a shop");
+        addStatistic("Total Purchases", bill);
         hero->gold -= bill;
         clearUnpaidFlags();
         updateShopkeeperPosts(GameObj::level);

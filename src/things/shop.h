@@ -66,7 +66,8 @@ public:
     // the monster database has no such definition.
     static Shopkeeper* create();
     explicit Shopkeeper(MonsterDef* definition);
-    // The monster's record and the hostile word; post and home are not saved.
+    // The monster's record and the hostile word; post and home are not saved, but found again
+    // from the shop room he stands in, and he joins his level's list of keepers.
     explicit Shopkeeper(SaveReader& in);
     // Leaves its level's list of shopkeepers.
     ~Shopkeeper() override;
@@ -111,5 +112,7 @@ void furnishShop(Level& level, const PlacedRoom& placed);
 // paid for and the pedestal goes; unpaid items lying there lose the mark. Each good stolen may be
 // seen: min(90, 10 x its level) in 100, and the shop alarm is raised.
 void stealShopGoodsAt(int x, int y);
+// The keeper of the current level that `object` is, or null.
+Shopkeeper* shopkeeperOfCurrentLevel(GameObj* object);
 // The pedestal still standing on the current level, or null (a posted question may outlive it).
 ShopPedestal* livePedestal(GameObj* object);

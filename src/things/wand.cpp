@@ -15,6 +15,7 @@
 #include "world/tweak_db.h"
 #include "creatures/world_tick.h"
 #include "things/tutorial_steps.h"
+#include "things/shop.h"
 
 namespace {
 
@@ -152,7 +153,9 @@ int Wand::useAtSquare(int x, int y, GameObj* user) {
 }
 
 int Wand::useOn(GameObj* target, GameObj* user) {
-    // A shopkeeper handles a wand given to him once shopkeepers exist.
+    // A wand aimed at a shopkeeper is his to deal with, never zapped at him. Every caller has
+    // offered it to him first (his useItemOn), so he is not asked a second time here.
+    if (shopkeeperOfCurrentLevel(target)) return 0;
     if (!target || !readyToZap()) return 0;
     Player* hero = g_player;
     if (hero && user == hero) {

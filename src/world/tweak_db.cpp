@@ -154,12 +154,19 @@ void setTweakDifficulty(int difficulty) { g_difficulty = difficulty; }
 
 int tweakDifficulty() { return g_difficulty; }
 
-int getTweakInt(const char* name) {
-    if (!name) return 0;
-    return g_tweakInts[tweakTableIndex(g_difficulty)][name];
+namespace {
+
+// A missing name reads as the type's zero and leaves the table as the file made it, so the check
+// of the tables still sees what the file lacks.
+template <typename Value>
+Value lookUpTweak(const std::map<std::string, Value>& table, const char* name) {
+    if (!name) return Value();
+    const auto found = table.find(name);
+    return found == table.end() ? Value() : found->second;
 }
 
-float getTweakFloat(const char* name) {
-    if (!name) return 0.0f;
-    return g_tweakFloats[tweakTableIndex(g_difficulty)][name];
-}
+}  // namespace
+
+int getTweakInt(const char* name) { return lookUpTweak(g_tweakInts[tweakTableIndex(g_difficulty)], name); }
+
+float getTweakFloat(const char* name) { return lookUpTweak(g_tweakFloats[tweakTableIndex(g_difficulty)], name); }

@@ -2,7 +2,7 @@
 // Tuning values: the balance numbers that differ by difficulty, read by name from
 // "game//tweakDB.xml" (one table per difficulty: 0 easy, 1 medium, 2 hard). A tweak outside
 // the <easy>, <medium> and <hard> elements sets all three tables; one inside sets its own.
-// Lookup names are case-sensitive; a missing name reads as 0 and is added with that value.
+// Lookup names are case-sensitive; a missing name reads as 0 and the tables stay as loaded.
 
 #include "platform/xml_database.h"
 

@@ -281,6 +281,21 @@ TEST(Level, DeletingALevelFreesWhatItOwnsOnce) {
     delete other;
 }
 
+TEST(Level, AnObjectFreedWhileQueuedLeavesBothQueuesFaultOfANewObjectAtItsAddressBeingDeleted) {
+    Level* level = testsupport::makeLevel({"..."});
+    // Freed by its owner while queued, as an item in a pack the hero takes with him.
+    GameObj* owned = new GameObj;
+    GameObj* standing = new GameObj;
+    standing->placeAt(0, 0, level, 0);
+    queueDestroy(owned);
+    queueMove(owned, 1, 0, level);
+    queueDestroy(standing);
+    delete owned;
+    delete level;
+    EXPECT_TRUE(g_pendingDestroy.empty());
+    EXPECT_TRUE(g_pendingMoves.empty());
+}
+
 TEST(Level, ANewLevelTakesTheFirstBranchWhoseDepthsHoldIt) {
     testsupport::MountedGameData data;
     struct Range {

@@ -242,6 +242,17 @@ TEST(GameState, EndingAGameReleasesItsLevelsAndWhatIsQueued) {
     EXPECT_EQ(g_selectedSpell, nullptr);
 }
 
+TEST(GameState, EndingAGameForgetsTheItemKindsItIdentified) {
+    // A saved game does not keep them, so a game loaded next would start knowing them.
+    Item potion;
+    potion.type = kItemPotion;
+    potion.kind = 3;
+    markKindIdentified(&potion);
+    ASSERT_TRUE(isKindIdentified(&potion));
+    endGameSession();
+    EXPECT_FALSE(isKindIdentified(&potion));
+}
+
 TEST_F(GameStart, ATutorialLessonIsItsOneRoomWithTheHeroAtItsCornerUnderItsOwnTune) {
     useRooms(kLessonRoom);
     g_musicOverride = false;

@@ -12,6 +12,7 @@
 #include "engine/screen.h"
 #include "engine/screen_layout.h"
 #include "engine/sound.h"
+#include "interface/hiscores.h"
 #include "interface/hud.h"
 #include "interface/inventory_window.h"
 #include "interface/load_game_menu.h"
@@ -214,6 +215,43 @@ TEST_F(SettingsWindowPlay, EscapeMTheMenuButtonAndTheCloseButtonOpenItAndItsSave
         if (c.opens) EXPECT_EQ(g_mouseButtonHeld, 0);
         g_mouseButtonHeld = 0;
     }
+}
+
+TEST_F(SettingsWindowPlay, ADeadHerosGameEndedThroughItStillShowsHisGraveAndHighScore) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"\"m\"", [] { script::key(SDLK_m, 'm'); }},
+        {"the window's close button", [] { script::quitEvent(); }},
+    };
+    g_player->dead = 1;
+    g_player->hp = 0;
+    g_player->deathCause = "by a test's falling anvil";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_endSession = false;
+        clearHiscores();
+        std::remove((getSaveFolder() + "hiscores.txt").c_str());
+        g_player->diedAtTicks = getTicksLogged();
+        script::waitFrames(70);
+        c.open();
+        // Quit in the window, then a click each on the grave and the high scores.
+        script::waitFrames(3);
+        clickAt(leftX(), buttonY());
+        for (int screen = 0; screen < 2; ++screen) {
+            script::waitFrames(5);
+            script::click(400, 300);
+        }
+        for (int frame = 0; frame < 100 && !g_endSession; ++frame) frames(1);
+        EXPECT_TRUE(g_endSession);
+        EXPECT_EQ(script::remaining(), 0u);
+        ASSERT_EQ(g_hiscores.size(), 1u);
+        EXPECT_EQ(g_hiscores[0].text, "by a test's falling anvil");
+    }
+    clearHiscores();
+    g_player->dead = 0;
 }
 
 }  // namespace

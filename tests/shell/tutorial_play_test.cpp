@@ -19,6 +19,7 @@
 #include "levels/level.h"
 #include "levels/room_db.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "shell/game_flow.h"
 #include "shell/title_loop.h"
 #include "shell/title_menu.h"
@@ -407,6 +408,30 @@ TEST_F(TutorialPlay, OnlyThePlayersEquippingIsReportedAndItsBlockerGoesAtOnceLea
     EXPECT_TRUE(player.textsSeen.count("Put it on."));
     EXPECT_EQ(blockersLeft, 0u);
     EXPECT_TRUE(wearing);
+}
+
+// A game saved and quit leaves the save-on-exit flag set for the rest of the run; a lesson played
+// afterwards must not become a saved game over a hero's own.
+TEST_F(TutorialPlay, ALessonPlayedAfterASaveAndQuitLeavesNoSavedGame) {
+    testsupport::TempDir documents;
+    testsupport::ScopedEnv documentsEnv("XDG_DOCUMENTS_DIR", documents.path());
+    struct SaveOnExitSet {
+        SaveOnExitSet() { g_saveOnExit = true; }
+        ~SaveOnExitSet() { g_saveOnExit = false; }
+    } flag;
+    auto lesson = std::make_unique<Tutorial>();
+    lesson->name = "Short";
+    lesson->roomName = "Training Hall";
+    lesson->playerStartX = 2;
+    lesson->playerStartY = 3;
+    lesson->steps = {TutorialStep{"Done.", 0, "", 0}};
+    g_tutorials.push_back(std::move(lesson));
+    g_tutorialsLoaded = 1;
+    player.answers = {0};
+    playTutorialChain(0);
+    EXPECT_EQ(player.completed, std::vector<std::string>{"Short"});
+    EXPECT_FALSE(testsupport::exists(getSaveFolder() + "Hero.sav"));
+    EXPECT_FALSE(testsupport::exists(getSaveFolder() + "loadsave.dat"));
 }
 
 // A lesson left early (Alt+F4 here) has its star all the same, and the end choice keeps the value

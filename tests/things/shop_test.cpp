@@ -11,14 +11,20 @@
 #include "engine/screen_layout.h"
 #include "interface/shop_dialog.h"
 #include "levels/object_queues.h"
+#include "levels/room_db.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "things/consumables.h"
 #include "things/item.h"
+#include "things/item_db.h"
 #include "things/shop.h"
+#include "things/wand.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,11 +80,36 @@ struct ShopTest : MonsterFight {
         keeper->placeAt(x, y, shop, 0);
         return keeper;
     }
+    // A keeper as a saved game holds him, read back onto (x, y) of a shop room stamped as the
+    // generator stamps it (its top-left at 1,1; home 6,2 and post 3,2): neither his cells nor the
+    // level's list of keepers are in the record.
+    Shopkeeper* keeperReadBackAt(int x, int y) {
+        stall = std::make_unique<RoomDef>("Stall", 6, 2);
+        stall->shop = 1;
+        stall->shopkeeperHomeX = 5;
+        stall->shopkeeperHomeY = 1;
+        stall->shopkeeperPostX = 2;
+        stall->shopkeeperPostY = 1;
+        shop->roomNodes.push_back(std::make_unique<RoomNode>(0));
+        RoomNode& room = *shop->roomNodes.back();
+        room.room = stall.get();
+        room.x0 = 1;
+        room.y0 = 1;
+        room.x1 = 7;
+        room.y1 = 3;
+        Shopkeeper* saved = new Shopkeeper(fenwick);
+        saved->placeAt(x, y, shop, 0);
+        std::unique_ptr<GameObj> loaded = testsupport::reloadObject(saved);
+        delete saved;
+        // The level owns what is read onto it.
+        return dynamic_cast<Shopkeeper*>(loaded.release());
+    }
     static void answerNotice() { script::key(SDLK_RETURN, '\r'); }
     static void answerLeft() { testsupport::clickMessageDialogButton("ui/dialog_but_DontBuy", true); }
     static void answerRight() { testsupport::clickMessageDialogButton("ui/dialog_but_DontBuy", false); }
 
     ItemDef arrowsDef;
+    std::unique_ptr<RoomDef> stall;
     MonsterDef* fenwick = nullptr;
     MonsterDef* bailiff = nullptr;
     Level* shop = nullptr;
@@ -260,6 +291,79 @@ TEST_F(ShopTest, PedestalsAndKeepersKeepTheirSavedState) {
 }  // namespace
 
 namespace {
+
+TEST_F(ShopTest, AKeeperMindingHisShopTakesNoFoodOrDrinkAndNoWandIsZappedAtHim) {
+    const std::string items = R"(<items><item name="Rye Loaf"><food hp="12"/></item>
+        <item name="Waters of Mending"><potion/></item><item name="Rod of Sparks"><wand/></item></items>)";
+    ASSERT_TRUE(parseItemDB("items", items.data(), items.size(), ItemIcons::Skip));
+    struct ItemsLoaded {
+        ~ItemsLoaded() {
+            resetIdentification();
+            freeItemDB();
+        }
+    } loaded;
+    Shopkeeper* keeper = keeperAt(6, 2);
+    const int fullHp = keeper->hp;
+    struct Case {
+        const char* what;
+        const char* item;
+        int hostile;
+        int result;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"food to a friendly keeper", "Rye Loaf", 0, 0, 2},
+        {"a potion to a friendly keeper", "Waters of Mending", 0, 0, 2},
+        {"a wand at a friendly keeper", "Rod of Sparks", 0, 0, 1},
+        {"food to a hostile keeper", "Rye Loaf", 1, 1, 1},
+        {"a potion to a hostile keeper", "Waters of Mending", 1, 1, 1},
+        {"a wand at a hostile keeper", "Rod of Sparks", 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keeper->hostile = c.hostile;
+        ItemDef* def = findItemDefByName(c.item);
+        ASSERT_NE(def, nullptr);
+        std::unique_ptr<Item> item;
+        if (def->type == kItemFood) item = std::make_unique<Food>(def);
+        else if (def->type == kItemPotion) item = std::make_unique<Potion>(def);
+        else item = std::make_unique<Wand>(def);
+        if (item->stackable) item->count = 2;
+        EXPECT_EQ(item->useOn(keeper, hero), c.result);
+        EXPECT_EQ(item->count, c.countAfter);
+        EXPECT_FALSE(isKindIdentified(item.get()));
+        if (Wand* wand = dynamic_cast<Wand*>(item.get())) EXPECT_EQ(wand->entropy, 0);
+        EXPECT_EQ(keeper->hp, fullHp);
+        EXPECT_EQ(shop->shopAlarm, 0);
+    }
+}
+
+TEST_F(ShopTest, AKeeperReadBackWithASavedGameGuardsTheDoorAndCatchesTheThiefAgain) {
+    Shopkeeper* keeper = keeperReadBackAt(6, 2);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(shop->shopkeepers, std::vector<Shopkeeper*>{keeper});
+
+    // In the shop with unpaid goods he stands on his post; carried out, the alarm turns him at once.
+    hero->placeAt(2, 2, shop, 0);
+    checkHeroTile();
+    g_heldItem = arrows();
+    updateShopkeeperPosts(shop);
+    EXPECT_EQ(keeper->x, 3);
+    EXPECT_EQ(keeper->y, 2);
+    answerNotice();
+    hero->placeAt(2, 3, shop, 0);
+    checkHeroTile();
+    EXPECT_EQ(shop->shopAlarm, 1);
+    EXPECT_EQ(keeper->hostile, 1);
+}
+
+TEST_F(ShopTest, AKeeperSavedOnHisPostGoesHomeOnceNothingIsOwed) {
+    Shopkeeper* keeper = keeperReadBackAt(3, 2);
+    ASSERT_NE(keeper, nullptr);
+    updateShopkeeperPosts(shop);
+    EXPECT_EQ(keeper->x, 6);
+    EXPECT_EQ(keeper->y, 2);
+}
 
 TEST_F(ShopTest, AThiefsSpellTakesAPedestalsGoodAndMayBeSeen) {
     arrowsDef.level = 5;

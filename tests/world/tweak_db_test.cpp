@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -67,11 +68,34 @@ TEST_F(FreshTweaks, LookupsWithoutAGameReadTheEasyTableByExactName) {
     ASSERT_TRUE(parse(R"(<t><tweak name="Gold" ival="10" fval="0.25"/><hard><tweak name="Gold" ival="99"/></hard></t>)"));
     EXPECT_EQ(getTweakInt("Gold"), 10);
     EXPECT_FLOAT_EQ(getTweakFloat("Gold"), 0.25f);
-    // A missing name reads 0 and stays in the table with that value.
+    // A missing name reads 0 and leaves the table as the file made it.
     EXPECT_EQ(getTweakInt("gold"), 0);
-    EXPECT_EQ(g_tweakInts[0].count("gold"), 1u);
+    EXPECT_EQ(g_tweakInts[0].count("gold"), 0u);
     EXPECT_FLOAT_EQ(getTweakFloat("nothing"), 0.0f);
+    EXPECT_EQ(g_tweakFloats[0].count("nothing"), 0u);
     EXPECT_EQ(getTweakInt(nullptr), 0);
+}
+
+TEST_F(FreshTweaks, ALookupOfAMissingValueDoesNotHideItFromTheCheck) {
+    // Every value the code reads at the low end of its range, but "max shops", for which 0 would do.
+    std::map<std::string, std::pair<double, double>> values;
+    for (size_t i = 0; i < kTweakRangeCount; ++i) {
+        const TweakRange& range = kTweakRanges[i];
+        auto& value = values[range.name];
+        (range.kind == TweakKind::Int ? value.first : value.second) = range.minimum;
+    }
+    std::string xml = "<t>";
+    for (const auto& entry : values) {
+        if (entry.first == "max shops") continue;
+        xml += "<tweak name=\"" + entry.first + "\" ival=\"" + std::to_string(static_cast<int>(entry.second.first)) +
+               "\" fval=\"" + std::to_string(entry.second.second) + "\"/>";
+    }
+    ASSERT_TRUE(parse(xml + "</t>"));
+    EXPECT_EQ(getTweakInt("max shops"), 0);
+    EXPECT_EQ(g_tweakInts[0].count("max shops"), 0u);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(checkTweakDB("tweaks"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("lacks the tuning value \"max shops\""), std::string::npos);
 }
 
 TEST(TweakTable, DifficultiesOutsideTheThreeReadTheEasyTable) {
