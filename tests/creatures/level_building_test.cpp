@@ -90,17 +90,16 @@ int countOf(Level& level) {
 TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
-    // Levels are built with their creatures.
-    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
-    ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
-    buildMonsterDefsByLevel();
-    // And with their items.
+    // Levels are built with their creatures and items; as at start-up the spells come first, so the
+    // monsters carry the spells they cast in the game.
     const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
     testing::internal::CaptureStdout();
-    const bool itemsLoaded =
-        parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB();
+    const bool itemsLoaded = parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) &&
+                             parseMonDB("monDB.xml", monsters.data(), monsters.size()) && loadItemDB();
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(itemsLoaded);
+    buildMonsterDefsByLevel();
     std::ostringstream now;
     for (uint32_t seed : {1u, 2u, 3u, 4u}) {
         for (int depth = 0; depth <= 9; ++depth) {
@@ -125,8 +124,8 @@ TEST(LevelBuilding, TheSameSeedsGiveTheLevelsOfTheCatalogue) {
     // MURK_UPDATE_CATALOGUE=1 and commit it with the change.
     EXPECT_EQ(now.str(), testsupport::readFile(path));
     freeItemDB();
-    freeSpellDB();
     freeMonDB();
+    freeSpellDB();
     buildMonsterDefsByLevel();
     // The sprites its creatures and items loaded go with it.
     freeEverySprite();
@@ -263,15 +262,15 @@ TEST(LevelBuilding, ALevelGetsItsFoodTreasuresAndReagents) {
 TEST(LevelBuilding, ALevelBuiltFromTheOneAboveMakesItsContentsForItsOwnDepth) {
     DefaultDungeonData data;
     ASSERT_TRUE(data.ok);
-    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
-    ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
-    buildMonsterDefsByLevel();
+    // The spells first, as at start-up: the monsters name them.
     const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
     testing::internal::CaptureStdout();
-    const bool itemsLoaded =
-        parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB();
+    const bool itemsLoaded = parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) &&
+                             parseMonDB("monDB.xml", monsters.data(), monsters.size()) && loadItemDB();
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(itemsLoaded);
+    buildMonsterDefsByLevel();
     // Items of exactly the depth's list: no spread around it.
     float spread[3];
     for (int i = 0; i < 3; ++i) {
@@ -309,8 +308,8 @@ TEST(LevelBuilding, ALevelBuiltFromTheOneAboveMakesItsContentsForItsOwnDepth) {
     for (int i = 0; i < 3; ++i) g_tweakFloats[i]["box muller std dev"] = spread[i];
     freeEverySprite();
     freeItemDB();
-    freeSpellDB();
     freeMonDB();
+    freeSpellDB();
     buildMonsterDefsByLevel();
 }
 
