@@ -45,6 +45,9 @@
 #include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
+#include "engine/fonts.h"
+#include "engine/tooltip_frame.h"
+#include "interface/buff_column.h"
 #include "interface/char_panel.h"
 #include "engine/menu_frame.h"
 #include "engine/modal_dialog.h"
@@ -241,6 +244,14 @@ void freeEveryDatabase() {
         hotspot = nullptr;
     }
     freeGlobalUiResources();
+    // What start-up loaded for the game screen: a later test's frame draws whatever is left.
+    freeHudImages();
+    freePortraitImages();
+    freeBuffColumnSprites();
+    freeCharPanelImages();
+    freeDialogImages();
+    freeTooltipIcons();
+    closeFonts();
     freeRooms();
     freeBranchDB();
     freeManTemplateDB();
