@@ -85,26 +85,24 @@ int countOf(Level& level) {
     return count;
 }
 
-// The game's monsters, spells (no pictures) and items, which a level is built with.
+// The game's spells (no pictures), monsters and items, which a level is built with; as at
+// start-up the spells come first, so the monsters carry the spells they cast in the game.
 testing::AssertionResult loadShippedMonstersSpellsAndItems() {
-    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
-    if (!parseMonDB("monDB.xml", monsters.data(), monsters.size())) {
-        return testing::AssertionFailure() << "the monsters did not load";
-    }
-    buildMonsterDefsByLevel();
     const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+    const std::string monsters = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
     testing::internal::CaptureStdout();
-    const bool itemsLoaded =
-        parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) && loadItemDB();
+    const bool itemsLoaded = parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip) &&
+                             parseMonDB("monDB.xml", monsters.data(), monsters.size()) && loadItemDB();
     testing::internal::GetCapturedStdout();
-    if (!itemsLoaded) return testing::AssertionFailure() << "the spells or items did not load";
+    if (!itemsLoaded) return testing::AssertionFailure() << "the spells, monsters or items did not load";
+    buildMonsterDefsByLevel();
     return testing::AssertionSuccess();
 }
 
 void freeShippedMonstersSpellsAndItems() {
     freeItemDB();
-    freeSpellDB();
     freeMonDB();
+    freeSpellDB();
     buildMonsterDefsByLevel();
 }
 

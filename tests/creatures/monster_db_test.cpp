@@ -32,6 +32,13 @@ struct MonsterDbTest : ::testing::Test {
         freeSpeech();
     }
     bool parse(const std::string& xml) { return parseMonDB("game//monDB.xml", xml.data(), xml.size()); }
+    // The shipped spells in place of the two above, for tests that read the shipped monsters: as at
+    // start-up, the spells those monsters name exist first.
+    void useShippedSpells() {
+        freeSpellDB();
+        const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+        ASSERT_TRUE(parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip));
+    }
 };
 
 std::vector<int> indexesInListOrder() {
@@ -209,6 +216,7 @@ TEST_F(MonsterDbTest, MalformedFilesAndOutOfRangeNumbersFailNamingFileAndField) 
 TEST_F(MonsterDbTest, LoadingLeavesOnlyTheHeaderInTestCsv) {
     testsupport::GameWorkingFolder folder;
     testsupport::writeFile(folder.file("test.csv"), "old rows\n");
+    ASSERT_NO_FATAL_FAILURE(useShippedSpells());
     ASSERT_TRUE(loadMonDB());
     EXPECT_EQ(testsupport::readFile(folder.file("test.csv")),
               "name,branch,min level,max level,max HP,max MP,pwr,def,ev,BW dice,BW sides,BW adds\n\n");
@@ -241,6 +249,7 @@ TEST_F(MonsterDbTest, TheShippedMonstersCoverEveryDepthAndNameOnlyKnownSounds) {
     testsupport::GameWorkingFolder folder;
     testsupport::SilentSoundEffects soundOff;
     ASSERT_TRUE(loadSoundFx());
+    ASSERT_NO_FATAL_FAILURE(useShippedSpells());
     freeSpeech();
     ASSERT_TRUE(loadSpeech());
     ASSERT_TRUE(loadMonDB());

@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "levels/branch_db.h"
 #include "support/tweak_difficulty.h"
+#include "world/spell_db.h"
 #include "world/text_db.h"
 
 namespace {
@@ -368,6 +369,9 @@ TEST_F(SpawnerTest, AWanderingMonsterComesAtTheEndOfTheHerosHundredAndFirstTurnO
 // timed spawner is felt without flooding the level.
 TEST_F(SpawnerTest, TheShippedTuningPeoplesEveryDepthWithoutFlooding) {
     ASSERT_TRUE(loadTweakDB());
+    // The spells first, as at start-up: the monsters name them.
+    const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
+    ASSERT_TRUE(parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip));
     ASSERT_TRUE(loadMonDB());
     ASSERT_TRUE(loadBranchDB());
     ASSERT_TRUE(loadRooms());
@@ -407,4 +411,6 @@ TEST_F(SpawnerTest, TheShippedTuningPeoplesEveryDepthWithoutFlooding) {
     freeTextDB();
     freeRooms();
     freeBranchDB();
+    freeMonDB();
+    freeSpellDB();
 }

@@ -9,9 +9,13 @@
 
 #include "creatures/monster_db.h"
 #include "support/test_support.h"
+#include "world/spell_db.h"
 
 TEST(ShippedMonsterExperience, EveryKindNamesItsOwnAndTheKindsPlacedAtRandomRiseWithTheirLevel) {
+    const std::string spells = testsupport::readFile(testsupport::sourceFolder() + "/data/game/spellDB.xml");
     const std::string xml = testsupport::readFile(testsupport::sourceFolder() + "/data/game/monDB.xml");
+    // The spells first, as at start-up: the monsters name them.
+    ASSERT_TRUE(parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip));
     ASSERT_TRUE(parseMonDB("monDB.xml", xml.data(), xml.size()));
     int least[kMaxMonsterLevel + 1], most[kMaxMonsterLevel + 1];
     std::fill(std::begin(least), std::end(least), INT_MAX);
@@ -28,4 +32,5 @@ TEST(ShippedMonsterExperience, EveryKindNamesItsOwnAndTheKindsPlacedAtRandomRise
         EXPECT_GT(least[level], most[level - 1]) << "level " << level;
     }
     freeMonDB();
+    freeSpellDB();
 }

@@ -10,6 +10,7 @@
 #include "creatures/population.h"
 #include "levels/room_db.h"
 #include "support/test_support.h"
+#include "world/spell_db.h"
 
 namespace {
 
@@ -17,8 +18,11 @@ struct ShippedPopulation : testing::Test {
     void SetUp() override {
         const std::string game = testsupport::sourceFolder() + "/data/game/";
         const std::string rooms = testsupport::readFile(game + "rooms.xml");
+        const std::string spells = testsupport::readFile(game + "spellDB.xml");
         const std::string monsters = testsupport::readFile(game + "monDB.xml");
         ASSERT_TRUE(parseRooms("rooms.xml", rooms.data(), rooms.size()));
+        // The spells first, as at start-up: the monsters name them.
+        ASSERT_TRUE(parseSpellDB("spellDB.xml", spells.data(), spells.size(), SpellPictures::Skip));
         ASSERT_TRUE(parseMonDB("monDB.xml", monsters.data(), monsters.size()));
         buildMonsterDefsByLevel();
     }
@@ -26,6 +30,7 @@ struct ShippedPopulation : testing::Test {
         freeRooms();
         freeMonDB();
         buildMonsterDefsByLevel();
+        freeSpellDB();
     }
 };
 

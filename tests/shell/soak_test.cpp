@@ -45,12 +45,13 @@
 #include "engine/sprite_purge.h"
 #include "engine/ui_resources.h"
 #include "engine/dialog_images.h"
+#include "engine/fonts.h"
+#include "engine/tooltip_frame.h"
+#include "interface/buff_column.h"
 #include "interface/char_panel.h"
 #include "interface/settings_window.h"
 #include "interface/recipe_book.h"
 #include "interface/minimap.h"
-#include "interface/buff_column.h"
-#include "engine/tooltip_frame.h"
 #include "engine/menu_frame.h"
 #include "engine/modal_dialog.h"
 #include "interface/hiscores.h"
@@ -256,6 +257,7 @@ void freeEveryDatabase() {
     freeSaveThumbnail();
     freeDialogImages();
     freeCraftingWindowImages();
+    closeFonts();
     freeRooms();
     freeBranchDB();
     freeManTemplateDB();
