@@ -19,6 +19,7 @@
 #include "support/level_fixture.h"
 #include "support/picture_fixtures.h"
 #include "support/test_support.h"
+#include "things/item.h"
 #include "world/spell_db.h"
 #include "world/tweak_db.h"
 
