@@ -66,6 +66,10 @@ struct PaintedMap {
     std::vector<Uint8> looks;
     // In the order they are drawn: column by column, each from the top.
     std::vector<PlacedMarker> markers;
+    // The background's pixels that the map image leaves showing, found again after the image
+    // changes.
+    std::vector<PictureSpan> backgroundShowing;
+    bool imageChanged = true;
 };
 PaintedMap g_painted[kZoomCount];
 // Ours rather than the sprite cache's, which a level change or the end of a game may empty.
@@ -176,6 +180,7 @@ void renderMap(Level& level, int zoom) {
     bool markersChanged = false;
     if (painted.columns != columns || painted.rows != rows) {
         if (pixels) paintMinimap(level, scale, pixels, map->pitch, size);
+        painted.imageChanged = true;
         painted.columns = columns;
         painted.rows = rows;
         painted.looks.assign(static_cast<size_t>(columns) * rows, kTransparent);
@@ -189,7 +194,10 @@ void renderMap(Level& level, int zoom) {
                 Uint8& shown = painted.looks[static_cast<size_t>(y) * columns + x];
                 const Uint8 look = squareLook(*level.squareAt(x, y));
                 if (look == shown) continue;
-                if (pixels && lookColour(look) != lookColour(shown)) fillBlock(pixels, map->pitch, x, y, scale, lookColour(look));
+                if (pixels && lookColour(look) != lookColour(shown)) {
+                    fillBlock(pixels, map->pitch, x, y, scale, lookColour(look));
+                    painted.imageChanged = true;
+                }
                 if ((look ^ shown) >> 4) markersChanged = true;
                 shown = look;
             }
@@ -197,6 +205,33 @@ void renderMap(Level& level, int zoom) {
     }
     if (locked) SDL_UnlockSurface(map);
     if (markersChanged) gatherMarkers(painted);
+}
+
+// The background's rows in runs of the pixels the map image (drawn `inset` pixels right of and
+// below the background's corner) does not paint over: those of its colour key.
+std::vector<PictureSpan> spansShowingAround(SDL_Surface* background, SDL_Surface* map, int inset) {
+    std::vector<PictureSpan> spans;
+    const bool locked = SDL_LockSurface(map) == 0;
+    for (int row = 0; row < background->h; ++row) {
+        const int mapRow = row - inset;
+        if (!locked || mapRow < 0 || mapRow >= map->h) {
+            spans.push_back({row, 0, background->w});
+            continue;
+        }
+        const Uint8* keys = static_cast<const Uint8*>(map->pixels) + static_cast<size_t>(mapRow) * map->pitch;
+        auto painted = [&](int column) {
+            const int mapColumn = column - inset;
+            return mapColumn >= 0 && mapColumn < map->w && keys[mapColumn] != kTransparent;
+        };
+        for (int column = 0; column < background->w;) {
+            while (column < background->w && painted(column)) ++column;
+            const int from = column;
+            while (column < background->w && !painted(column)) ++column;
+            if (column > from) spans.push_back({row, from, column});
+        }
+    }
+    if (locked) SDL_UnlockSurface(map);
+    return spans;
 }
 
 // Each marker sits one pixel up and left of its square's block.
@@ -287,8 +322,20 @@ void drawMinimap() {
     const int side = kMinimapSquares * scale;
     Level* level = g_currentLevel;
     if (level) renderMap(*level, zoom);
-    // Translucent and drawn every frame: blended faster than SDL blends it, to the same pixels.
-    blitBlendedAt(g_resources.backgrounds[zoom], g_screen, g_screenWidth - (side + 10), 0);
+    // Translucent and drawn every frame: blended faster than SDL blends it, to the same pixels,
+    // and not under the map image's squares, which are drawn over it.
+    SDL_Surface* background = g_resources.backgrounds[zoom];
+    SDL_Surface* map = g_resources.maps[zoom];
+    PaintedMap& painted = g_painted[zoom];
+    if (level && background && map) {
+        if (painted.imageChanged) {
+            painted.backgroundShowing = spansShowingAround(background, map, 5);
+            painted.imageChanged = false;
+        }
+        blitBlendedSpansAt(background, g_screen, g_screenWidth - (side + 10), 0, painted.backgroundShowing);
+    } else {
+        blitBlendedAt(background, g_screen, g_screenWidth - (side + 10), 0);
+    }
     if (level) {
         blitImageAt(g_resources.maps[zoom], g_screen, g_screenWidth - (side + 5), 5);
         drawMarkers(*level, zoom);
