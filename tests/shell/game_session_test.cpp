@@ -356,7 +356,7 @@ TEST_F(NewGame, TheFramesKeptPiecesDrawWhatAFreshFrameDrawsAfterEachChange) {
     Player* hero = g_player;
     const int zoomBefore = g_minimapZoom;
     g_minimapZoom = 3;
-    // The unseen squares farthest from the hero, to be seen one by one: a staircase if there is one.
+    // Unseen squares, to be seen one by one: a floor and a staircase.
     Square* unseenStairs = nullptr;
     Square* unseenFloor = nullptr;
     for (int y = 0; y < level->height; ++y) {
@@ -368,6 +368,7 @@ TEST_F(NewGame, TheFramesKeptPiecesDrawWhatAFreshFrameDrawsAfterEachChange) {
         }
     }
     ASSERT_NE(unseenFloor, nullptr);
+    ASSERT_NE(unseenStairs, nullptr);
     SDL_Surface* before = testsupport::makeSurface(g_screenWidth, g_screenHeight);
     SDL_Surface* kept = testsupport::makeSurface(g_screenWidth, g_screenHeight);
     SDL_Surface* fresh = testsupport::makeSurface(g_screenWidth, g_screenHeight);
@@ -407,13 +408,10 @@ TEST_F(NewGame, TheFramesKeptPiecesDrawWhatAFreshFrameDrawsAfterEachChange) {
              discardPendingEvents();
          }},
         {"a square seen", [unseenFloor] { unseenFloor->mapped = 1; }},
-        {"a staircase seen", [unseenStairs] {
-             if (unseenStairs) unseenStairs->mapped = 1;
-         }},
+        {"a staircase seen", [unseenStairs] { unseenStairs->mapped = 1; }},
     };
     drawFrame(true, before);
     for (const Change& change : changes) {
-        if (std::string(change.what) == "a staircase seen" && unseenStairs == nullptr) continue;
         change.make();
         drawFrame(true, kept);
         EXPECT_FALSE(testsupport::samePixels(before, kept)) << change.what << " changed nothing on the screen";
