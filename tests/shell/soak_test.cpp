@@ -241,6 +241,8 @@ void freeEveryDatabase() {
         hotspot = nullptr;
     }
     freeGlobalUiResources();
+    // Start-up's bottom bar and its pieces; a later test drawing the belts would show them.
+    freeHudImages();
     freeRooms();
     freeBranchDB();
     freeManTemplateDB();
