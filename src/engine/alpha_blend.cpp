@@ -107,3 +107,30 @@ void blitBlendedAt(SDL_Surface* picture, SDL_Surface* target, int x, int y) {
     SDL_UnlockSurface(picture);
     SDL_UnlockSurface(target);
 }
+
+void blitBlendedSpansAt(SDL_Surface* picture, SDL_Surface* target, int x, int y, const std::vector<PictureSpan>& spans) {
+    if (!picture || !target) return;
+    if (!blendedHere(*picture, *target)) {
+        blitImageAt(picture, target, x, y);
+        return;
+    }
+    const SDL_Rect& clip = target->clip_rect;
+    if (SDL_LockSurface(target) != 0) return;
+    if (SDL_LockSurface(picture) != 0) {
+        SDL_UnlockSurface(target);
+        return;
+    }
+    for (const PictureSpan& span : spans) {
+        const int row = y + span.row;
+        if (span.row < 0 || span.row >= picture->h || row < clip.y || row >= clip.y + clip.h) continue;
+        const int left = std::max({x + span.from, x, static_cast<int>(clip.x)});
+        const int right = std::min({x + span.to, x + picture->w, clip.x + clip.w});
+        if (left >= right) continue;
+        const Uint32* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                             span.row * picture->pitch) + (left - x);
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + row * target->pitch) + left;
+        blendRow(from, to, right - left);
+    }
+    SDL_UnlockSurface(picture);
+    SDL_UnlockSurface(target);
+}

@@ -11,3 +11,17 @@
 // the alpha flag, no colour key) onto a target of the screen's words (X, R, G, B) is blended here,
 // as SDL's generic blend does, several times faster; anything else is handed to SDL.
 void blitBlendedAt(SDL_Surface* picture, SDL_Surface* target, int x, int y);
+
+#include <vector>
+
+// A run of one of a picture's rows: columns [from, to) of row `row`.
+struct PictureSpan {
+    int row;
+    int from;
+    int to;
+};
+
+// As blitBlendedAt, but only the picture's pixels in the spans (rows in order), for a picture
+// much of which something opaque is drawn over right after. A picture SDL would blend gets the
+// whole blit from SDL.
+void blitBlendedSpansAt(SDL_Surface* picture, SDL_Surface* target, int x, int y, const std::vector<PictureSpan>& spans);

@@ -1,5 +1,6 @@
 #include "engine/fonts.h"
 
+#include "engine/text_cache.h"
 #include "platform/log.h"
 
 TTF_Font* g_fontLarge = nullptr;
@@ -29,6 +30,8 @@ bool loadFonts() {
 }
 
 void closeFonts() {
+    // A font opened later may take a closed one's address.
+    forgetRenderedText();
     TTF_Font** fonts[] = {&g_fontLarge, &g_fontMedium, &g_fontSmall, &g_fontPlain, &g_fontTiny};
     for (TTF_Font** font : fonts) {
         if (*font) {

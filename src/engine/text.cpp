@@ -3,6 +3,7 @@
 #include "engine/fonts.h"
 #include "platform/platform.h"
 #include "engine/screen.h"
+#include "engine/text_cache.h"
 
 const SDL_Color kTextBlack = {0, 0, 0, 0};
 const SDL_Color kTextGold = {247, 218, 118, 0};
@@ -49,9 +50,11 @@ SDL_Surface* renderStyledText(const char* text, const TextStyle& style) {
     return TTF_RenderText_Blended(style.font, text, style.colour);
 }
 
-// Renders, blits at the aligned position and frees.
+// Blits the line at the aligned position, rendered once and kept when the font is the game's own,
+// else rendered here and freed.
 int drawStyledText(int x, int y, const char* text, const TextStyle& style, SDL_Surface* surface) {
-    SDL_Surface* rendered = renderStyledText(text, style);
+    SDL_Surface* kept = isBlank(text) ? nullptr : cachedRenderedText(text, style.font, style.colour);
+    SDL_Surface* rendered = kept ? kept : renderStyledText(text, style);
     if (rendered == nullptr) return 0;
     int left = x;
     if (style.align == TextAlign::Centre) left = x - rendered->w / 2;
@@ -64,7 +67,7 @@ int drawStyledText(int x, int y, const char* text, const TextStyle& style, SDL_S
     SDL_Surface* target = surface ? surface : g_screen;
     if (target) blitSurface(rendered, nullptr, target, &dst);
     int height = rendered->h;
-    SDL_FreeSurface(rendered);
+    if (rendered != kept) SDL_FreeSurface(rendered);
     return height;
 }
 

@@ -50,12 +50,26 @@ struct MinimapResources {
     SDL_Surface* maps[kZoomCount] = {};
 };
 MinimapResources g_resources;
-// What each zoom's map image shows: the colour painted for each square (row by row, `columns`
-// wide), so that a frame repaints only the squares whose colour changed; -1 before a first paint.
+// A marker over the map image: its square and its frame.
+struct PlacedMarker {
+    int x;
+    int y;
+    int frame;
+};
+// What each zoom's map image shows: for each square (row by row, `columns` wide) the colour
+// painted and the marker frame shown over it (as squareLook packs them), so that a frame repaints
+// only the squares whose colour changed and gathers the markers again only when one changed; -1
+// before a first paint.
 struct PaintedMap {
     int columns = -1;
     int rows = -1;
-    std::vector<Uint8> colours;
+    std::vector<Uint8> looks;
+    // In the order they are drawn: column by column, each from the top.
+    std::vector<PlacedMarker> markers;
+    // The background's pixels that the map image leaves showing, found again after the image
+    // changes.
+    std::vector<PictureSpan> backgroundShowing;
+    bool imageChanged = true;
 };
 PaintedMap g_painted[kZoomCount];
 // Ours rather than the sprite cache's, which a level change or the end of a game may empty.
@@ -117,38 +131,6 @@ void fillBlock(Uint8* pixels, int pitch, int x, int y, int scale, Uint8 colour) 
     }
 }
 
-// Painted whole when the level's shown size changed since the image's last paint (or it has none),
-// else square by square where the colour changed: a step reveals a few, another level of the same
-// size repaints what differs.
-void renderMap(Level& level, int zoom) {
-    SDL_Surface* map = g_resources.maps[zoom];
-    if (!map || SDL_LockSurface(map) != 0) return;
-    Uint8* pixels = static_cast<Uint8*>(map->pixels);
-    const int scale = zoom + 1, size = std::min(map->w, map->h);
-    const int columns = std::min(level.width, size / scale), rows = std::min(level.height, size / scale);
-    PaintedMap& painted = g_painted[zoom];
-    if (painted.columns != columns || painted.rows != rows) {
-        paintMinimap(level, scale, pixels, map->pitch, size);
-        painted.columns = columns;
-        painted.rows = rows;
-        painted.colours.assign(static_cast<size_t>(columns) * rows, kTransparent);
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < columns; ++x) painted.colours[static_cast<size_t>(y) * columns + x] = minimapColourIndex(*level.squareAt(x, y));
-        }
-    } else {
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < columns; ++x) {
-                Uint8& shown = painted.colours[static_cast<size_t>(y) * columns + x];
-                const Uint8 colour = minimapColourIndex(*level.squareAt(x, y));
-                if (colour == shown) continue;
-                fillBlock(pixels, map->pitch, x, y, scale, colour);
-                shown = colour;
-            }
-        }
-    }
-    SDL_UnlockSurface(map);
-}
-
 int markerFrame(Uint8 terrain) {
     switch (terrain) {
     case kTerrainFloorVariant:
@@ -162,20 +144,105 @@ int markerFrame(Uint8 terrain) {
     }
 }
 
+// The marker shown over a square, or -1.
+int shownMarkerFrame(const Square& square) {
+    const int frame = markerFrame(square.terrain);
+    return frame >= 0 && isSeen(square) ? frame : -1;
+}
+
+// A square's colour in the low bits, its marker frame plus one above them.
+Uint8 squareLook(const Square& square) {
+    return static_cast<Uint8>(minimapColourIndex(square) | (shownMarkerFrame(square) + 1) << 4);
+}
+Uint8 lookColour(Uint8 look) { return look & 0x0f; }
+
+void gatherMarkers(PaintedMap& painted) {
+    painted.markers.clear();
+    for (int x = 0; x < painted.columns; ++x) {
+        for (int y = 0; y < painted.rows; ++y) {
+            const int frame = (painted.looks[static_cast<size_t>(y) * painted.columns + x] >> 4) - 1;
+            if (frame >= 0) painted.markers.push_back({x, y, frame});
+        }
+    }
+}
+
+// Painted whole when the level's shown size changed since the image's last paint (or it has none),
+// else square by square where the colour changed: a step reveals a few, another level of the same
+// size repaints what differs.
+void renderMap(Level& level, int zoom) {
+    // Without its image the map still has its markers.
+    SDL_Surface* map = g_resources.maps[zoom];
+    const bool locked = map && SDL_LockSurface(map) == 0;
+    Uint8* pixels = locked ? static_cast<Uint8*>(map->pixels) : nullptr;
+    const int scale = zoom + 1, size = locked ? std::min(map->w, map->h) : kMinimapSquares * scale;
+    const int columns = std::min(level.width, size / scale), rows = std::min(level.height, size / scale);
+    PaintedMap& painted = g_painted[zoom];
+    bool markersChanged = false;
+    if (painted.columns != columns || painted.rows != rows) {
+        if (pixels) paintMinimap(level, scale, pixels, map->pitch, size);
+        painted.imageChanged = true;
+        painted.columns = columns;
+        painted.rows = rows;
+        painted.looks.assign(static_cast<size_t>(columns) * rows, kTransparent);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x) painted.looks[static_cast<size_t>(y) * columns + x] = squareLook(*level.squareAt(x, y));
+        }
+        markersChanged = true;
+    } else {
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x) {
+                Uint8& shown = painted.looks[static_cast<size_t>(y) * columns + x];
+                const Uint8 look = squareLook(*level.squareAt(x, y));
+                if (look == shown) continue;
+                if (pixels && lookColour(look) != lookColour(shown)) {
+                    fillBlock(pixels, map->pitch, x, y, scale, lookColour(look));
+                    painted.imageChanged = true;
+                }
+                if ((look ^ shown) >> 4) markersChanged = true;
+                shown = look;
+            }
+        }
+    }
+    if (locked) SDL_UnlockSurface(map);
+    if (markersChanged) gatherMarkers(painted);
+}
+
+// The background's rows in runs of the pixels the map image (drawn `inset` pixels right of and
+// below the background's corner) does not paint over: those of its colour key.
+std::vector<PictureSpan> spansShowingAround(SDL_Surface* background, SDL_Surface* map, int inset) {
+    std::vector<PictureSpan> spans;
+    const bool locked = SDL_LockSurface(map) == 0;
+    for (int row = 0; row < background->h; ++row) {
+        const int mapRow = row - inset;
+        if (!locked || mapRow < 0 || mapRow >= map->h) {
+            spans.push_back({row, 0, background->w});
+            continue;
+        }
+        const Uint8* keys = static_cast<const Uint8*>(map->pixels) + static_cast<size_t>(mapRow) * map->pitch;
+        auto painted = [&](int column) {
+            const int mapColumn = column - inset;
+            return mapColumn >= 0 && mapColumn < map->w && keys[mapColumn] != kTransparent;
+        };
+        for (int column = 0; column < background->w;) {
+            while (column < background->w && painted(column)) ++column;
+            const int from = column;
+            while (column < background->w && !painted(column)) ++column;
+            if (column > from) spans.push_back({row, from, column});
+        }
+    }
+    if (locked) SDL_UnlockSurface(map);
+    return spans;
+}
+
 // Each marker sits one pixel up and left of its square's block.
-void drawMarkers(Level& level, int scale) {
+void drawMarkers(Level& level, int zoom) {
+    const int scale = zoom + 1;
     const int left = g_screenWidth - (kMinimapSquares * scale + 6);
     const int top = 4;
     auto draw = [&](int x, int y, int frame) {
         g_markerSprite.blitFrame(static_cast<Sint16>(left + scale * x), static_cast<Sint16>(top + scale * y), frame);
     };
-    for (int x = 0; x < shownColumns(level); ++x) {
-        for (int y = 0; y < shownRows(level); ++y) {
-            const Square& square = *level.squareAt(x, y);
-            const int frame = markerFrame(square.terrain);
-            if (frame >= 0 && isSeen(square)) draw(x, y, frame);
-        }
-    }
+    for (const PlacedMarker& marker : g_painted[zoom].markers) draw(marker.x, marker.y, marker.frame);
     const Player* hero = g_player;
     if (hero && hero->x >= 0 && hero->y >= 0 && hero->x < shownColumns(level) && hero->y < shownRows(level)) {
         draw(hero->x, hero->y, kMarkerHero);
@@ -255,11 +322,23 @@ void drawMinimap() {
     const int side = kMinimapSquares * scale;
     Level* level = g_currentLevel;
     if (level) renderMap(*level, zoom);
-    // Translucent and drawn every frame: blended faster than SDL blends it, to the same pixels.
-    blitBlendedAt(g_resources.backgrounds[zoom], g_screen, g_screenWidth - (side + 10), 0);
+    // Translucent and drawn every frame: blended faster than SDL blends it, to the same pixels,
+    // and not under the map image's squares, which are drawn over it.
+    SDL_Surface* background = g_resources.backgrounds[zoom];
+    SDL_Surface* map = g_resources.maps[zoom];
+    PaintedMap& painted = g_painted[zoom];
+    if (level && background && map) {
+        if (painted.imageChanged) {
+            painted.backgroundShowing = spansShowingAround(background, map, 5);
+            painted.imageChanged = false;
+        }
+        blitBlendedSpansAt(background, g_screen, g_screenWidth - (side + 10), 0, painted.backgroundShowing);
+    } else {
+        blitBlendedAt(background, g_screen, g_screenWidth - (side + 10), 0);
+    }
     if (level) {
         blitImageAt(g_resources.maps[zoom], g_screen, g_screenWidth - (side + 5), 5);
-        drawMarkers(*level, scale);
+        drawMarkers(*level, zoom);
         const std::string number = "LEVEL " + std::to_string(level->depth + 1);
         drawText(g_screenWidth - (side + 4), 7, number.c_str(), kWhite, nullptr, g_fontTiny);
     }

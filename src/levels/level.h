@@ -11,6 +11,8 @@
 #include "platform/save_io.h"
 #include "levels/level_sight.h"
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -260,7 +262,9 @@ public:
     // Drawing around the camera square (camX, camY) with the pixel scroll (level_drawing.cpp).
     // First the terrain, fluids, marks and the objects by draw layer, rebuilding shownMap and
     // tileDrawnMap; then, after the glints, the wall tops, the fog and the objects' overlays.
-    void drawFluids(int camX, int camY, int scrollX, int scrollY);
+    // `covered` lists screen areas that are drawn over opaquely afterwards, where the kept
+    // picture need not be copied.
+    void drawFluids(int camX, int camY, int scrollX, int scrollY, const std::vector<SDL_Rect>& covered = {});
     void drawOverlayAndFog(int camX, int camY, int scrollX, int scrollY);
     // Whether the next drawing covers the whole screen by itself (it keeps a picture of the map
     // and can make one for this screen), so the screen need not be cleared first.
@@ -273,7 +277,7 @@ public:
 
 private:
     bool usesMapPicture();
-    void drawFluidsFromPicture(int camX, int camY, int scrollX, int scrollY);
+    void drawFluidsFromPicture(int camX, int camY, int scrollX, int scrollY, const std::vector<SDL_Rect>& covered);
     void drawOverlayAndFogFromPicture(int camX, int camY, int scrollX, int scrollY);
     void markDrawnSquares(int camX, int camY);
     void refreshMapPicture(int camX, int camY);

@@ -180,9 +180,9 @@ bool isDrawnWhenRemembered(GameObj* object) {
     return id != -1 && (id == doorId || id == blockerId);
 }
 
-void Level::drawFluids(int camX, int camY, int scrollX, int scrollY) {
+void Level::drawFluids(int camX, int camY, int scrollX, int scrollY, const std::vector<SDL_Rect>& covered) {
     if (usesMapPicture()) {
-        drawFluidsFromPicture(camX, camY, scrollX, scrollY);
+        drawFluidsFromPicture(camX, camY, scrollX, scrollY, covered);
         return;
     }
     const size_t cells = static_cast<size_t>(width) * height;
@@ -416,6 +416,35 @@ void blitWrapped(SDL_Surface* picture, int mx, int my, int w, int h, int sx, int
             x += colsHere;
         }
         y += rowsHere;
+    }
+}
+
+// Copies the wrapped picture over the whole screen from map pixel (mx, my), but for the screen
+// areas `covered` lies over: band by band between their top and bottom edges, the gaps between
+// the areas that span the band.
+void blitWrappedUncovered(SDL_Surface* picture, int mx, int my, const std::vector<SDL_Rect>& covered) {
+    const int screenW = g_screenWidth, screenH = g_screenHeight;
+    std::vector<int> edges = {0, screenH};
+    for (const SDL_Rect& area : covered) {
+        edges.push_back(std::clamp<int>(area.y, 0, screenH));
+        edges.push_back(std::clamp<int>(area.y + area.h, 0, screenH));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band], bottom = edges[band + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (const SDL_Rect& area : covered) {
+            if (area.w > 0 && area.y <= top && area.y + area.h >= bottom) spans.push_back({area.x, area.x + area.w});
+        }
+        std::sort(spans.begin(), spans.end());
+        int x = 0;
+        for (auto [left, right] : spans) {
+            if (left > x) blitWrapped(picture, mx + x, my + top, std::min(left, screenW) - x, bottom - top, x, top);
+            x = std::max(x, right);
+            if (x >= screenW) break;
+        }
+        if (x < screenW) blitWrapped(picture, mx + x, my + top, screenW - x, bottom - top, x, top);
     }
 }
 
@@ -677,7 +706,7 @@ void Level::markLiveCells(int camX, int camY, int scrollX, int scrollY) {
     markSquare((mx + g_scrollPixelX) / t + g_cameraX, (my + g_scrollPixelY) / t + g_cameraY, 0, 0);
 }
 
-void Level::drawFluidsFromPicture(int camX, int camY, int scrollX, int scrollY) {
+void Level::drawFluidsFromPicture(int camX, int camY, int scrollX, int scrollY, const std::vector<SDL_Rect>& covered) {
     markDrawnSquares(camX, camY);
     refreshMapPicture(camX, camY);
     markLiveCells(camX, camY, scrollX, scrollY);
@@ -685,7 +714,7 @@ void Level::drawFluidsFromPicture(int camX, int camY, int scrollX, int scrollY) 
     const Block block = visibleBlock();
     const int t = g_tileWidth;
     const int mapLeft = camX * t + scrollX, mapTop = camY * t + scrollY;
-    blitWrapped(picture.finished, mapLeft, mapTop, g_screenWidth, g_screenHeight, 0, 0);
+    blitWrappedUncovered(picture.finished, mapLeft, mapTop, covered);
     // Under what moves, the terrain alone; the tops and the fog go over it afterwards.
     for (int r = -1; r <= block.lastRow; ++r) {
         for (int c = -1; c <= block.lastCol; ++c) {

@@ -38,6 +38,7 @@
 #include "world/text_db.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,58 @@ SDL_Surface* g_manaBarImages[2] = {nullptr, nullptr};
 namespace {
 
 int topBandHeight() { return g_screenHeight >= 768 ? 64 : 32; }
+
+// The rows of the bottom bar's picture where every pixel is opaque, found when the picture is
+// loaded: the map under them never shows.
+struct OpaqueRows {
+    const SDL_Surface* image = nullptr;
+    int first = 0;
+    int end = 0;
+};
+OpaqueRows g_barOpaqueRows;
+
+bool rowIsOpaque(SDL_Surface* image, int y) {
+    if (!image->format->Amask) return !(image->flags & SDL_SRCCOLORKEY);
+    const int bytes = image->format->BytesPerPixel;
+    const Uint8* row = static_cast<const Uint8*>(image->pixels) + static_cast<size_t>(y) * image->pitch;
+    for (int x = 0; x < image->w; ++x) {
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + static_cast<size_t>(x) * bytes, std::min(bytes, 4));
+        if ((pixel & image->format->Amask) != image->format->Amask) return false;
+    }
+    return true;
+}
+
+// The longest run of opaque rows; read before the picture is run-length encoded.
+OpaqueRows opaqueRowsOf(SDL_Surface* image) {
+    OpaqueRows rows;
+    if (image == nullptr || image->format->BytesPerPixel != 4 || SDL_LockSurface(image) != 0) return rows;
+    for (int y = 0; y < image->h;) {
+        int end = y;
+        while (end < image->h && rowIsOpaque(image, end)) ++end;
+        if (end - y > rows.end - rows.first) {
+            rows.first = y;
+            rows.end = end;
+        }
+        y = end + 1;
+    }
+    SDL_UnlockSurface(image);
+    rows.image = image;
+    return rows;
+}
+
+// What the interface covers opaquely after the map is drawn: the band behind the message log and
+// the opaque rows of the bottom bar.
+std::vector<SDL_Rect> areasCoveredByHud() {
+    std::vector<SDL_Rect> covered = {SDL_Rect{0, 0, static_cast<Uint16>(g_screenWidth), static_cast<Uint16>(topBandHeight())}};
+    const OpaqueRows& bar = g_barOpaqueRows;
+    if (bar.image != nullptr && bar.image == g_bottomBarImage && bar.end > bar.first) {
+        const int barTop = hudBarTop();
+        covered.push_back(SDL_Rect{static_cast<Sint16>(g_hudX), static_cast<Sint16>(barTop + bar.first),
+                                   static_cast<Uint16>(g_bottomBarImage->w), static_cast<Uint16>(bar.end - bar.first)});
+    }
+    return covered;
+}
 
 // The black band behind the message log.
 void drawTopBand() {
@@ -207,6 +260,7 @@ void freeHudImages() {
     freeHudButtonImages();
     freeBeltImages();
     freeQuickBarImages();
+    g_barOpaqueRows = OpaqueRows();
     for (SDL_Surface** image :
          {&g_bottomBarImage, &g_quickbarSelectImage, &g_lifeBarImage, &g_expBarImage, &g_manaBarImages[0],
           &g_manaBarImages[1], &g_discoveryPicture}) {
@@ -222,6 +276,7 @@ void loadHudImages() {
     loadQuickBarImages();
     g_bottomBarImage = loadImage(dataPath("ui/gameplay/bottombar_bg.png").c_str());
     g_quickbarSelectImage = loadImage(dataPath("ui/ability_quickbar_select.png").c_str());
+    g_barOpaqueRows = opaqueRowsOf(g_bottomBarImage);
     if (g_bottomBarImage) SDL_SetAlpha(g_bottomBarImage, SDL_SRCALPHA | SDL_RLEACCEL, 0);
     g_lifeBarImage = loadImage(dataPath("ui/gameplay/lifebar0.png").c_str());
     g_expBarImage = loadImage(dataPath("ui/gameplay/expbar0.png").c_str());
@@ -254,7 +309,7 @@ void drawGameScreen() {
     if (!(g_currentLevel && g_currentLevel->drawingCoversScreen())) SDL_FillRect(g_screen, nullptr, SDL_MapRGB(g_screen->format, 0, 0, 0));
 
     if (Level* level = g_currentLevel) {
-        level->drawFluids(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
+        level->drawFluids(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY, areasCoveredByHud());
         drawGlints();
         level->drawOverlayAndFog(g_cameraX, g_cameraY, g_scrollPixelX, g_scrollPixelY);
     }

@@ -94,3 +94,44 @@ TEST(BlitBlendedAt, HandsOtherPicturesToSdl) {
     SDL_FreeSurface(blended);
     SDL_FreeSurface(picture);
 }
+
+// Blended in spans, the pixels of the spans are those the whole blend leaves and the others are
+// left as they were, wherever the picture lies against the target's edges and clip.
+TEST(BlitBlendedSpansAt, BlendsTheSpansAsTheWholeBlendDoesAndLeavesTheRest) {
+    SDL_Surface* picture = makeEveryAlphaPicture();
+    const std::vector<PictureSpan> spans = {{0, 0, 256}, {3, 10, 20}, {3, 40, 41}, {100, 0, 5}, {100, 250, 256},
+                                            {200, 128, 300}, {255, 30, 90}, {256, 0, 10}, {-1, 0, 10}};
+    struct Case {
+        const char* what;
+        int x, y;
+        SDL_Rect clip;
+    } cases[] = {
+        {"whole", 20, 10, {0, 0, 300, 280}},
+        {"off the top left", -30, -7, {0, 0, 300, 280}},
+        {"clipped", 5, 5, {40, 30, 100, 120}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* untouched = makeTarget(300, 280, 9);
+        SDL_Surface* whole = makeTarget(300, 280, 9);
+        SDL_Surface* spanned = makeTarget(300, 280, 9);
+        SDL_Rect clip = c.clip;
+        SDL_SetClipRect(whole, &clip);
+        SDL_SetClipRect(spanned, &clip);
+        blitBlendedAt(picture, whole, c.x, c.y);
+        blitBlendedSpansAt(picture, spanned, c.x, c.y, spans);
+        const std::vector<Uint32> before = pixelsOf(untouched), blended = pixelsOf(whole), got = pixelsOf(spanned);
+        for (int ty = 0; ty < 280; ++ty) {
+            for (int tx = 0; tx < 300; ++tx) {
+                const int row = ty - c.y, column = tx - c.x;
+                bool inSpan = false;
+                for (const PictureSpan& span : spans) inSpan |= span.row == row && column >= span.from && column < span.to;
+                const size_t at = static_cast<size_t>(ty) * 300 + tx;
+                ASSERT_EQ(got[at], inSpan ? blended[at] : before[at]) << c.what << " at " << tx << "," << ty;
+            }
+        }
+        SDL_FreeSurface(untouched);
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(spanned);
+    }
+    SDL_FreeSurface(picture);
+}

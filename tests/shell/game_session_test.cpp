@@ -15,6 +15,7 @@
 #include "engine/message_log.h"
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
+#include "engine/text_cache.h"
 #include "engine/tooltip_frame.h"
 #include "engine/dialog_images.h"
 #include "creatures/level_change.h"
@@ -72,6 +73,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -334,6 +336,85 @@ TEST_F(NewGame, TheMapsKeptPictureDrawsWhatTheWholeDrawingDraws) {
     EXPECT_GT(monstersShown, 0);
     SDL_FreeSurface(whole);
     SDL_FreeSurface(kept);
+}
+
+// What the frame keeps from one frame to the next (rendered lines of text, the minimap's markers,
+// the map's picture under the HUD) draws what a frame drawn afresh draws, pixel for pixel, each
+// time something it shows changes: a new message, a changed count, the pointer over a button, a
+// staircase seen.
+TEST_F(NewGame, TheFramesKeptPiecesDrawWhatAFreshFrameDrawsAfterEachChange) {
+    Level* level = g_currentLevel;
+    ASSERT_NE(level, nullptr);
+    Player* hero = g_player;
+    const int zoomBefore = g_minimapZoom;
+    g_minimapZoom = 3;
+    // Unseen squares, to be seen one by one: a floor and a staircase.
+    Square* unseenStairs = nullptr;
+    Square* unseenFloor = nullptr;
+    for (int y = 0; y < level->height; ++y) {
+        for (int x = 0; x < level->width; ++x) {
+            Square* square = level->squareAt(x, y);
+            if (square->mapped || square->explored) continue;
+            if (square->terrain == kTerrainStairsDown || square->terrain == kTerrainStairsUp) unseenStairs = square;
+            if (square->terrain == kTerrainFloor) unseenFloor = square;
+        }
+    }
+    ASSERT_NE(unseenFloor, nullptr);
+    ASSERT_NE(unseenStairs, nullptr);
+    SDL_Surface* before = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+    SDL_Surface* kept = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+    SDL_Surface* fresh = testsupport::makeSurface(g_screenWidth, g_screenHeight);
+    auto drawFrame = [level](bool keep, SDL_Surface* into) {
+        for (Glint& glint : g_glints) glint.active = 0;
+        gameSrand(77);
+        seedRandomMT(77);
+        // The log creeps with time; both frames show it where it stands.
+        g_messageLogScrollTime = getTicksLogged();
+        if (!keep) {
+            forgetRenderedText();
+            freeMinimapResources();
+        }
+        level->keepsMapPicture = keep;
+        drawGameScreen();
+        level->keepsMapPicture = true;
+        SDL_BlitSurface(g_screen, nullptr, into, nullptr);
+    };
+    const int characterButtonX = g_hudX + 56 + 28, buttonsY = hudBarTop() + 30;
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a new message", [] { addMessage("A draught stirs the dust at your feet."); }},
+        {"another message", [] { addMessage("The draught dies away."); }},
+        {"more gold", [hero] { hero->gold += 25; }},
+        {"less life", [hero] { hero->hp -= 1; }},
+        {"the pointer over a button", [=] {
+             script::mouseMove(characterButtonX, buttonsY);
+             flipScreen(nullptr);
+             discardPendingEvents();
+         }},
+        {"the pointer off it", [] {
+             script::mouseMove(300, 300);
+             flipScreen(nullptr);
+             discardPendingEvents();
+         }},
+        {"a square seen", [unseenFloor] { unseenFloor->mapped = 1; }},
+        {"a staircase seen", [unseenStairs] { unseenStairs->mapped = 1; }},
+    };
+    drawFrame(true, before);
+    for (const Change& change : changes) {
+        change.make();
+        drawFrame(true, kept);
+        EXPECT_FALSE(testsupport::samePixels(before, kept)) << change.what << " changed nothing on the screen";
+        drawFrame(false, fresh);
+        EXPECT_TRUE(testsupport::samePixels(kept, fresh)) << change.what;
+        SDL_BlitSurface(kept, nullptr, before, nullptr);
+    }
+    g_minimapZoom = zoomBefore;
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(kept);
+    SDL_FreeSurface(fresh);
 }
 
 TEST_F(NewGame, AHeroKilledLiesOnTheLastFrameOfHisDeathAndAClickLeadsToHisGraveAndTheHighScores) {
