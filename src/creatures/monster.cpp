@@ -109,6 +109,28 @@ void fillSpriteSet(Monster& m, SpriteLoader load, int variant) {
     m.restSprite = m.idleSprites[kLrudDown];
 }
 
+// Every sprite name a monster of the kind shows, as fillSpriteSet meets them.
+template <class Visit>
+void forEachShownName(const MonsterDef& d, Visit visit) {
+    auto visitNames = [&](const std::string names[4]) {
+        for (int i = 0; i < 4; ++i) {
+            if (!names[i].empty()) visit(names[i]);
+        }
+    };
+    auto visitAction = [&](const std::string names[4], const char* const nameOrder[4]) {
+        if (!names[slotOf(nameOrder, "left")].empty()) visitNames(names);
+    };
+    visitNames(d.idleSprite);
+    visitAction(d.attackSprite, kUpRightDownLeft);
+    visitAction(d.hitSprite, kRightLeftUpDown);
+    visitAction(d.beamSprite, kLeftRightUpDown);
+    if (!d.castSpellSprite.empty()) visit(d.castSpellSprite);
+    if (!d.dieSprite.empty()) visit(d.dieSprite);
+}
+
+// A hue drawn for each monster cannot be made ahead.
+constexpr int kHuePerMonster = -1;
+
 void drawOverlayBob(OverlayBob which, int x, int y) {
     Bob& overlay = g_overlayBobs[which];
     overlay.x = x;
@@ -521,6 +543,30 @@ void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
 Sprite* loadPalettedSprite(const char* path, int variant) {
     const std::string key = std::string(path) + "_" + std::to_string(variant);
     return recolouredMonsterSprite(key.c_str(), path, nullptr, variant);
+}
+
+void prepareKindSprites(const MonsterDef& def) {
+    forEachShownName(def, [&](const std::string& name) {
+        plainMonsterSprite(name.c_str());
+        if (def.tint == kHuePerMonster) return;
+        if (def.tint != 0) {
+            loadPalettedSprite(name.c_str(), def.tint);
+        } else {
+            spriteThroughPalette(def, name, 0);
+        }
+    });
+}
+
+void addKindSpriteKeys(const MonsterDef& def, std::set<std::string>& keys) {
+    forEachShownName(def, [&](const std::string& name) {
+        keys.insert(name);
+        if (def.tint == kHuePerMonster) return;
+        if (def.tint != 0) {
+            keys.insert(name + "_" + std::to_string(def.tint));
+        } else if (!def.palette.empty()) {
+            keys.insert(name + def.palette);
+        }
+    });
 }
 
 float sqrtFloat(float value) { return std::sqrt(value); }

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 // Keys compare as byte strings. The cache owns the sprites stored in it.
@@ -32,5 +33,7 @@ Sprite* getOrLoadAnimation(const char* key, const char* basePath, int frameCount
 // Releases every sprite with the purge mark and forgets its key. Play purges through
 // purgeLevelSprites (sprite_purge.h), which first lets the engine's own holders go.
 void purgeSpriteCache();
+// The same, but the marked sprites under the `kept` keys stay cached.
+void purgeSpriteCacheExcept(const std::set<std::string>& kept);
 // Releases every cached sprite; once at shut-down, after the game's objects are gone.
 void freeAllSprites();
