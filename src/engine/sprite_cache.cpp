@@ -2,7 +2,7 @@
 
 #include <vector>
 
-std::map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
+std::unordered_map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
 
 namespace {
 

@@ -7,13 +7,14 @@
 
 #include "engine/sprite.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 
-// Keys compare as byte strings. The cache owns the sprites stored in it.
-extern std::map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
+// Keys compare as byte strings; hashed, since a level's monsters look up theirs by the hundred
+// and the paths share long beginnings. The cache owns the sprites stored in it.
+extern std::unordered_map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
 
 // The cached sprite, or null.
 Sprite* findCachedSprite(const char* key);
