@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,7 +48,7 @@ const char* const kUpRightDownLeft[4] = {"up", "right", "down", "left"};
 
 int slotOf(const char* const order[4], const char* facing) {
     for (int i = 0; i < 4; ++i) {
-        if (std::string(order[i]) == facing) return i;
+        if (std::strcmp(order[i], facing) == 0) return i;
     }
     return 0;
 }
