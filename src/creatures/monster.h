@@ -15,6 +15,7 @@
 class Item;
 class Player;
 class Quest;
+class HueTurns;
 class Sprite;
 struct MonsterDef;
 
@@ -220,7 +221,8 @@ private:
 
 // A sprite file shown as hue variant `variant`, cached as path + "_" + variant and dropped at
 // level changes.
-Sprite* loadPalettedSprite(const char* path, int variant);
+// `turns`, for the same variant, is shared by the sprites of one monster.
+Sprite* loadPalettedSprite(const char* path, int variant, HueTurns* turns = nullptr);
 // Puts in the sprite cache every sprite a new monster of the kind shows (through its palette or
 // its fixed hue; of a kind with a hue per monster, the files in their own colours, which each
 // monster's hue is made from), so that making one reads no file.
