@@ -8,9 +8,9 @@
 // keeps those of the kinds living at the new depth and makes the missing ones, the level is
 // built, and every room is discovered in turn as a view of it would discover it (its squares
 // shown, then discoverRoomsInView), all its monsters placed. The level change's sprites count
-// with the build. Each level is met twice from
-// the same start and each build and each discovery keeps its faster time, so a moment when the
-// shared machine was busy counts against neither. Filling the rooms is set against the build,
+// with the build. Each level is met three times from the same start and each build and each
+// discovery keeps its fastest time, so a moment when the shared machine was busy counts against
+// neither. Filling the rooms is set against the build,
 // level by level; the slowest single discovery against a 1920 x 1080 frame of the game screen
 // (drawGameScreen, without the flip) with the hero on the level's arrival square, timed in the
 // same run.
@@ -49,7 +49,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBuildSeeds = 100;
 constexpr int kPopulationSeeds = 8;
-constexpr int kPopulationPasses = 2;
+constexpr int kPopulationPasses = 3;
 constexpr int kFramesPerLevel = 20;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;

@@ -53,8 +53,8 @@ int slotOf(const char* const order[4], const char* facing) {
     return 0;
 }
 
-// The sprite file with its own colours, under its name: read and outlined once while the level
-// lasts; every other colouring of the file is a copy of it.
+// The sprite file with its own colours, under its name: read once while its kind lives around
+// the depth; every other colouring of the file is a copy of it.
 Sprite* plainMonsterSprite(const char* name) {
     return getOrLoadSprSprite(name, dataPath(name).c_str(), nullptr, false, false, true);
 }

@@ -2,8 +2,9 @@
 // One global cache of sprites by key, so every object, creature and effect showing the same
 // animation shares one Sprite. The first load of a key decides everything about that sprite
 // (file, palette, silhouette, zoom, frame time, purge mark); later calls with the same key get
-// it unchanged whatever else they pass. Sprites marked for purging are dropped at every level
-// change and at the end of a game: their users fetch them again afterwards.
+// it unchanged whatever else they pass. Sprites marked for purging are dropped at level changes
+// (but those the level change keeps) and at the end of a game: their users fetch them again
+// afterwards.
 
 #include "engine/sprite.h"
 
