@@ -3,16 +3,20 @@
 // First the median time to build one 100 x 100 level with the creatures its rooms' records and
 // its depth give it and its items, over 100 seeds at each depth (one line per depth, then the median of all).
 //
-// Then, as the game meets a new level: the monsters' sprites are purged (a level change), the
-// level is built, and every room is discovered in turn as a view of it would discover it (its
-// squares shown, then discoverRoomsInView), all its monsters placed. Each level is met twice from
-// the same start and each build and each discovery keeps its faster time, so a moment when the
-// shared machine was busy counts against neither. Filling the rooms is set against the build,
+// Then, as the game meets a new level in a descent: the monsters' sprites are those the level
+// above left (every one purged, then the kinds living at the depth above made), the level change
+// keeps those of the kinds living at the new depth and makes the missing ones, the level is
+// built, and every room is discovered in turn as a view of it would discover it (its squares
+// shown, then discoverRoomsInView), all its monsters placed. The level change's sprites count
+// with the build. Each level is met three times from the same start and each build and each
+// discovery keeps its fastest time, so a moment when the shared machine was busy counts against
+// neither. Filling the rooms is set against the build,
 // level by level; the slowest single discovery against a 1920 x 1080 frame of the game screen
 // (drawGameScreen, without the flip) with the hero on the level's arrival square, timed in the
 // same run.
 #include "bench_levels.h"
 
+#include "creatures/kind_sprites.h"
 #include "creatures/level_building.h"
 #include "creatures/player.h"
 #include "creatures/spawner.h"
@@ -45,7 +49,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBuildSeeds = 100;
 constexpr int kPopulationSeeds = 8;
-constexpr int kPopulationPasses = 2;
+constexpr int kPopulationPasses = 3;
 constexpr int kFramesPerLevel = 20;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
@@ -84,17 +88,24 @@ struct LevelMeeting {
     std::vector<double> discoveryMs;
 };
 
-// A level change's purge, then the level built as a descent builds it; it becomes the current
+// The monster sprites a descent from the depth above brings along.
+void leaveLevelAbove(int depth) {
+    purgeLevelSprites();
+    if (depth > 0) stockKindSpritesFor(depth - 1);
+}
+
+// A level change's sprites, then the level built as a descent builds it; it becomes the current
 // level. Null when it cannot be made.
 Level* meetNewLevel(int depth, uint32_t seed, LevelMeeting& meeting) {
     deleteBenchLevels();
-    purgeLevelSprites();
+    leaveLevelAbove(depth);
     // Deep in a game: past every grace period of the spawner.
     resetSpawner();
     g_roomsPopulated = std::max(getTweakInt("additional monsters grace period"), getTweakInt("horde room grace period")) + 1;
     gameSrand(seed);
     seedRandomMT(seed);
     Clock::time_point start = Clock::now();
+    stockKindSpritesFor(depth);
     std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
     if (level) level->buildTileGraphics(0, 0, 100, 100);
     meeting.buildMs = msSince(start);

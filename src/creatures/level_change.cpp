@@ -1,5 +1,6 @@
 #include "creatures/level_change.h"
 
+#include "creatures/kind_sprites.h"
 #include "creatures/level_building.h"
 #include "creatures/monster.h"
 #include "creatures/player.h"
@@ -9,7 +10,6 @@
 #include "engine/modal_dialog.h"
 #include "engine/screen.h"
 #include "engine/sound.h"
-#include "engine/sprite_purge.h"
 #include "levels/astar_square.h"
 #include "levels/branch_db.h"
 #include "levels/level.h"
@@ -22,13 +22,14 @@ namespace {
 // Random draws before the warp falls back to a search of the whole level.
 const int kWarpDraws = 10000;
 
-// The monsters' sprites are dropped at every level change. Every monster of the game lets go of
-// its own first, so none keeps a freed one; those of a level the hero enters fetch theirs again.
-void purgeMonsterSprites() {
+// The monsters' sprites are dropped at every level change, but for the kinds living at the depth
+// arrived at. Every monster of the game lets go of its own first, so none keeps a freed one;
+// those of a level the hero enters fetch theirs again.
+void purgeMonsterSprites(int depth) {
     for (Level* level : g_levels) {
         for (Monster* monster : level->monsters) monster->forgetSprites();
     }
-    purgeLevelSprites();
+    stockKindSpritesFor(depth);
 }
 
 void fetchMonsterSprites(Level* level) {
@@ -37,7 +38,7 @@ void fetchMonsterSprites(Level* level) {
 }
 
 void purgeSpritesFor(Level* level) {
-    purgeMonsterSprites();
+    purgeMonsterSprites(level->depth);
     fetchMonsterSprites(level);
 }
 
@@ -92,7 +93,7 @@ bool heroHasRoomAt(Level* level, int x, int y, bool avoidShopFloor) {
 // A level not visited before: built, tiled and kept for the rest of the game. Null, with the
 // reason in the log, when the databases cannot make it.
 Level* buildNewLevel(int depth) {
-    purgeMonsterSprites();
+    purgeMonsterSprites(depth);
     std::unique_ptr<Level> level = buildLevel(depth, 100, 100);
     if (!level) return nullptr;
     level->buildTileGraphics(0, 0, 100, 100);

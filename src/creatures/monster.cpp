@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,49 +48,54 @@ const char* const kUpRightDownLeft[4] = {"up", "right", "down", "left"};
 
 int slotOf(const char* const order[4], const char* facing) {
     for (int i = 0; i < 4; ++i) {
-        if (std::string(order[i]) == facing) return i;
+        if (std::strcmp(order[i], facing) == 0) return i;
     }
     return 0;
 }
 
-// The sprite file with its own colours, under its name: read and outlined once while the level
-// lasts; every other colouring of the file is a copy of it.
+// The sprite file with its own colours, under its name: read once while its kind lives around
+// the depth; every other colouring of the file is a copy of it.
 Sprite* plainMonsterSprite(const char* name) {
     return getOrLoadSprSprite(name, dataPath(name).c_str(), nullptr, false, false, true);
 }
 
-Sprite* recolouredMonsterSprite(const char* key, const char* name, const char* palettePath, int hueShift) {
+Sprite* recolouredMonsterSprite(const char* key, const char* name, const char* palettePath, int hueShift,
+                                HueTurns* turns = nullptr) {
     if (Sprite* cached = findCachedSprite(key)) return cached;
     Sprite* sprite = new Sprite();
-    sprite->copyRecoloured(*plainMonsterSprite(name), palettePath, hueShift);
+    sprite->copyRecoloured(*plainMonsterSprite(name), palettePath, hueShift, turns);
     sprite->purgeOnLevelChange = 1;
     cacheSprite(key, sprite);
     return sprite;
 }
 
-// Loads one sprite; an empty name has none.
-using SpriteLoader = Sprite* (*)(const MonsterDef& def, const std::string& name, int variant);
+// Loads one sprite; an empty name has none. A variant's sprites share their hue turns.
+using SpriteLoader = Sprite* (*)(const MonsterDef& def, const std::string& name, HueTurns& variant);
 
-Sprite* spriteThroughPalette(const MonsterDef& def, const std::string& name, int) {
+Sprite* kindPaletteSprite(const MonsterDef& def, const std::string& name) {
     if (name.empty()) return nullptr;
     if (def.palette.empty()) return plainMonsterSprite(name.c_str());
     const std::string key = name + def.palette;
     return recolouredMonsterSprite(key.c_str(), name.c_str(), dataPath(def.palette).c_str(), -1);
 }
 
-Sprite* spriteAsVariant(const MonsterDef&, const std::string& name, int variant) {
-    return name.empty() ? nullptr : loadPalettedSprite(name.c_str(), variant);
+Sprite* spriteThroughPalette(const MonsterDef& def, const std::string& name, HueTurns&) {
+    return kindPaletteSprite(def, name);
+}
+
+Sprite* spriteAsVariant(const MonsterDef&, const std::string& name, HueTurns& variant) {
+    return name.empty() ? nullptr : loadPalettedSprite(name.c_str(), variant.hueShift(), &variant);
 }
 
 // Fills a four-way array kept in `order` from names kept in `nameOrder`.
 void loadFacings(Sprite* sprites[4], const char* const order[4], const std::string names[4],
-                 const char* const nameOrder[4], const MonsterDef& def, SpriteLoader load, int variant) {
+                 const char* const nameOrder[4], const MonsterDef& def, SpriteLoader load, HueTurns& variant) {
     for (int i = 0; i < 4; ++i) sprites[i] = load(def, names[slotOf(nameOrder, order[i])], variant);
 }
 
 // An action's four sprites, or none at all when the name facing left is empty.
 void loadActionFacings(Sprite* sprites[4], const std::string names[4], const char* const nameOrder[4],
-                       const MonsterDef& def, SpriteLoader load, int variant) {
+                       const MonsterDef& def, SpriteLoader load, HueTurns& variant) {
     if (names[slotOf(nameOrder, "left")].empty()) {
         std::fill(sprites, sprites + 4, nullptr);
         return;
@@ -98,8 +104,9 @@ void loadActionFacings(Sprite* sprites[4], const std::string names[4], const cha
 }
 
 // Every sprite of the definition into the monster's arrays.
-void fillSpriteSet(Monster& m, SpriteLoader load, int variant) {
+void fillSpriteSet(Monster& m, SpriteLoader load, int hueShift) {
     const MonsterDef& d = *m.def;
+    HueTurns variant(hueShift);
     loadFacings(m.idleSprites, kLeftRightUpDown, d.idleSprite, kRightLeftUpDown, d, load, variant);
     loadActionFacings(m.attackSprites, d.attackSprite, kUpRightDownLeft, d, load, variant);
     loadActionFacings(m.hitSprites, d.hitSprite, kRightLeftUpDown, d, load, variant);
@@ -108,6 +115,28 @@ void fillSpriteSet(Monster& m, SpriteLoader load, int variant) {
     m.dieSprite = load(d, d.dieSprite, variant);
     m.restSprite = m.idleSprites[kLrudDown];
 }
+
+// Every sprite name a monster of the kind shows, as fillSpriteSet meets them.
+template <class Visit>
+void forEachShownName(const MonsterDef& d, Visit visit) {
+    auto visitNames = [&](const std::string names[4]) {
+        for (int i = 0; i < 4; ++i) {
+            if (!names[i].empty()) visit(names[i]);
+        }
+    };
+    auto visitAction = [&](const std::string names[4], const char* const nameOrder[4]) {
+        if (!names[slotOf(nameOrder, "left")].empty()) visitNames(names);
+    };
+    visitNames(d.idleSprite);
+    visitAction(d.attackSprite, kUpRightDownLeft);
+    visitAction(d.hitSprite, kRightLeftUpDown);
+    visitAction(d.beamSprite, kLeftRightUpDown);
+    if (!d.castSpellSprite.empty()) visit(d.castSpellSprite);
+    if (!d.dieSprite.empty()) visit(d.dieSprite);
+}
+
+// A hue drawn for each monster cannot be made ahead.
+constexpr int kHuePerMonster = -1;
 
 void drawOverlayBob(OverlayBob which, int x, int y) {
     Bob& overlay = g_overlayBobs[which];
@@ -518,9 +547,33 @@ void Monster::placeAt(int newX, int newY, Level* newLevel, int flag) {
     for (GameObj* object : here) object->onSteppedOnBy(this);
 }
 
-Sprite* loadPalettedSprite(const char* path, int variant) {
+Sprite* loadPalettedSprite(const char* path, int variant, HueTurns* turns) {
     const std::string key = std::string(path) + "_" + std::to_string(variant);
-    return recolouredMonsterSprite(key.c_str(), path, nullptr, variant);
+    return recolouredMonsterSprite(key.c_str(), path, nullptr, variant, turns);
+}
+
+void prepareKindSprites(const MonsterDef& def) {
+    forEachShownName(def, [&](const std::string& name) {
+        plainMonsterSprite(name.c_str());
+        if (def.tint == kHuePerMonster) return;
+        if (def.tint != 0) {
+            loadPalettedSprite(name.c_str(), def.tint);
+        } else {
+            kindPaletteSprite(def, name);
+        }
+    });
+}
+
+void addKindSpriteKeys(const MonsterDef& def, std::set<std::string>& keys) {
+    forEachShownName(def, [&](const std::string& name) {
+        keys.insert(name);
+        if (def.tint == kHuePerMonster) return;
+        if (def.tint != 0) {
+            keys.insert(name + "_" + std::to_string(def.tint));
+        } else if (!def.palette.empty()) {
+            keys.insert(name + def.palette);
+        }
+    });
 }
 
 float sqrtFloat(float value) { return std::sqrt(value); }

@@ -9,11 +9,13 @@
 #include "creatures/hittable.h"
 
 #include <list>
+#include <set>
 #include <string>
 
 class Item;
 class Player;
 class Quest;
+class HueTurns;
 class Sprite;
 struct MonsterDef;
 
@@ -219,7 +221,14 @@ private:
 
 // A sprite file shown as hue variant `variant`, cached as path + "_" + variant and dropped at
 // level changes.
-Sprite* loadPalettedSprite(const char* path, int variant);
+// `turns`, for the same variant, is shared by the sprites of one monster.
+Sprite* loadPalettedSprite(const char* path, int variant, HueTurns* turns = nullptr);
+// Puts in the sprite cache every sprite a new monster of the kind shows (through its palette or
+// its fixed hue; of a kind with a hue per monster, the files in their own colours, which each
+// monster's hue is made from), so that making one reads no file.
+void prepareKindSprites(const MonsterDef& def);
+// The cache keys of those sprites.
+void addKindSpriteKeys(const MonsterDef& def, std::set<std::string>& keys);
 // The distance between two squares, truncated: sqrt(dx * dx + dy * dy) in single precision.
 int gridDistance(int x1, int y1, int x2, int y2);
 float sqrtFloat(float value);

@@ -1,5 +1,6 @@
 #include "creatures/monster_db.h"
 
+#include "creatures/population.h"
 #include "creatures/speech_db.h"
 #include "engine/sound.h"
 #include "platform/file_util.h"
@@ -237,7 +238,11 @@ bool loadMonDB() {
     return loadXmlDatabase(kMonDbPath, handler) && checkMonDB(kMonDbPath);
 }
 
-void freeMonDB() { g_monsterDefs.clear(); }
+void freeMonDB() {
+    g_monsterDefs.clear();
+    // The lists by level point into the definitions.
+    for (auto& list : g_monsterDefsByLevel) list.clear();
+}
 
 MonsterDef* findMonsterDefByName(const std::string& name) {
     for (auto& def : g_monsterDefs) {

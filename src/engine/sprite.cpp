@@ -378,6 +378,20 @@ void shiftHue(Uint8 rgb[3], int shift) {
     }
 }
 
+void HueTurns::turn(Uint8 palette[256][3]) {
+    for (const Turned& known : known_) {
+        if (std::memcmp(known.from, palette, sizeof known.from) == 0) {
+            std::memcpy(palette, known.to, sizeof known.to);
+            return;
+        }
+    }
+    known_.emplace_back();
+    Turned& added = known_.back();
+    std::memcpy(added.from, palette, sizeof added.from);
+    for (int c = 0; c < 256; ++c) shiftHue(palette[c], hueShift_);
+    std::memcpy(added.to, palette, sizeof added.to);
+}
+
 // --- Sprite ---------------------------------------------------------------------------------
 
 Sprite::Sprite() : palette{}, purgeOnLevelChange(0), frameCount(0), width(0), height(0) {}
@@ -482,11 +496,13 @@ void Sprite::loadSpr(const std::string& path, const char* palettePath, int hueSh
     }
 }
 
-void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hueShift) {
+void Sprite::copyRecoloured(const Sprite& base, const char* palettePath, int hueShift, HueTurns* turns) {
     freeFrames();
     name = base.name;
     std::memcpy(palette, base.palette, sizeof palette);
-    if (hueShift != -1) {
+    if (hueShift != -1 && turns && turns->hueShift() == hueShift) {
+        turns->turn(palette);
+    } else if (hueShift != -1) {
         for (auto& entry : palette) shiftHue(entry, hueShift);
     }
     Uint8 external[kPaletteBytes];

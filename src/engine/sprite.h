@@ -16,6 +16,8 @@
 constexpr int kMaxSeriesFirst = 9999;
 constexpr int kMaxFrameMs = 60000;
 
+class HueTurns;
+
 class Sprite {
 public:
     Sprite();
@@ -33,7 +35,8 @@ public:
     // What loadSpr(path, palettePath, hueShift, no silhouette, zoom) shows, made from `base`,
     // that file loaded with no palette and no hue shift at the same zoom: its frames recoloured
     // over the base's pixels, its outline surfaces shared (the base may be freed first).
-    void copyRecoloured(const Sprite& base, const char* palettePath, int hueShift);
+    // `turns`, when given for the same hue shift, turns the palette once for many copies.
+    void copyRecoloured(const Sprite& base, const char* palettePath, int hueShift, HueTurns* turns = nullptr);
     // One frame from a PNG of the virtual file system, with an outline.
     void loadPng(const std::string& path, bool doubled);
     // One frame per PNG named "%s%04d.png" (base, first + i); no outlines.
@@ -92,3 +95,21 @@ void rgbToHsl(float r, float g, float b, float* h, float* s, float* l);
 void hslToRgb(float h, float s, float l, float* r, float* g, float* b);
 // Turns one palette entry's hue by `shift` degrees; channels are truncated, not rounded.
 void shiftHue(Uint8 rgb[3], int shift);
+
+// Palettes turned by one hue shift, kept while many sprites are recoloured by it: the files of one
+// creature mostly share a palette, which is then turned once instead of once a file.
+class HueTurns {
+public:
+    explicit HueTurns(int hueShift) : hueShift_(hueShift) {}
+    int hueShift() const { return hueShift_; }
+    // Every colour of the palette shifted as shiftHue shifts it, in place.
+    void turn(Uint8 palette[256][3]);
+
+private:
+    struct Turned {
+        Uint8 from[256][3];
+        Uint8 to[256][3];
+    };
+    int hueShift_;
+    std::vector<Turned> known_;
+};

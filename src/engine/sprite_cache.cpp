@@ -2,7 +2,7 @@
 
 #include <vector>
 
-std::map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
+std::unordered_map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
 
 namespace {
 
@@ -63,10 +63,12 @@ Sprite* getOrLoadAnimation(const char* key, const char* basePath, int frameCount
     });
 }
 
-void purgeSpriteCache() {
+void purgeSpriteCache() { purgeSpriteCacheExcept({}); }
+
+void purgeSpriteCacheExcept(const std::set<std::string>& kept) {
     std::vector<std::string> marked;
     for (const auto& entry : g_spriteCache) {
-        if (entry.second->purgeOnLevelChange) {
+        if (entry.second->purgeOnLevelChange && kept.count(entry.first) == 0) {
             marked.push_back(entry.first);
         }
     }

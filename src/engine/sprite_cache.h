@@ -2,17 +2,20 @@
 // One global cache of sprites by key, so every object, creature and effect showing the same
 // animation shares one Sprite. The first load of a key decides everything about that sprite
 // (file, palette, silhouette, zoom, frame time, purge mark); later calls with the same key get
-// it unchanged whatever else they pass. Sprites marked for purging are dropped at every level
-// change and at the end of a game: their users fetch them again afterwards.
+// it unchanged whatever else they pass. Sprites marked for purging are dropped at level changes
+// (but those the level change keeps) and at the end of a game: their users fetch them again
+// afterwards.
 
 #include "engine/sprite.h"
 
-#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 
-// Keys compare as byte strings. The cache owns the sprites stored in it.
-extern std::map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
+// Keys compare as byte strings; hashed, since a level's monsters look up theirs by the hundred
+// and the paths share long beginnings. The cache owns the sprites stored in it.
+extern std::unordered_map<std::string, std::unique_ptr<Sprite>> g_spriteCache;
 
 // The cached sprite, or null.
 Sprite* findCachedSprite(const char* key);
@@ -32,5 +35,7 @@ Sprite* getOrLoadAnimation(const char* key, const char* basePath, int frameCount
 // Releases every sprite with the purge mark and forgets its key. Play purges through
 // purgeLevelSprites (sprite_purge.h), which first lets the engine's own holders go.
 void purgeSpriteCache();
+// The same, but the marked sprites under the `kept` keys stay cached.
+void purgeSpriteCacheExcept(const std::set<std::string>& kept);
 // Releases every cached sprite; once at shut-down, after the game's objects are gone.
 void freeAllSprites();

@@ -5,10 +5,12 @@
 #include "engine/eye_candy.h"
 #include "engine/sprite_cache.h"
 
-void purgeLevelSprites() {
+void purgeLevelSprites() { purgeLevelSpritesExcept({}); }
+
+void purgeLevelSpritesExcept(const std::set<std::string>& kept) {
     releaseEyeCandyOfPurgedSprites();
     cancelAnimationsOfPurgedSprites();
-    purgeSpriteCache();
+    purgeSpriteCacheExcept(kept);
 }
 
 void freeEverySprite() {

@@ -2,6 +2,7 @@
 
 #include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
+#include "creatures/kind_sprites.h"
 #include "creatures/level_building.h"
 #include "creatures/player.h"
 #include "creatures/saved_game.h"
@@ -67,6 +68,8 @@ bool startNewGame() {
     resetIdentification();
     fixDifficultyOfHero();
     g_musicOverride = false;
+    // As every level change does: the first rooms' monsters find their sprites made.
+    stockKindSpritesFor(0);
     if (!enterFirstLevel(buildLevel(0, kLevelSize, kLevelSize))) return false;
     placeHeroAtStart();
     learnStandardRecipes(*g_player);

@@ -519,3 +519,33 @@ TEST(PngSeries, FaultEachMissingPictureOfASeriesAskedForAClick) {
     const std::string lone = testing::internal::GetCapturedStderr();
     EXPECT_EQ(lone, box + "PNG Sprite glint/gone0007.png not found.\n");
 }
+
+// Copies made through shared hue turns, over files with different palettes and again over the
+// first, show what copies made alone show.
+TEST(SpriteFile, CopiesSharingHueTurnsShowTheColoursOfCopiesMadeAlone) {
+    PictureFolder folder;
+    g_smoothScaling = 0;
+    writeSpr(folder.file("one.spr"), makeSpr(2, 1, {{1, 2}}));
+    writeSpr(folder.file("two.spr"), makeSpr(2, 1, {{3, 0}, {0, 4}}));
+    testing::internal::CaptureStdout();
+    Sprite one, two;
+    one.loadSpr("one.spr", nullptr, -1, false, false);
+    two.loadSpr("two.spr", nullptr, -1, false, false);
+    for (int shift : {0, 75, 300}) {
+        HueTurns turns(shift);
+        for (const Sprite* base : {&one, &two, &one}) {
+            Sprite shared, alone;
+            shared.copyRecoloured(*base, nullptr, shift, &turns);
+            alone.copyRecoloured(*base, nullptr, shift);
+            const std::string label = base->name + " " + std::to_string(shift);
+            EXPECT_EQ(std::memcmp(shared.palette, alone.palette, sizeof alone.palette), 0) << label;
+            ASSERT_EQ(shared.frames.size(), alone.frames.size()) << label;
+            for (size_t f = 0; f < alone.frames.size(); ++f) {
+                for (int i = 0; i < 256; ++i) {
+                    EXPECT_TRUE(sameColour(shownColour(shared.frames[f], i), shownColour(alone.frames[f], i))) << label << " " << i;
+                }
+            }
+        }
+    }
+    testing::internal::GetCapturedStdout();
+}
