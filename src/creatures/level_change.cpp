@@ -37,10 +37,6 @@ void fetchMonsterSprites(Level* level) {
     for (Monster* monster : level->monsters) monster->loadSprites();
 }
 
-void purgeSpritesFor(Level* level) {
-    purgeMonsterSprites(level->depth);
-    fetchMonsterSprites(level);
-}
 
 // The hero arrives on (x, y) of the level and it becomes the current one.
 void arriveOn(Level* level, int x, int y, int branch) {
@@ -109,7 +105,7 @@ bool arriveOnBuiltLevel(uint8_t stairs, int stairId, int branch, int depth) {
     const bool descending = stairs == kTerrainStairsUp;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
-        purgeSpritesFor(level);
+        restockMonsterSprites(level);
         int x, y;
         if (!findStairSquare(level, stairs, stairId, &x, &y)) continue;
         if (descending) {
@@ -123,6 +119,11 @@ bool arriveOnBuiltLevel(uint8_t stairs, int stairId, int branch, int depth) {
 }
 
 }  // namespace
+
+void restockMonsterSprites(Level* level) {
+    purgeMonsterSprites(level->depth);
+    fetchMonsterSprites(level);
+}
 
 bool findStairSquare(Level* level, uint8_t terrain, int stairId, int* outX, int* outY, bool* exactIndex) {
     if (exactIndex) *exactIndex = false;
@@ -205,7 +206,7 @@ void warpToNextLevel() {
     int depth = g_currentLevel->depth + 1;
     for (Level* level : g_levels) {
         if (level->depth != depth) continue;
-        purgeSpritesFor(level);
+        restockMonsterSprites(level);
         int x, y;
         if (!findWarpSquare(level, 98, &x, &y)) {
             fetchMonsterSprites(g_currentLevel);

@@ -14,6 +14,9 @@ void descendToLevel(int stairId, int branch, int depth);
 void ascendToLevel(int stairId, int branch, int depth);
 // Straight to a random open spot of the next depth's built level.
 void warpToNextLevel();
+// Keeps the monster kinds living at the level's depth and frees the other kinds' sprites, then
+// gives the level's monsters theirs: on every arrival, and on a saved game's level once loaded.
+void restockMonsterSprites(Level* level);
 // Clears the level's event flags and gives the level its own music back after an event tune.
 void resumeLevelMusic(int branch);
 

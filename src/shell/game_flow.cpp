@@ -3,6 +3,7 @@
 #include "creatures/game_events.h"
 #include "creatures/hero_hand.h"
 #include "creatures/kind_sprites.h"
+#include "creatures/level_change.h"
 #include "creatures/level_building.h"
 #include "creatures/player.h"
 #include "creatures/saved_game.h"
@@ -148,6 +149,8 @@ bool playSavedGame(const std::string& fileName) {
         return false;
     }
     if (!outcome.message.empty()) messageBox("Murkdelve", outcome.message.c_str());
+    // As an arrival does: the rooms still to be discovered find their kinds' sprites made.
+    restockMonsterSprites(g_currentLevel);
     updateBackgroundMusic(true);
     runGameSession();
     playMusic(kTitleTune, "");
