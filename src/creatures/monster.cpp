@@ -382,6 +382,10 @@ void Monster::recomputeStats() {
 
 void Monster::loadSprites() {
     if (!def) return;
+    if (drawnHue >= 0) {
+        loadPalettedSprites(drawnHue);
+        return;
+    }
     if (def->tint != 0) {
         loadPalettedSprites(def->tint);
         return;
@@ -392,7 +396,10 @@ void Monster::loadSprites() {
 
 void Monster::loadPalettedSprites(int variant) {
     if (!def) return;
-    if (variant == -1) variant = gameRand() / 92;
+    if (variant == -1) {
+        variant = gameRand() / 92;
+        drawnHue = variant;
+    }
     fillSpriteSet(*this, spriteAsVariant, variant);
     showRestingSprite();
 }

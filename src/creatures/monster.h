@@ -157,6 +157,9 @@ public:
     int mushroomPending = 0;
     std::string customName;
     int zomby = 0;
+    // The hue its sprites were turned by when drawn for this monster (-1: none drawn), so sprites
+    // made again after a level change keep its colours.
+    int drawnHue = -1;
 
 protected:
     void drawStatusOverlays();

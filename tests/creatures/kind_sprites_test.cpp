@@ -120,6 +120,27 @@ TEST_F(KindSprites, AMonsterOfAKindFreedAtTheNewDepthShowsItsSpritesMadeAgain) {
     EXPECT_GT(again->width, 0);
 }
 
+// Mended: a monster whose hue was drawn for it came back from a level change in another colour.
+TEST_F(KindSprites, FaultAHueDrawnForAMonsterWasDrawnAgainWhenItsSpritesWereMadeAgain) {
+    ASSERT_TRUE(parsed);
+    Level* level = world->add({"....."}, 5);
+    g_currentLevel = level;
+    auto* deep = new Monster(findMonsterDefByName("Deep"));
+    deep->placeAt(1, 0, level, 0);
+    auto* leader = new Monster(findMonsterDefByName("Middle"));
+    leader->placeAt(3, 0, level, 0);
+    leader->loadPalettedSprites(-1);  // as a horde's leader gets his
+    for (Monster* monster : {deep, leader}) {
+        Sprite* before = monster->bob.sprite;
+        ASSERT_NE(before, nullptr);
+        for (int change = 0; change < 3; ++change) {
+            monster->forgetSprites();
+            monster->loadSprites();
+            EXPECT_EQ(monster->bob.sprite, before) << monster->def->name << ", change " << change;
+        }
+    }
+}
+
 // Mended: freeing the monster database left the lists by level pointing at the freed kinds, and
 // the next level change read them.
 TEST_F(KindSprites, FaultFreeingTheDatabaseLeftTheListsByLevelPointingAtFreedKinds) {
