@@ -436,5 +436,7 @@ TEST_F(GameMouse, ARightReleaseCastsAnItemSpellOnTheItemUnderItWhenTheSpellTakes
     EXPECT_EQ(rod->entropy, 0);
     EXPECT_EQ(hero->belt[1], rod);
     flushDestroyed();
+    // The potion he drank made its kind known.
+    resetIdentification();
     freeItemDB();
 }

@@ -34,6 +34,8 @@ struct ConsumablesTest : HeroOnLevel {
         flushDestroyed();
         g_heldItem = nullptr;
         g_targetingItem = nullptr;
+        // What he drank is known to this test only.
+        resetIdentification();
         freeItemDB();
         HeroOnLevel::TearDown();
     }
