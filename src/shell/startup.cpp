@@ -96,21 +96,7 @@ bool openGameWindow() {
 
 // Safe at any point of start-up: each step releases only what was taken.
 void shutDown() {
-    // The game's objects are gone by now; nothing draws a cached sprite again.
-    freeEverySprite();
-    freeGlobalUiResources();
-    freeTooltipIcons();
-    freeCharPanelImages();
-    freePortraitImages();
-    freeBuffColumnSprites();
-    freeMinimapResources();
-    freeHudImages();
-    freeSaveThumbnail();
-    freeDialogImages();
-    freeToolkitWindowImages();
-    freeCraftingWindowImages();
-    freeToolkitWindows();
-    freeCraftDB();
+    freeGameScreenResources();
     stopMusic();
     shutDownAudio();
     SDL_Quit();
@@ -143,6 +129,24 @@ void finishAfterTermination() {
 std::string databaseFailure(const char* path) { return std::string("Couldn't load the database ") + path + "."; }
 
 }  // namespace
+
+void freeGameScreenResources() {
+    // The game's objects are gone by now; nothing draws a cached sprite again.
+    freeEverySprite();
+    freeGlobalUiResources();
+    freeTooltipIcons();
+    freeCharPanelImages();
+    freePortraitImages();
+    freeBuffColumnSprites();
+    freeMinimapResources();
+    freeHudImages();
+    freeSaveThumbnail();
+    freeDialogImages();
+    freeToolkitWindowImages();
+    freeCraftingWindowImages();
+    freeToolkitWindows();
+    freeCraftDB();
+}
 
 std::string checkDatabaseNames() {
     DatabaseNameCheck check;

@@ -22,6 +22,9 @@ struct StartupFailure {
 // the branches) and the word lists; then the names they give each other (checkDatabaseNames).
 // Stops at the first that fails.
 StartupFailure loadGameData();
+// What the shut-down frees of that: every cached sprite, the interface pictures, the toolkit
+// windows and the craft database. The other databases and the fonts stay.
+void freeGameScreenResources();
 
 // Deletes `previous`, then renames `current` to `previous`; failures are ignored.
 void rotateLogs(const char* current, const char* previous);

@@ -234,7 +234,9 @@ void freeEveryDatabase() {
     clearEyeCandy();
     clearGlints();
     clearAnimationQueue();
-    freeEverySprite();
+    // What start-up loaded for the game screen, as the game's shut-down frees it: later tests draw
+    // without.
+    freeGameScreenResources();
     // The pointers start-up keeps into the emptied cache.
     for (Sprite*& impact : g_impactAnimations) impact = nullptr;
     for (Sprite** icon : {&g_iconDodge, &g_iconResist, &g_iconCounter, &g_iconTheft, &g_iconAlert, &g_iconCrit,
@@ -246,17 +248,6 @@ void freeEveryDatabase() {
         SDL_FreeSurface(hotspot);
         hotspot = nullptr;
     }
-    freeGlobalUiResources();
-    // The pictures start-up loads, as the game's shut-down frees them: later tests draw without.
-    freeTooltipIcons();
-    freeCharPanelImages();
-    freePortraitImages();
-    freeBuffColumnSprites();
-    freeMinimapResources();
-    freeHudImages();
-    freeSaveThumbnail();
-    freeDialogImages();
-    freeCraftingWindowImages();
     closeFonts();
     freeRooms();
     freeBranchDB();
@@ -269,9 +260,6 @@ void freeEveryDatabase() {
     freeTextDB();
     freeSpeech();
     freeQuests();
-    freeToolkitWindowImages();
-    freeToolkitWindows();
-    freeCraftDB();
     clearTweakDB();
 }
 
