@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_cache.h"
 #include "engine/sprite_purge.h"
+#include "engine/text_cache.h"
 #include "engine/tooltip_frame.h"
 #include "interface/buff_column.h"
 #include "interface/char_panel.h"
@@ -146,6 +147,8 @@ void freeGameScreenResources() {
     freeCraftingWindowImages();
     freeToolkitWindows();
     freeCraftDB();
+    // The fonts stay open to the end, but the lines kept rendered in them are surfaces of ours.
+    forgetRenderedText();
 }
 
 std::string checkDatabaseNames() {

@@ -23,7 +23,8 @@ struct StartupFailure {
 // Stops at the first that fails.
 StartupFailure loadGameData();
 // What the shut-down frees of that: every cached sprite, the interface pictures, the toolkit
-// windows and the craft database. The other databases and the fonts stay.
+// windows, the craft database and the lines of text kept rendered. The other databases and the
+// fonts stay.
 void freeGameScreenResources();
 
 // Deletes `previous`, then renames `current` to `previous`; failures are ignored.
