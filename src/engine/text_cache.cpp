@@ -23,9 +23,10 @@ struct KeptLines {
     std::unordered_map<std::string, std::list<KeptLine>::iterator> byKey;
 };
 
+// Never destroyed: the shut-down may run from an exit handler, after static objects are gone.
 KeptLines& keptLines() {
-    static KeptLines lines;
-    return lines;
+    static KeptLines* lines = new KeptLines;
+    return *lines;
 }
 
 bool isGameFont(const TTF_Font* font) {
